@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+TEST(Platform, AnsiCodePageIsKorean) { EXPECT_EQ(949u, GetACP()); }
