@@ -131,8 +131,7 @@ case "$CMD" in
     build_tree "$arch" ON
     start_display
     start_wineserver "$BUILD_ROOT/win$arch"
-    for b in "$BUILD_ROOT/win$arch"/bench/bench_*.exe; do
-      [ -e "$b" ] || continue
+    for b in $(find "$BUILD_ROOT/win$arch/bench" -name 'bench_*.exe' 2>/dev/null | sort); do
       log "running $(basename "$b")"
       (cd "$(dirname "$b")" && "$BUILD_ROOT/win$arch/wine-run.sh" "$b" "$@")
     done
