@@ -1,0 +1,2 @@
+// Framework-wide definitions.
+#include "platform/afx/afx.h"
