@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Sample-data generator of the client's data files.
+
+    gen.py --out DIR [--broken] [--bench] [--only NAME ...]
+
+Writes a data folder laid out by the data-file path table (DIR stands for the
+program folder). --broken adds deliberately damaged variants under DIR/broken
+for the error-path tests; --bench adds large files under DIR/bench.
+
+One module per format, listed in MODULES. A module has NAME and
+write(out, ctx, broken), and may have write_bench(out, ctx). Adding a format is
+one new module and one line here.
+"""
+
+import argparse
+import importlib
+import os
+import sys
+
+MODULES = [
+    "paths",
+    "envelope",
+    "package",
+    "packed_index",
+    "message_table",
+    "localize",
+]
+
+
+class Context:
+    """What modules share: the output folder and a file writer."""
+
+    def __init__(self, out):
+        self.out = out
+        self.written = []
+
+    def write_file(self, rel, data):
+        path = os.path.join(self.out, *rel.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        self.written.append(rel)
+        return path
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, help="data folder to write")
+    parser.add_argument("--broken", action="store_true", help="also write damaged variants")
+    parser.add_argument("--bench", action="store_true", help="also write benchmark data")
+    parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
+    args = parser.parse_args(argv)
+
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    ctx = Context(os.path.abspath(args.out))
+    os.makedirs(ctx.out, exist_ok=True)
+    for name in MODULES:
+        if args.only and name not in args.only:
+            continue
+        module = importlib.import_module(name)
+        module.write(ctx.out, ctx, args.broken)
+        if args.bench and hasattr(module, "write_bench"):
+            module.write_bench(ctx.out, ctx)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
