@@ -1,0 +1,145 @@
+// Kit-private layouts shared by the kit's sources. Nothing outside net/vce/
+// includes this header, except tests that inspect a connection's queues.
+#pragma once
+
+#include "net/vce/vce.h"
+
+class CBlowfishCipher;
+class CAesCipher;
+
+const int kVceMaxKeyBytes = 64;
+const int kVceIoChunkBytes = 8192;        // most bytes received or sent per step
+const int kVceMaxSelectSockets = 64;
+const int kVceKeyexDone = 999;
+const int kVceKeyexHelloSent = 1;
+
+struct tcpcontext_t {
+    int listenFlag;
+    SOCKET listenSocket;
+    int timeoutSec;
+    uint32_t cipherFlags;
+    int keyLength;
+    int maxConn;
+    int connInUse;
+    int readBufferSize;
+    int writeBufferSize;
+    int stateBufferSize;
+    int statePool;
+    int rbPool, wbPool, erbPool, ewbPool;
+    int nonblockConnect;
+    int nodelay;
+    vce_codec_fn decoder;
+    vce_parser_fn parser;
+    vce_codec_fn encoder;
+    vce_closewatcher_fn closewatcher;
+    vce_finalizer_fn finalizer;
+    vce_record_fn recordCallback;
+    int recordsPerHeartbeat;
+    int activityOnRead;
+    int activityOnWrite;
+    int index;
+    // Set by cleanup while connections still use the pools: the pools and the
+    // record go when the last connection is freed.
+    int released;
+    uint16_t port;
+};
+
+struct conn_t {
+    uint32_t cipherFlags;
+    SOCKET sock;
+    int closed;
+    int connected;
+    uint8_t peerAddress[16];
+    int peerAddressLength;
+    uint16_t peerPort;
+    uint8_t localAddress[16];
+    int localAddressLength;
+    uint16_t localPort;
+    int keyLength;
+    uint8_t recvKey[kVceMaxKeyBytes];
+    uint8_t sendKey[kVceMaxKeyBytes];
+    int encoderReady;
+    int decoderReady;
+    CBlowfishCipher* bfEncoder;
+    CBlowfishCipher* bfDecoder;
+    CAesCipher* aesEncoder;
+    CAesCipher* aesDecoder;
+    char generator[16];
+    char privateKey[41];
+    char modulus[512];
+    char ownPublic[512];
+    char peerPublic[512];
+    uint32_t lastActivity;
+    int timeoutSec;
+    sbuf rb, wb, erb, ewb;
+    tcpcontext_t* context;
+    int index;
+    int serverSide;
+    void* stateBuffer;
+    int stateBufferSize;
+    int statePool;
+    vce_codec_fn decoder;
+    vce_parser_fn parser;
+    vce_codec_fn encoder;
+    vce_closewatcher_fn closewatcher;
+    vce_record_fn recordCallback;
+    int keyexState;
+    uint32_t serial;
+    int recordsPerHeartbeat;
+};
+
+// Kit-wide state, one per process.
+struct vce_state {
+    int lastError;
+    uint32_t pid;
+    int winsockStarted;
+    int taskPool;
+    int connPool;
+    int tcpctxPool;
+    int selectWidth;
+    uint32_t clockSec;
+    uint32_t heartbeatCount;
+    uint32_t serialCounter;
+    int logLevel;
+    int initialized;
+};
+extern vce_state g_vce;
+
+inline int vce_set_error(int code)
+{
+    g_vce.lastError = code;
+    return code;
+}
+
+uint32_t vce_conn_next_serial();
+void vce_conn_free(conn_t* conn);
+void vce_conn_free_with_watcher(conn_t* conn, int callWatcher, int reason);
+void vce_tcpcontext_poll();
+// True when the connection ciphers and has not finished its key exchange.
+inline bool vce_conn_negotiating(const conn_t* c)
+{
+    return c->cipherFlags != 0 && c->keyexState != kVceKeyexDone;
+}
+void vce_conn_io(conn_t* conn, int readable, int writable);
+void vce_conn_release_ciphers(conn_t* conn);
+void vce_peer_text(const conn_t* conn, char* out, size_t size);
+
+// Socket wrappers (osdep).
+int vce_socket_set_nonblock(SOCKET s);
+int vce_socket_set_keepalive(SOCKET s);
+int vce_socket_set_nodelay(SOCKET s);
+int vce_set_so_sndbuf(SOCKET s);
+int vce_set_so_sndlowat(SOCKET s);
+int vce_resolve_host(const char* host, uint32_t* addressNetOrder);
+int vce_socket_connect(SOCKET s, const char* host, uint16_t port, conn_t* conn);
+const char* vce_os_error_text();
+int vce_winsock_start();
+
+// Fixed-capacity socket sets of at most 64 sockets.
+struct vce_sockset {
+    fd_set set;
+};
+void vce_sockset_clear(vce_sockset* s);
+void vce_sockset_add(vce_sockset* s, SOCKET sock);
+bool vce_sockset_has(const vce_sockset* s, SOCKET sock);
+void vce_select(vce_sockset* readSet, vce_sockset* writeSet, vce_sockset* exceptSet);
