@@ -86,7 +86,7 @@ public:
     static const HANDLE hFileNull;  // INVALID_HANDLE_VALUE
 
     CFile();
-    explicit CFile(HANDLE hFile);  // takes the handle; Close() closes it
+    explicit CFile(HANDLE hFile);  // wraps the handle: Close() closes it, the destructor does not
     CFile(LPCSTR lpszFileName, UINT nOpenFlags);
     CFile(LPCWSTR lpszFileName, UINT nOpenFlags);
     virtual ~CFile();
@@ -122,6 +122,8 @@ public:
     HANDLE m_hFile;
 
 protected:
+    BOOL OpenW(const CStringW& strPath, UINT nOpenFlags, CFileException* pError);
+
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
 
@@ -160,6 +162,9 @@ public:
     virtual void Abort() override;
 
     FILE* m_pStream;
+
+private:
+    BOOL AttachStream(UINT nOpenFlags, CFileException* pError);
 };
 
 // Directory search: FindFile starts, then each FindNextFile moves to the next
@@ -194,8 +199,8 @@ public:
 
 private:
     HANDLE m_hContext;
-    WIN32_FIND_DATAA m_found;     // the current match
-    WIN32_FIND_DATAA m_next;      // the match after it, read ahead
+    WIN32_FIND_DATAW m_found;     // the current match
+    WIN32_FIND_DATAW m_next;      // the match after it, read ahead
     BOOL m_bHaveFound;
     BOOL m_bHaveNext;
     CString m_strRoot;            // folder of the search, with a trailing separator
