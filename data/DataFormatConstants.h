@@ -1,0 +1,26 @@
+// Values that the data-file formats leave to this client. The sample-data
+// generator (tools/gen/constants.py) keeps the same values: change both together.
+#pragma once
+
+#include <windows.h>
+
+// Packed-file indexes: every byte is XOR-ed with this text, one running cursor
+// over the whole file (57 characters, no terminator used).
+const char kPackedIndexKeyText[] = "Marivel packed index: every byte rides the tide of a key.";
+const size_t kPackedIndexKeyLength = sizeof(kPackedIndexKeyText) - 1;
+static_assert(sizeof(kPackedIndexKeyText) - 1 == 57, "the index key is 57 characters");
+
+// Compressed envelope: the bytes 4D 57 43 1A, inflated length, stream length.
+const DWORD kEnvelopeMagic = 0x1A43574D;
+const DWORD kEnvelopeHeaderBytes = 12;
+
+// Message-table chunks: decoded unit k = byteswap(stored unit) ^ MessageUnitMask(id, k).
+const DWORD kMessageMaskIdFactor = 0x9E37;
+const WORD kMessageMaskStep = 0x3D05;
+const WORD kMessageMaskBase = 0x1F29;
+
+inline WORD MessageUnitMask(UINT messageId, UINT k)
+{
+    WORD folded = static_cast<WORD>((messageId * kMessageMaskIdFactor) ^ (messageId >> 16));
+    return static_cast<WORD>(folded + k * kMessageMaskStep + kMessageMaskBase);
+}

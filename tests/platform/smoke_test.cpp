@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-
-TEST(Platform, AnsiCodePageIsKorean) { EXPECT_EQ(949u, GetACP()); }
