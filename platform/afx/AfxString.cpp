@@ -148,12 +148,13 @@ void AppendAscii(std::basic_string<XCHAR>& out, const std::string& s) {
     for (char c : s) out += (XCHAR)(unsigned char)c;
 }
 
-// Cuts a narrow string to at most nMax bytes without splitting a character.
+// Cuts a narrow string of n bytes to at most nMax bytes without splitting a
+// character; reads no byte at or past nMax.
 size_t NarrowPrefix(const char* p, size_t n, size_t nMax) {
-    if (n <= nMax) return n;
+    if (n < nMax) return n;
     size_t i = 0;
     while (i < nMax) {
-        size_t c = (i + 1 < n && AfxIsDBCSLeadByte((BYTE)p[i])) ? 2 : 1;
+        size_t c = AfxIsDBCSLeadByte((BYTE)p[i]) ? 2 : 1;
         if (i + c > nMax) break;
         i += c;
     }
