@@ -249,6 +249,7 @@ private:
     struct SEntry;
     CLinkedListItem m_head;
     CLinkedListItem m_tail;
+    UINT m_failedAtBottom;
 };
 
 class CDXRenderState : public CDX3DDeviceBase, public CDXRenderStateTypedefs

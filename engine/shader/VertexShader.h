@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/device/DeviceMemory.h"
+#include "engine/device/RenderState.h"
 
 class CDXRenderState;
 class CDXVSModule;
@@ -154,6 +155,7 @@ private:
     IDirect3DStateBlock9* m_pSavedBlock;
     DWORD m_emitted;
     IDirect3DVertexShader9* m_pCurrentShader;
+    IDirect3DDevice9* m_pShaderDevice;  // the Direct3D device the cached shaders belong to
     UINT m_generations;
 };
 
