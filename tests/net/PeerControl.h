@@ -1,0 +1,39 @@
+// Talks to the test peer (tools/peer/peer.py) over its loopback control port.
+// The CTest fixture starts the peer and names its port file in MRV_PEER_PORTFILE.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPeerControl {
+public:
+    CPeerControl();
+    ~CPeerControl();
+
+    // Reads the port file and connects to the control port; false without a peer.
+    bool Open();
+    bool IsOpen() const { return m_socket != ~static_cast<uintptr_t>(0); }
+    uint16_t GamePort() const { return m_gamePort; }
+
+    // One command; true when the peer answered "ok".
+    bool Command(const std::string& line);
+    std::vector<std::string> Transcript();
+    // Transcript lines that begin with prefix.
+    std::vector<std::string> Lines(const std::string& prefix);
+    bool Has(const std::string& line);
+
+private:
+    bool SendLine(const std::string& line);
+    bool ReadLine(std::string* line);
+
+    uintptr_t m_socket;
+    uint16_t m_gamePort;
+    uint16_t m_controlPort;
+    std::string m_pending;
+};
+
+// Unix path of the Wine host as a Windows path on drive Z:.
+std::string HostPathToWindows(const std::string& path);
+std::vector<uint8_t> FromHex(const std::string& hex);
+std::string ToHex(const void* data, size_t length);

@@ -1,0 +1,39 @@
+// A game socket for the tests: the bundle, ping and dispatch the real game
+// socket supplies, reduced to what the connection tests need, and every event
+// recorded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/PingTracker.h"
+#include "net/TavrinOnlineGameBaseSocket.h"
+
+struct SSocketEvent {
+    int kind;
+    int category;
+    int code;
+    intptr_t value;   // the data pointer's value, or what it points at for events 6 and 8
+};
+
+class CTestGameSocket : public CTavrinOnlineGameBaseSocket {
+public:
+    static const uint8_t kCatPing = 3;
+    static const uint8_t kCatBundle = 99;
+    static const uint8_t kCatNotice = 255;
+    // A message of this category makes the dispatcher fail (a protocol error).
+    static const uint8_t kCatBroken = 0x7E;
+
+    int NotifyEvent(int kind, int category, int sub, int code, void* data) override;
+    int OnGameMessage(const char* data, int length) override;
+    int SendPing() override;
+    int BeginBundle() override;
+    int AppendToBundle(const void* data, int length) override;
+
+    std::vector<int> Kinds() const;
+    const SSocketEvent* Last(int kind) const;
+
+    std::vector<SSocketEvent> events;
+    std::vector<std::string> messages;   // hex of every game message dispatched
+    CPingTracker tracker;
+};
