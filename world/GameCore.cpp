@@ -1,0 +1,318 @@
+#include "platform/pch.h"
+
+#include "world/GameCore.h"
+
+#include "data/DataFileNames.h"
+#include "data/MessageText.h"
+#include "net/PingTracker.h"
+#include "world/services/ChatServices.h"
+
+IMPLEMENT_DYNAMIC(CMvCharacterList, CGameObjectMap)
+IMPLEMENT_DYNAMIC(CFieldObjectList, CGameObjectMap)
+
+namespace {
+CGameCore* g_gameCore = NULL;
+
+const int kItemDataFile = 65;
+
+// Data files of the fifteen message tables: the main, second and third
+// tables, then indexed tables 0 to 11 (8 to 11 read table 0's file again).
+const int kMessageTableFiles[kMessageTableCount] = {5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 9, 9, 9, 9};
+
+BOOL FileExists(LPCSTR path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+}  // namespace
+
+CGameCore* GetGameCore() { return g_gameCore; }
+
+CGameCore::CGameCore()
+    : m_currentField(-1),
+      m_fantasySeaMark(0),
+      m_questWord(0),
+      m_frameCounter(0),
+      m_useItemContext(0),
+      m_charaListFlag1(0),
+      m_charaListFlag2(0),
+      m_loginNotifyFlag(0),
+      m_fieldFlags(0),
+      m_visibilityWord(0),
+      m_moveGate(0),
+      m_questTab(0),
+      m_menuHighlight1(0),
+      m_menuHighlight2(0) {
+    if (g_gameCore == NULL) g_gameCore = this;
+    memset(m_ganador, 0, sizeof(m_ganador));
+    memset(m_fantasySea, 0, sizeof(m_fantasySea));
+    memset(m_flags, 0, sizeof(m_flags));
+    memset(&m_timedA, 0, sizeof(m_timedA));
+    memset(&m_timedB, 0, sizeof(m_timedB));
+    memset(&m_playerRecord, 0, sizeof(m_playerRecord));
+    memset(&m_naviPoint, 0, sizeof(m_naviPoint));
+    memset(&m_targetPoint, 0, sizeof(m_targetPoint));
+    m_loadFailure.fileIndex = -1;
+    m_loadFailure.missing = FALSE;
+    m_characters.SetOwnsObjects(TRUE);
+    m_fieldObjects.SetOwnsObjects(TRUE);
+}
+
+CGameCore::~CGameCore() {
+    // Emptied while still registered: the player's character tells itself
+    // apart from the listed ones through GetGameCore.
+    m_characters.DestroyAll();
+    m_fieldObjects.DestroyAll();
+    EmptyDiscoveries();
+    POSITION pos = m_discoveries.GetStartPosition();
+    while (pos != NULL) {
+        BYTE key = 0;
+        CDiscoveryElementList* list = NULL;
+        m_discoveries.GetNextAssoc(pos, key, list);
+        delete list;
+    }
+    pos = m_discoveryCards.GetStartPosition();
+    while (pos != NULL) {
+        BYTE key = 0;
+        CDiscoveryCardElementList* list = NULL;
+        m_discoveryCards.GetNextAssoc(pos, key, list);
+        delete list;
+    }
+    if (g_gameCore == this) g_gameCore = NULL;
+}
+
+BOOL CGameCore::FailLoad(int fileIndex, BOOL missing) {
+    m_loadFailure.fileIndex = fileIndex;
+    m_loadFailure.missing = missing;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Load
+
+BOOL CGameCore::Load() {
+    m_loadFailure.fileIndex = -1;
+    m_loadFailure.missing = FALSE;
+    if (!LoadDataTables() || !LoadMessageTables() || !LoadLandMarks()) return FALSE;
+    if (!m_map.Load()) {
+        const SMapLoadFailure& failure = m_map.GetLoadFailure();
+        return FailLoad(failure.fileIndex, failure.missing);
+    }
+    CString path;
+    if (!GetDataFileName(kItemDataFile, path) || !m_itemData.Load(path))
+        return FailLoad(kItemDataFile, !FileExists(path));
+    return TRUE;
+}
+
+BOOL CGameCore::LoadDataTables() {
+    CString tablePath;
+    CString busStopPath;
+    if (!GetDataFileName(CGameDataTables::kTableFileIndex, tablePath))
+        return FailLoad(CGameDataTables::kTableFileIndex, TRUE);
+    if (!GetDataFileName(CGameDataTables::kBusStopFileIndex, busStopPath))
+        return FailLoad(CGameDataTables::kBusStopFileIndex, TRUE);
+    if (m_tables.LoadDataTables(tablePath, busStopPath)) return TRUE;
+    const SDataLoadFailure& failure = m_tables.GetLoadFailure();
+    const BOOL missing = failure.step == kDataLoadTableFileOpen || failure.step == kDataLoadBusStopOpen;
+    return FailLoad(failure.dataFileIndex, missing);
+}
+
+BOOL CGameCore::LoadMessageTables() {
+    for (int table = 0; table < kMessageTableCount; ++table) {
+        const int file = kMessageTableFiles[table];
+        CString path;
+        if (!GetDataFileName(file, path)) return FailLoad(file, TRUE);
+        if (!LoadMessageTable(GetMessageTable(table), path)) return FailLoad(file, !FileExists(path));
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Reset and unload
+
+void CGameCore::EmptyDiscoveries() {
+    POSITION pos = m_discoveries.GetStartPosition();
+    while (pos != NULL) {
+        BYTE key = 0;
+        CDiscoveryElementList* list = NULL;
+        m_discoveries.GetNextAssoc(pos, key, list);
+        list->RemoveAll();
+    }
+    pos = m_discoveryCards.GetStartPosition();
+    while (pos != NULL) {
+        BYTE key = 0;
+        CDiscoveryCardElementList* list = NULL;
+        m_discoveryCards.GetNextAssoc(pos, key, list);
+        list->RemoveAll();
+    }
+}
+
+CDiscoveryElementList& CGameCore::GetDiscoveries(BYTE key) {
+    CDiscoveryElementList*& list = m_discoveries[key];
+    if (list == NULL) list = new CDiscoveryElementList;
+    return *list;
+}
+
+CDiscoveryCardElementList& CGameCore::GetDiscoveryCards(BYTE key) {
+    CDiscoveryCardElementList*& list = m_discoveryCards[key];
+    if (list == NULL) list = new CDiscoveryCardElementList;
+    return *list;
+}
+
+BOOL CGameCore::Reset() {
+    m_player.ClearID();
+    m_player.m_kind = 0;
+    m_currentField = -1;
+
+    m_party.RemoveAll();
+    m_session.RemoveAll();
+    m_instanceDungeon.Reset();
+    memset(m_ganador, 0, sizeof(m_ganador));
+    memset(m_fantasySea, 0, sizeof(m_fantasySea));
+    m_fantasySeaMark = 0;
+
+    m_seaBattle.Reset();
+    m_landBattle.FullReset();
+
+    memset(&m_timedA, 0, sizeof(m_timedA));
+    m_cardPoker.RemoveAll();
+    m_cardBattle.RemoveAll();
+
+    m_companies.RemoveAll();
+    m_companyMembers.RemoveAll();
+    m_companyApplicants.RemoveAll();
+    m_friends.RemoveAll();
+    m_ignoreList.RemoveAll();
+    for (int i = 0; i < 3; ++i) {
+        m_questOutlines[i].Clear();
+        m_quests[i] = CQuestProgress();
+    }
+    m_questWord = 0;
+    m_schoolQuests.RemoveAllRecords();
+    m_skillInfo.RemoveAll();
+
+    m_charaCache.RemoveAll();
+    m_objCache.RemoveAll();
+    ResetChatRoomManager();
+
+    EmptyDiscoveries();
+    m_recipes.RemoveAll();
+    m_alchemyRecipes.RemoveAll();
+    m_school.RemoveAll();
+    ResetMailManager();
+
+    m_navi.Reset();
+    m_chatServer.Reset();
+    m_unitedWorlds.RemoveAll();
+
+    GetChatLogStore().Clear();
+    GetCommandController().ClearReplyList();
+    ResetSeaBattleBookkeeping();
+    ClearSkillUseMap();
+
+    m_frameCounter = 0;
+    ClearShortcutTable();
+    memset(m_flags, 0, sizeof(m_flags));
+
+    ClearChatWindow();
+
+    GetAppPingTracker().Reset();
+    m_landBattle.ResetMemberTables();
+    ClearLandBattleDelayedCommands();
+
+    if (!GetChatLogStore().EnsureBuffer()) return FALSE;
+
+    m_deckBattle.Reset();
+    m_arenaBattle.Reset();
+    m_cardPoker.Reset();
+    m_cardBattle.Reset();
+    ForgetTavernDrinkSelections();
+
+    ResetPlayerRecord();
+    GetGameOptions().Reset();
+    m_targetPoint.featureWord = 0;
+    m_loginMessages.RemoveAll();
+    m_moveGate = 1;
+    return TRUE;
+}
+
+void CGameCore::ResetPlayerRecord() {
+    const CPosition3D start = {0.0f, 0.0f, 1.0f, 0.0f};
+    const BYTE lastByte = m_playerRecord.lastByte;
+    memset(&m_playerRecord, 0, sizeof(m_playerRecord));
+    m_playerRecord.position = start;
+    m_playerRecord.second = start;
+    m_playerRecord.clockByte = 100;
+    m_playerRecord.clockValue = 2500000;
+    m_playerRecord.clockWord = 3;
+    m_playerRecord.lastByte = lastByte;
+}
+
+void CGameCore::ReleasePerLoginObjects() {
+    m_player.ClearID();
+    m_player.m_kind = 0;
+    m_currentField = -1;
+    m_party.RemoveAll();
+    m_session.RemoveAll();
+    m_instanceDungeon.Reset();
+    m_seaBattle.Reset();
+    m_landBattle.FullReset();
+    m_cardPoker.RemoveAll();
+    m_cardBattle.RemoveAll();
+    m_companies.RemoveAll();
+    m_companyMembers.RemoveAll();
+    m_companyApplicants.RemoveAll();
+    m_friends.RemoveAll();
+    m_ignoreList.RemoveAll();
+    for (int i = 0; i < 3; ++i) {
+        m_questOutlines[i].Clear();
+        m_quests[i] = CQuestProgress();
+    }
+    m_questWord = 0;
+    m_skillInfo.RemoveAll();
+    m_map.Clear();
+    m_charaCache.RemoveAll();
+    m_objCache.RemoveAll();
+    EmptyDiscoveries();
+    m_recipes.RemoveAll();
+    m_alchemyRecipes.RemoveAll();
+    m_school.RemoveAll();
+    m_chatServer.Reset();
+    m_unitedWorlds.RemoveAll();
+    ResetMailManager();
+    ClearSkillUseMap();
+    ResetChatRoomManager();
+    GetChatLogStore().Clear();
+    ClearChatWindow();
+    m_menuHighlight1 = 0;
+}
+
+void CGameCore::Unload() {
+    ReleasePerLoginObjects();
+    m_tables.Unload();
+    ClearGameMessageTables();
+    m_itemData.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Flags and records
+
+BOOL CGameCore::TestFlag(int n) const {
+    if (n < 1 || n > kFlagCount) return FALSE;
+    return (m_flags[(n - 1) / 32] >> ((n - 1) % 32)) & 1;
+}
+
+void CGameCore::SetFlag(int n, BOOL on) {
+    if (n < 1 || n > kFlagCount) return;
+    const DWORD bit = 1u << ((n - 1) % 32);
+    if (on)
+        m_flags[(n - 1) / 32] |= bit;
+    else
+        m_flags[(n - 1) / 32] &= ~bit;
+}
+
+CStringW CGameCore::GetRecordName(const CDataBaseTableMap& table, DWORD key) const {
+    CDataBaseObject* record = table.FindRecord(key);
+    return record ? record->GetName() : CStringW();
+}
+
+CStringW CGameCore::GetItemName(DWORD itemId) const {
+    CDataBaseObject* record = m_tables.m_itemTable.FindRecord(itemId);
+    return record ? record->GetName() : CStringW();
+}

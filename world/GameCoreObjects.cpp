@@ -1,0 +1,271 @@
+// The character list and the field object list of the game core: creation,
+// refresh and removal of the objects that the server reports, and the
+// per-frame budget of information requests.
+#include "platform/pch.h"
+
+#include "world/GameCore.h"
+
+namespace {
+const DWORD kGhostKindAlways = 27;
+const DWORD kGhostKindMarked1 = 43;
+const DWORD kGhostKindMarked2 = 44;
+const DWORD kNoPriority = 0xFFFFFFFF;
+const DWORD kFarthestPriority = 0xFFFFFFFE;
+
+const int kBasicRequestCost = 1;
+const int kLookRequestCost = 4;
+
+struct SPrioritized {
+    DWORD priority;
+    CMvCharacter* character;
+};
+
+int ComparePriority(const void* a, const void* b) {
+    const DWORD pa = static_cast<const SPrioritized*>(a)->priority;
+    const DWORD pb = static_cast<const SPrioritized*>(b)->priority;
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+DWORD LookWanted(BOOL special) { return special ? kCharaWantSeaLook : kCharaWantLandLook; }
+DWORD EquipWanted(BOOL special) { return special ? kCharaWantSeaEquip : kCharaWantLandEquip; }
+
+// Sends the requests that the character still wants, in table order, and
+// returns their cost (counted also when a send fails). Any character but the
+// player's stops after its first request.
+int IssueCharacterRequests(CMvCharacter& character, BOOL isPlayer, BOOL special) {
+    struct SRow {
+        DWORD wanted;
+        int subCommand;
+        int cost;
+    };
+    const SRow rows[4] = {
+        {kCharaWantBasic, 41, kBasicRequestCost},
+        {kCharaWantSecond, 42, kBasicRequestCost},
+        {LookWanted(special), special ? 44 : 43, kLookRequestCost},
+        {EquipWanted(special), special ? 46 : 45, kLookRequestCost},
+    };
+    int cost = 0;
+    for (const SRow& row : rows) {
+        if (!character.IsWantedNotAsked(row.wanted)) continue;
+        character.SendInfoRequest(row.subCommand);
+        cost += row.cost;
+        if (!isPlayer) break;
+    }
+    return cost;
+}
+}  // namespace
+
+CMvCharacter* CGameCore::FindCharacter(DWORD id) const {
+    return static_cast<CMvCharacter*>(MapFindPtr(m_characters, (int)id));
+}
+
+CMvCharacter* CGameCore::CreateCharacter(DWORD id) {
+    if (CMvCharacter* listed = FindCharacter(id)) return listed;
+    CMvCharacter* character = NULL;
+    if (id != 0 && id == (DWORD)m_player.GetID()) {
+        m_player.ResetForReuse();
+        character = &m_player;
+    } else {
+        CGameObjectCreate record((int)id);
+        character = static_cast<CMvCharacter*>(CreateGameObject(RUNTIME_CLASS(CMvCharacter), &record));
+    }
+    if (character != NULL) m_characters.SetAt((int)id, character);
+    return character;
+}
+
+void CGameCore::AppearCharacter(DWORD id) {
+    if (id != 0 && id == (DWORD)m_player.GetID()) {
+        CMvCharacter* player = CreateCharacter(id);
+        if (player == NULL) return;
+        const BOOL special = IsSpecialFieldMode();
+        player->SetWanted(kCharaWantBasic);
+        player->SetWanted(kCharaWantSecond);
+        player->SetWanted(LookWanted(special));
+        player->SetWanted(EquipWanted(special));
+        player->SendInfoRequest(41);
+        player->SendInfoRequest(42);
+        player->SendInfoRequest(special ? 44 : 43);
+        player->SendInfoRequest(special ? 46 : 45);
+        return;
+    }
+    if (FindCharacter(id) == NULL) CreateCharacter(id);
+}
+
+BOOL CGameCore::RemoveCharacter(DWORD id) { return m_characters.Remove((int)id); }
+
+void CGameCore::RemoveAllCharacters() {
+    m_characters.DestroyAll();
+    m_charaCache.RemovePlayerRecords();
+}
+
+void CGameCore::RequestCharacterInfo(DWORD id) {
+    if (id == (DWORD)m_player.GetID()) return;
+    AppearCharacter(id);
+    CMvCharacter* character = FindCharacter(id);
+    if (character == NULL) return;
+    if (!character->TestState(kCharaWantBasic << kCharaAskedShift) && !character->TestState(kCharaInfoArrived))
+        character->SetWanted(kCharaWantBasic);
+    character->SetWanted(kCharaWantSecond);
+}
+
+void CGameCore::RefreshCharacter(DWORD id) {
+    CMvCharacter* character = FindCharacter(id);
+    if (character == NULL) return;
+    character->ClearState(kCharaPlaced | 0x4 | 0x8);
+    for (DWORD wanted : {kCharaWantSecond, kCharaWantLandLook, kCharaWantSeaLook})
+        character->ClearState(wanted | (wanted << kCharaAskedShift));
+    if (IsSpecialFieldMode()) {
+        const float heading = (float)DirectionToByte(character->m_moveVector) * -3.1415927f / 90.0f;
+        CPosition3D position;
+        character->GetPosition(position);
+        character->RestartMovement(position, heading);
+    }
+    DetachCharacterModels(id);
+}
+
+void CGameCore::RequestAppearance(DWORD id) {
+    CMvCharacter* character = FindCharacter(id);
+    if (character == NULL || character->IsPlayer()) return;
+    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+}
+
+void CGameCore::CreateEventCharacter(DWORD id) {
+    if (FindCharacter(id) != NULL) return;
+    CMvCharacter* character = CreateCharacter(id);
+    if (character == NULL) return;
+    character->SetState(kCharaInfoArrived | kCharaPlaced);
+    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+}
+
+void CGameCore::CreateEventCharacterNow(DWORD id) {
+    if (FindCharacter(id) != NULL) return;
+    CMvCharacter* character = CreateCharacter(id);
+    if (character == NULL) return;
+    character->SetWanted(kCharaWantBasic);
+    character->SendInfoRequest(41);
+    character->SetState(kCharaPlaced);
+    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+}
+
+BOOL CGameCore::ReattachLandModel(CMvCharacter* character) {
+    CMainScene* scene = GetMainScene();
+    if (character == NULL || scene == NULL) return TRUE;
+    character->ReleaseLandModel();
+    scene->RemoveCharacterModel(character->GetID());
+    scene->AddCharacterModel(character);
+    return TRUE;
+}
+
+BOOL CGameCore::ReattachShipModel(CMvCharacter* character) {
+    CMainScene* scene = GetMainScene();
+    if (character == NULL || scene == NULL) return TRUE;
+    character->ReleaseShipModel();
+    scene->RemoveCharacterModel(character->GetID());
+    scene->AddCharacterModel(character);
+    return TRUE;
+}
+
+BOOL CGameCore::ReattachGroundObject(CMvCharacter* character) {
+    CMainScene* scene = GetMainScene();
+    if (character == NULL || scene == NULL) return TRUE;
+    character->ReleaseGroundObject();
+    scene->DetachCharacterObject(character->GetID());
+    scene->AttachCharacterObject(character);
+    return TRUE;
+}
+
+void CGameCore::DetachCharacterModels(DWORD id) {
+    CMvCharacter* character = FindCharacter(id);
+    CMainScene* scene = GetMainScene();
+    if (character == NULL || scene == NULL) return;
+    character->ReleaseModels();
+    scene->RemoveCharacterModel((int)id);
+    scene->DetachCharacterObject((int)id);
+    scene->RemoveShownName((int)id);
+}
+
+CFieldObject* CGameCore::FindFieldObject(DWORD id) const {
+    return static_cast<CFieldObject*>(MapFindPtr(m_fieldObjects, (int)id));
+}
+
+CFieldObject* CGameCore::CreateFieldObject(DWORD id) {
+    if (CFieldObject* listed = FindFieldObject(id)) return listed;
+    CGameObjectCreate record((int)id);
+    CFieldObject* object = static_cast<CFieldObject*>(CreateGameObject(RUNTIME_CLASS(CFieldObject), &record));
+    if (object != NULL) m_fieldObjects.SetAt((int)id, object);
+    return object;
+}
+
+void CGameCore::RemoveAllFieldObjects() { m_fieldObjects.DestroyAll(); }
+
+BOOL CGameCore::IssueInfoRequests(int budget) {
+    int total = 0;
+    POSITION pos = m_fieldObjects.GetStartPosition();
+    while (pos != NULL) {
+        int id = 0;
+        CGameObject* object = NULL;
+        m_fieldObjects.GetNextAssoc(pos, id, object);
+        total += static_cast<CFieldObject*>(object)->RequestInfo();
+        if (total >= budget) return TRUE;
+    }
+
+    std::vector<SPrioritized> work;
+    work.reserve((size_t)m_characters.GetCount());
+    pos = m_characters.GetStartPosition();
+    while (pos != NULL) {
+        int id = 0;
+        CGameObject* object = NULL;
+        m_characters.GetNextAssoc(pos, id, object);
+        SPrioritized entry = {0, static_cast<CMvCharacter*>(object)};
+        work.push_back(entry);
+    }
+
+    if (work.size() > 1) {
+        CPosition3D playerPosition;
+        m_player.GetPosition(playerPosition);
+        const BOOL playerPlaced = m_player.TestState(kCharaPlaced);
+        for (SPrioritized& entry : work) {
+            CMvCharacter* character = entry.character;
+            if (character == &m_player) {
+                entry.priority = 0;
+            } else if (m_seaBattle.IsInBattle() && m_seaBattle.IsParticipant(character)) {
+                entry.priority = 1;
+            } else if (character->IsWantedNotAsked(kCharaWantBasic)) {
+                entry.priority = 2;
+            } else if (character->IsWantedNotAsked(kCharaWantSecond)) {
+                entry.priority = 3;
+            } else if (playerPlaced) {
+                // Only the horizontal distance counts.
+                CPosition3D position;
+                character->GetPosition(position);
+                const double dx = (double)position.x - playerPosition.x;
+                const double dz = (double)position.z - playerPosition.z;
+                const double weighted = 4.0 * (dx * dx + dz * dz);
+                entry.priority = weighted >= (double)kFarthestPriority ? kFarthestPriority : (DWORD)weighted;
+            } else {
+                entry.priority = kNoPriority;
+            }
+        }
+        qsort(work.data(), work.size(), sizeof(SPrioritized), ComparePriority);
+        while (!work.empty() && work.back().priority == kNoPriority) work.pop_back();
+    }
+
+    const BOOL special = IsSpecialFieldMode();
+    for (const SPrioritized& entry : work) {
+        total += IssueCharacterRequests(*entry.character, entry.character == &m_player, special);
+        if (total >= budget) break;
+    }
+    return TRUE;
+}
+
+BOOL CGameCore::IsGhosted(const CMvCharacter* character) const {
+    if (character == NULL || !IsFrameCountAtLeast3()) return FALSE;
+    if (character == &m_player || IsSpecialFieldMode()) return FALSE;
+    const BOOL markedKind = character->m_kind == kGhostKindMarked1 || character->m_kind == kGhostKindMarked2;
+    if (((DWORD)character->GetID() < kPlayerIdLimit || character->m_kind == kGhostKindAlways) && !markedKind)
+        return TRUE;
+    if (!character->IsMarkShown()) return FALSE;
+    const CMvCharacter* owner = FindCharacter(character->m_ownerId);
+    if (owner == &m_player) return FALSE;
+    return m_fieldFlags == 0;
+}

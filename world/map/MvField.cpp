@@ -1,0 +1,80 @@
+#include "platform/pch.h"
+
+#include "world/map/MvField.h"
+
+#include "data/MessageText.h"
+
+namespace {
+DWORD ReadLe32(const BYTE* p) {
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+}
+
+// Names of instance fields by their mode.
+const UINT kInstanceLevelNameText = 8501;   // modes 2 to 5
+const UINT kInstanceMode6NameText = 8923;
+const UINT kInstanceMode7NameText = 1519;
+}  // namespace
+
+BOOL CSeaGridBlock::IsConsistent(const BYTE* bytes, DWORD size) {
+    if (bytes == NULL || size < kHeaderBytes) return FALSE;
+    ULONGLONG cells = (ULONGLONG)ReadLe32(bytes + 16) * ReadLe32(bytes + 20);
+    return cells * kCellBytes <= (ULONGLONG)(size - kHeaderBytes);
+}
+
+BOOL CSeaGridBlock::Assign(const BYTE* bytes, DWORD size) {
+    m_bytes.RemoveAll();
+    if (!IsConsistent(bytes, size)) return FALSE;
+    m_bytes.SetSize(size);
+    memcpy(m_bytes.GetData(), bytes, size);
+    return TRUE;
+}
+
+DWORD CSeaGridBlock::Word(int index) const {
+    if (m_bytes.GetSize() < (INT_PTR)kHeaderBytes) return 0;
+    return ReadLe32(m_bytes.GetData() + 4 * index);
+}
+
+DWORD CSeaGridBlock::GetCellWord(DWORD x, DWORD y, int w) const {
+    DWORD width = GetWidth();
+    if (x >= width || y >= GetHeight() || w < 0 || w > 4) return 0;
+    // Assign made sure that every cell of the header's size lies in the block.
+    ULONGLONG offset = kHeaderBytes + ((ULONGLONG)y * width + x) * kCellBytes + 4 * (DWORD)w;
+    return ReadLe32(m_bytes.GetData() + (size_t)offset);
+}
+
+CMvField::CMvField()
+    : m_kind(25),
+      m_fieldId(0),
+      m_word3(0),
+      m_townId(0),
+      m_bgm(0),
+      m_bgmVolume(0),
+      m_ambientPreset(0),
+      m_ambient1(0),
+      m_ambient2(0),
+      m_mapId(0),
+      m_mapWord(0),
+      m_flags(0),
+      m_townState(7),
+      m_fieldMode(0),
+      m_nation1(0),
+      m_nation2(0),
+      m_eventValue(0),
+      m_eventArgument(0),
+      m_townKey(0),
+      m_townMapNumber(0) {
+    m_words[0] = m_words[1] = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_events[i] = 0;
+        m_townMapWords[i] = 0;
+    }
+}
+
+CStringW CMvField::GetName(BYTE mode) const {
+    if (mode >= 2 && mode <= 5) return CStringW(GetMessageText(kInstanceLevelNameText));
+    if (mode == 6) return CStringW(GetMessageText(kInstanceMode6NameText));
+    if (mode == 7) return CStringW(GetMessageText(kInstanceMode7NameText));
+    return m_name.GetText();
+}
+
+const CStringW& CMvField::GetDecodedName() { return m_name.Get(m_fieldId); }

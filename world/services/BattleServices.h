@@ -1,0 +1,61 @@
+// Services of the battle, targeting and name-plate code that the world state
+// relies on. Built above the world state; until it lands the world state
+// carries minimal versions here (they record what they are asked, StandInLog).
+#pragma once
+
+#include "world/services/AppServices.h"
+
+class CMvCharacter;
+
+// The sea-battle state of the game core.
+class CSeaBattleInfo {
+public:
+    CSeaBattleInfo() : m_inBattle(FALSE), m_type(0), m_range(0.0f), m_counter(0), m_resets(0) {}
+    BOOL IsInBattle() const { return m_inBattle; }
+    BOOL IsParticipant(const CMvCharacter* character) const;
+    int GetBattleType() const { return m_type; }
+    float GetRange() const { return m_range; }
+    BOOL HasCounter() const { return m_counter > 0; }
+    void Reset();
+
+    BOOL m_inBattle;
+    int m_type;
+    float m_range;
+    int m_counter;
+    CArray<DWORD, DWORD> m_participants;
+    int m_resets;
+};
+
+// The land-battle state of the game core.
+class CLandBattleInfo {
+public:
+    CLandBattleInfo() : m_active(FALSE), m_fullResets(0), m_memberResets(0) {}
+    BOOL IsActive() const { return m_active; }
+    // Also resets the fall record and removes the land-battle panels.
+    void FullReset() { m_active = FALSE; ++m_fullResets; }
+    void ResetMemberTables() { ++m_memberResets; }
+    BOOL m_active;
+    int m_fullResets;
+    int m_memberResets;
+};
+
+// State of the land-battle fall record; 0 when nothing is pending.
+int GetLandBattleFallState();
+void SetLandBattleFallState(int state);
+
+void ClearLandBattleDelayedCommands();
+void ResetSeaBattleBookkeeping();
+
+// A field object of the world.
+class CFieldObject : public CGameObject {
+    DECLARE_DYNCREATE(CFieldObject)
+public:
+    enum { kStateNeedsInfo = 1, kStateAsked = 2, kStateArrived = 4 };
+
+    CFieldObject() : m_state(0) {}
+    BOOL CanDelete() const override { return TRUE; }
+    // Asks for the object's information when it needs it; returns the cost.
+    int RequestInfo();
+
+    DWORD m_state;
+};

@@ -1,0 +1,123 @@
+// Services of the character, ship and creature models that the world state
+// relies on. The model layer is built above the world state; until it lands
+// the world state carries minimal versions here, which keep only the state the
+// world state reads or writes and record what they are asked (StandInLog).
+#pragma once
+
+#include "world/services/AppServices.h"
+
+// Bits of a character's state word that the world state sets and tests.
+enum ECharacterState : DWORD {
+    kCharaInfoArrived = 0x1,
+    kCharaPlaced = 0x2,
+    kCharaWantBasic = 0x100,
+    kCharaWantSecond = 0x200,
+    kCharaWantLandLook = 0x400,
+    kCharaWantSeaLook = 0x800,
+    kCharaWantLandEquip = 0x1000,
+    kCharaWantSeaEquip = 0x2000,
+    kCharaAskedShift = 8,  // asked-for bit = wanted bit << 8
+};
+
+class CMvCharacter : public CGameObject {
+    DECLARE_DYNCREATE(CMvCharacter)
+public:
+    CMvCharacter();
+
+    // The player's own character held by the game core (address comparison).
+    BOOL IsPlayer() const;
+
+    void GetPosition(CPosition3D& out) const override { out = m_position; }
+    void OnRemove() override { ReleaseModels(); }
+    BOOL CanDelete() const override { return !IsPlayer(); }
+
+    DWORD GetState() const { return m_state; }
+    BOOL TestState(DWORD bits) const { return (m_state & bits) != 0; }
+    void SetState(DWORD bits) { m_state |= bits; }
+    void ClearState(DWORD bits) { m_state &= ~bits; }
+    // Setting a wanted bit always clears its asked-for bit.
+    void SetWanted(DWORD wantedBit) { m_state = (m_state | wantedBit) & ~(wantedBit << kCharaAskedShift); }
+    BOOL IsWantedNotAsked(DWORD wantedBit) const {
+        return (m_state & wantedBit) != 0 && (m_state & (wantedBit << kCharaAskedShift)) == 0;
+    }
+
+    // Sends the information request of a category 10 sub-command (41 to 46)
+    // for this character; on success the wanted bit becomes asked-for.
+    BOOL SendInfoRequest(int subCommand);
+
+    BOOL IsModelReady() const { return m_modelReady; }
+    BOOL IsModelShown() const { return (m_modelState & 3) == 3; }
+    BOOL IsPresent() const { return m_present && IsModelShown(); }
+    BOOL IsMarkShown() const { return m_markShown; }
+
+    void SetMotion(int motion);
+    void DoAction(int action);
+
+    // Reuse of the embedded player character for a new login.
+    void ResetForReuse();
+    void RestartMovement(const CPosition3D& position, float heading);
+    void ReleaseLandModel();
+    void ReleaseShipModel();
+    void ReleaseGroundObject();
+    void ReleaseModels();
+    BOOL HasLandModel() const { return m_hasLandModel; }
+    BOOL HasShipModel() const { return m_hasShipModel; }
+
+    // State that the world state reads; set by the character messages and the
+    // model code.
+    DWORD m_state;
+    BYTE m_kind;
+    DWORD m_ownerId;
+    BYTE m_actionState;
+    CPosition3D m_position;
+    CPosition3D m_moveVector;
+    CStringW m_name;
+    BYTE m_attribute;
+    DWORD m_modelState;
+    BOOL m_modelReady;
+    BOOL m_present;
+    BOOL m_markShown;
+    BOOL m_hasLandModel;
+    BOOL m_hasShipModel;
+    BOOL m_hasGroundObject;
+    int m_modelBusy;            // the character model's busy word
+    int m_shipActionCounters[2];
+    int m_shipSinkingCount;
+    BOOL m_refuseRequests;      // the socket refuses this character's requests
+    BYTE m_appearanceVersion;   // version of the cached appearance record
+
+    // What was done to it.
+    int m_lastMotion;
+    int m_lastAction;
+    int m_reuses;
+    int m_modelReleases;
+};
+
+// TRUE when the current field is of a sea kind (0, 13, 21, 24) or of kind
+// 6, 7, 8, 17, 19 or 23: the character is then shown aboard its ship.
+BOOL IsSpecialFieldMode();
+
+// Direction code of a movement vector (two-degree steps, as a signed byte).
+signed char DirectionToByte(const CPosition3D& vector);
+
+// The cached field-object messages, by field object id.
+class CMvObjCache {
+public:
+    CMvObjCache() : m_clears(0) {}
+    void RemoveAll() { m_ids.RemoveAll(); ++m_clears; }
+    CMap<DWORD, DWORD, DWORD, DWORD> m_ids;  // id -> refresh word
+    int m_clears;
+};
+
+// The skill-use map of the character code.
+void ClearSkillUseMap();
+
+// Music and ambient sound of the field.
+void PlayBgm(int musicId, float volume);
+void PlayBgmOnce(int musicId, float volume);
+BOOL IsBgmPlaying();
+void SetBgmPlaying(BOOL playing);
+BOOL PlayAmbientSound(int a, int b);
+BOOL PlayAmbientSoundEx(int a, int b, int c, int d, int e);
+BOOL PlayAmbientPreset(int preset, int value);
+BOOL StopAmbientSound();

@@ -1,0 +1,38 @@
+// Requests of the game protocol that the world state sends, and the state of
+// the network layer that it resets. The request senders are built with the
+// game socket; until then these record what they are asked (StandInLog) and
+// answer with a running sequence number, or refuse while SetRequestsRefused is on.
+#pragma once
+
+class CPingTracker;
+
+// Category 10: the action (32), information requests (41 to 46) and the options (81 to 83).
+int SendCharacter32(BYTE action);
+BOOL SendCharacter41(DWORD characterId);
+BOOL SendCharacter42(DWORD characterId);
+BOOL SendCharacter43(DWORD characterId, BYTE appearance, BYTE version);
+BOOL SendCharacter44(DWORD characterId, BYTE appearance, BYTE version);
+BOOL SendCharacter45(DWORD characterId);
+BOOL SendCharacter46(DWORD characterId);
+int SendCharacter81(const BYTE* optionRecord);
+int SendCharacter82(DWORD optionFlags);
+int SendCharacter83(const BYTE* optionRecord);
+// Category 14: the information of a field object.
+BOOL SendField2(DWORD fieldObjectId);
+
+void SetRequestsRefused(BOOL refused);
+
+// Hands a cached field-object message to the application's message dispatch
+// as a received category 14, sub-command 2 message.
+void ReplayFieldObjectMessage(DWORD fieldObjectId);
+
+// The application's ping tracker.
+CPingTracker& GetAppPingTracker();
+
+// The chat-server client state.
+class CChatServerState {
+public:
+    CChatServerState() : m_resets(0) {}
+    void Reset() { ++m_resets; }
+    int m_resets;
+};

@@ -1,0 +1,51 @@
+#include "platform/pch.h"
+
+#include "world/services/SceneServices.h"
+
+#include "data/mempack/MemPack.h"
+#include "world/services/CharacterServices.h"
+#include "world/services/StandInLog.h"
+
+namespace {
+CMainScene* g_mainScene = NULL;
+BOOL g_blackout = FALSE;
+BOOL g_warp = FALSE;
+}  // namespace
+
+void CInstanceDungeonInfo::Reset() {
+    m_mode = 0;
+    m_secondFlag = 0;
+    m_level = 0;
+    m_fieldId = 0;
+    m_flagA = 0;
+    m_flagB = 0;
+    memset(m_areas, 0, sizeof(m_areas));
+    memset(m_marks, 0, sizeof(m_marks));
+    m_timer = -1.0f;
+    ++m_resets;
+}
+
+BOOL CItemDataTable::Load(LPCSTR path) {
+    CMemPackReadFile pack;
+    m_loaded = pack.Open(path);
+    pack.Close();
+    return m_loaded;
+}
+
+void CMainScene::AddCharacterModel(CMvCharacter* character) {
+    StandInLogAdd("AddCharacterModel(%d)", character ? character->GetID() : 0);
+}
+void CMainScene::RemoveCharacterModel(int id) { StandInLogAdd("RemoveCharacterModel(%d)", id); }
+void CMainScene::AttachCharacterObject(CMvCharacter* character) {
+    StandInLogAdd("AttachCharacterObject(%d)", character ? character->GetID() : 0);
+}
+void CMainScene::DetachCharacterObject(int id) { StandInLogAdd("DetachCharacterObject(%d)", id); }
+void CMainScene::RemoveShownName(int id) { StandInLogAdd("RemoveShownName(%d)", id); }
+
+CMainScene* GetMainScene() { return g_mainScene; }
+void SetMainScene(CMainScene* scene) { g_mainScene = scene; }
+BOOL IsBlackoutShown() { return g_blackout; }
+BOOL IsWarpInFieldUnderway() { return g_warp; }
+void SetBlackoutShown(BOOL shown) { g_blackout = shown; }
+void SetWarpInFieldUnderway(BOOL underway) { g_warp = underway; }
+void ClearShortcutTable() { StandInLogAdd("ClearShortcutTable"); }

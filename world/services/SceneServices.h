@@ -1,0 +1,69 @@
+// Services of the scenes that the world state relies on. The scenes are built
+// above the world state; until they land the world state carries minimal
+// versions here, which keep what it reads or writes and record what they are
+// asked (StandInLog).
+#pragma once
+
+class CMvCharacter;
+
+// The instance-dungeon state of the game core.
+class CInstanceDungeonInfo {
+public:
+    CInstanceDungeonInfo() { Reset(); m_resets = 0; }
+    void Reset();
+    void SetFieldId(DWORD fieldId) { m_fieldId = fieldId; }
+    DWORD GetMode() const { return m_mode; }
+    DWORD GetSecondFlag() const { return m_secondFlag; }
+    void SetFlagA(DWORD value) { m_flagA = value; }
+    void SetFlagB(DWORD value) { m_flagB = value; }
+
+    DWORD m_mode;
+    DWORD m_secondFlag;
+    DWORD m_level;
+    DWORD m_fieldId;
+    DWORD m_flagA;
+    DWORD m_flagB;
+    BYTE m_areas[5][12];
+    BYTE m_marks[6][8];
+    float m_timer;
+    int m_resets;
+};
+
+// The item data table read from its own data file.
+class CItemDataTable {
+public:
+    CItemDataTable() : m_loaded(FALSE) {}
+    BOOL Load(LPCSTR path);
+    void Clear() { m_loaded = FALSE; }
+    BOOL IsLoaded() const { return m_loaded; }
+
+private:
+    BOOL m_loaded;
+};
+
+// The in-world scene, as far as the world state uses it.
+class CMainScene {
+public:
+    CMainScene() : m_busy(0) {}
+    virtual ~CMainScene() {}
+    virtual BOOL IsSeaScene() const { return FALSE; }
+    void AddCharacterModel(CMvCharacter* character);
+    void RemoveCharacterModel(int id);
+    void AttachCharacterObject(CMvCharacter* character);
+    void DetachCharacterObject(int id);
+    void RemoveShownName(int id);
+    int m_busy;
+};
+
+// The current in-world scene, or NULL outside the world scenes.
+CMainScene* GetMainScene();
+void SetMainScene(CMainScene* scene);
+
+// Scene states that stop world input.
+BOOL IsBlackoutShown();
+BOOL IsWarpInFieldUnderway();
+void SetBlackoutShown(BOOL shown);
+void SetWarpInFieldUnderway(BOOL underway);
+
+// The shortcut table of the scenes, zeroed for a new login.
+void ClearShortcutTable();
