@@ -59,7 +59,7 @@ void AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine);
 #ifdef _DEBUG
 #define ASSERT(f) ((f) ? (void)0 : AfxAssertFailedLine(__FILE__, __LINE__))
 #define VERIFY(f) ASSERT(f)
-#define TRACE(...) AfxTrace(__VA_ARGS__)
+#define TRACE(...) AfxTraceFormat(__VA_ARGS__)  // CString::Format rules; in AfxString.h
 #else
 #define ASSERT(f) ((void)0)
 #define VERIFY(f) ((void)(f))

@@ -243,6 +243,19 @@ inline const wchar_t* FormatArgT<CStringT<wchar_t>>::Get(const CStringT<wchar_t>
 static_assert(sizeof(CString) == sizeof(char*), "CString must be one character pointer");
 static_assert(sizeof(CStringW) == sizeof(wchar_t*), "CStringW must be one character pointer");
 
+// A CString (or CStringW) handed to a C variadic function such as sprintf
+// does NOT arrive as its characters: this compiler passes such objects by
+// hidden reference. Pass GetString() or cast to LPCSTR there; Format,
+// AppendFormat and TRACE take strings directly.
+#ifdef _DEBUG
+template <typename... Args>
+inline void AfxTraceFormat(LPCSTR lpszFormat, Args&&... args) {
+    CString strText;
+    strText.Format(lpszFormat, std::forward<Args>(args)...);
+    OutputDebugStringA(strText.GetString());
+}
+#endif
+
 // Copies substring iSubString (0-based) of lpszFullString, split at chSep,
 // into rString; FALSE when there are fewer substrings.
 BOOL AFXAPI AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep = '\n');
