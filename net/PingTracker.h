@@ -6,7 +6,7 @@
 class CPingTracker {
 public:
     typedef uint32_t (*PFN_CLOCK)();
-    static const int kSlots = 5;
+    static constexpr int kSlots = 5;
 
     CPingTracker();
 

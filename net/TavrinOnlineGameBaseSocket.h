@@ -23,10 +23,10 @@ public:
         kEventNotice = 7,
         kEventAuthRecord = 8,
     };
-    static const uint8_t kFlagModeMask = 0x0F;
-    static const uint8_t kFlagUrgent = 0x10;
-    static const uint8_t kFlagQuiet = 0x40;
-    static const int kReceiveBufferBytes = 65537;
+    static constexpr uint8_t kFlagModeMask = 0x0F;
+    static constexpr uint8_t kFlagUrgent = 0x10;
+    static constexpr uint8_t kFlagQuiet = 0x40;
+    static constexpr int kReceiveBufferBytes = 65537;
 
     CTavrinOnlineGameBaseSocket();
     virtual ~CTavrinOnlineGameBaseSocket();

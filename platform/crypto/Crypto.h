@@ -32,9 +32,9 @@ std::string CryptoToHexLower(const uint8_t* bytes, size_t count);
 // Blowfish in ECB over whole 8-byte blocks, in the kit's byte order.
 class CBlowfishCipher {
 public:
-    static const size_t kBlockBytes = 8;
-    static const size_t kMinKeyBytes = 1;
-    static const size_t kMaxKeyBytes = 56;
+    static constexpr size_t kBlockBytes = 8;
+    static constexpr size_t kMinKeyBytes = 1;
+    static constexpr size_t kMaxKeyBytes = 56;
 
     CBlowfishCipher();
     ~CBlowfishCipher();
@@ -56,7 +56,7 @@ private:
 // AES (Rijndael, 128-bit blocks) in ECB over whole 16-byte blocks.
 class CAesCipher {
 public:
-    static const size_t kBlockBytes = 16;
+    static constexpr size_t kBlockBytes = 16;
 
     CAesCipher();
     ~CAesCipher();

@@ -18,11 +18,11 @@ struct SSocketEvent {
 
 class CTestGameSocket : public CTavrinOnlineGameBaseSocket {
 public:
-    static const uint8_t kCatPing = 3;
-    static const uint8_t kCatBundle = 99;
-    static const uint8_t kCatNotice = 255;
+    static constexpr uint8_t kCatPing = 3;
+    static constexpr uint8_t kCatBundle = 99;
+    static constexpr uint8_t kCatNotice = 255;
     // A message of this category makes the dispatcher fail (a protocol error).
-    static const uint8_t kCatBroken = 0x7E;
+    static constexpr uint8_t kCatBroken = 0x7E;
 
     int NotifyEvent(int kind, int category, int sub, int code, void* data) override;
     int OnGameMessage(const char* data, int length) override;
