@@ -24,6 +24,7 @@ MODULES = [
     "packed_index",
     "message_table",
     "localize",
+    "cursor",
 ]
 
 

@@ -1,0 +1,146 @@
+#include "sound/SoundManager.h"
+
+#include <math.h>
+
+namespace
+{
+const WORD kContinuousIds[] = {1792, 1793, 2306, 2307, 2321, 2322, 2824, 3328, 3329, 3330,
+                               3331, 3335, 3336, 3337, 3338, 3340, 3344};
+}
+
+CSoundManager::CSoundManager()
+    : m_bRunning(FALSE), m_bBgmEnabled(FALSE), m_bgmVolume(0), m_bEffectsEnabled(FALSE),
+      m_effectSwitchMs(0), m_effectVolume(0), m_level(1.0f), m_bOutput(TRUE)
+{
+    m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
+    ZeroMemory(m_emitters, sizeof(m_emitters));
+    ZeroMemory(m_emitterTaken, sizeof(m_emitterTaken));
+}
+
+CSoundManager::~CSoundManager()
+{
+    if (GetSoundEffectOutput() == this)
+        SetSoundEffectOutput(NULL);
+}
+
+BOOL CSoundManager::GetDistances(WORD id, float* minDistance, float* maxDistance)
+{
+    const int bank = id >> 8;
+    float lo = 0, hi = 0;
+    if (id == 1025)
+        lo = 300, hi = 100000;
+    else if (bank == 0 || bank == 4)
+        lo = 500, hi = 100000;
+    else if (bank == 1)
+        lo = 1000, hi = 200000;
+    else if (bank == 2)
+        id < 548 ? (lo = 200, hi = 100000) : (lo = 800, hi = 200000);
+    else if (bank == 3 || bank == 14)
+    {
+        if ((id >= 778 && id <= 783) || id == 872 || id == 873)
+            lo = 10000, hi = 200000;
+        else if (bank == 3 && id >= 892)
+            lo = 20000, hi = 100000;
+        else
+            lo = 5000, hi = 100000;
+    }
+    else if (bank == 5)
+        lo = 200, hi = 100000;
+    else
+        return FALSE;
+    *minDistance = lo;
+    *maxDistance = hi;
+    return TRUE;
+}
+
+BOOL CSoundManager::HasContinuousSlot(WORD id)
+{
+    for (WORD slot : kContinuousIds)
+        if (slot == id)
+            return TRUE;
+    return FALSE;
+}
+
+void CSoundManager::PlayEffect(const SSoundPlay& play)
+{
+    m_played.push_back({SPlayed::EFFECT, play, 0, 0, 0});
+}
+
+BOOL CSoundManager::PlayEffectAt(const SSoundPlay& play, float x, float y, float z)
+{
+    float lo, hi;
+    if (!GetDistances(static_cast<WORD>(play.bank * 256 + play.index), &lo, &hi))
+        return FALSE;
+    m_played.push_back({SPlayed::EFFECT_AT, play, x, y, -z});
+    return TRUE;
+}
+
+void CSoundManager::PlayVoice(const SSoundPlay& play)
+{
+    m_played.push_back({SPlayed::VOICE, play, m_voicePos[0], m_voicePos[1], m_voicePos[2]});
+}
+
+void CSoundManager::StopBank(int bank)
+{
+    m_stoppedBanks.push_back(bank);
+}
+
+BOOL CSoundManager::SetContinuous(WORD id, int, int, int)
+{
+    return HasContinuousSlot(id);
+}
+
+void CSoundManager::SetVoicePosition(float x, float y, float z)
+{
+    m_voicePos[0] = x;
+    m_voicePos[1] = y;
+    m_voicePos[2] = z;
+}
+
+void CSoundManager::SetListenerPosition(float, float, float) {}
+void CSoundManager::SetListenerOrientation(float, float, float, float, float, float) {}
+
+void CSoundManager::SetLevel(float level, BOOL)
+{
+    m_level = level;
+}
+
+void CSoundManager::EnableOutput(BOOL on)
+{
+    m_bOutput = on;
+}
+
+void* CSoundManager::AllocEmitter()
+{
+    for (int i = 0; i < kEmitterCount; ++i)
+        if (!m_emitterTaken[i])
+        {
+            m_emitterTaken[i] = TRUE;
+            return &m_emitters[i];
+        }
+    return NULL;
+}
+
+void CSoundManager::FreeEmitter(void* emitter)
+{
+    for (int i = 0; i < kEmitterCount; ++i)
+        if (emitter == &m_emitters[i])
+            m_emitterTaken[i] = FALSE;
+}
+
+int CSoundManager::VolumeToDecibels(float volume)
+{
+    if (volume <= 0.0001f)
+        return -10000;
+    if (volume >= 1.0f)
+        return 0;
+    return static_cast<int>(2000.0f * log10f(volume));
+}
+
+CSoundManager& GetSoundManager()
+{
+    static CSoundManager s_manager;
+    if (GetSoundEffectOutput() == NULL)
+        SetSoundEffectOutput(&s_manager);
+    return s_manager;
+}

@@ -1,0 +1,73 @@
+// The sound manager as far as the client is wired to it so far: it accepts
+// the requests of the sound-effect functions and the sound options and keeps
+// a record of them (the wave banks, streams and DirectSound output plug in
+// behind the same calls). Positioned sounds and continuous slots follow the
+// sound system's own id tables.
+#pragma once
+
+#include <vector>
+
+#include "data/SoundEffects.h"
+
+class CSoundManager : public ISoundEffectOutput
+{
+public:
+    struct SPlayed
+    {
+        enum EKind { EFFECT, EFFECT_AT, VOICE } kind;
+        SSoundPlay play;
+        float x, y, z;
+    };
+
+    CSoundManager();
+    ~CSoundManager() override;
+
+    // Running: play requests are accepted.
+    void SetRunning(BOOL running) { m_bRunning = running; }
+
+    // Distance settings of a positioned id; FALSE for ids that are not played.
+    static BOOL GetDistances(WORD id, float* minDistance, float* maxDistance);
+    static BOOL HasContinuousSlot(WORD id);
+
+    BOOL IsRunning() override { return m_bRunning; }
+    void PlayEffect(const SSoundPlay& play) override;
+    BOOL PlayEffectAt(const SSoundPlay& play, float x, float y, float z) override;
+    void PlayVoice(const SSoundPlay& play) override;
+    void StopBank(int bank) override;
+    BOOL SetContinuous(WORD id, int volume, int rate, int pan) override;
+    void SetVoicePosition(float x, float y, float z) override;
+    void SetListenerPosition(float x, float y, float z) override;
+    void SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz) override;
+    void SetLevel(float level, BOOL fade) override;
+    void EnableOutput(BOOL on) override;
+    void* AllocEmitter() override;
+    void FreeEmitter(void* emitter) override;
+    int VolumeToDecibels(float volume) override;
+
+    // Music and effect switches of the sound options.
+    void SetBgmEnabled(BOOL on) { m_bBgmEnabled = on; }
+    void SetBgmVolume(float volume) { m_bgmVolume = volume; }
+    void SetSoundEffectEnabled(BOOL on, DWORD timeMs) { m_bEffectsEnabled = on; m_effectSwitchMs = timeMs; }
+    void SetSoundEffectVolume(float volume) { m_effectVolume = volume; }
+
+    std::vector<SPlayed> m_played;
+    std::vector<int> m_stoppedBanks;
+    BOOL m_bRunning;
+    BOOL m_bBgmEnabled;
+    float m_bgmVolume;
+    BOOL m_bEffectsEnabled;
+    DWORD m_effectSwitchMs;
+    float m_effectVolume;
+    float m_level;
+    BOOL m_bOutput;
+    float m_voicePos[3];
+
+private:
+    static const int kEmitterCount = 30;
+    BYTE m_emitters[kEmitterCount];
+    BOOL m_emitterTaken[kEmitterCount];
+};
+
+// The one sound manager, built on first use; it registers itself as the
+// output of the sound-effect functions.
+CSoundManager& GetSoundManager();
