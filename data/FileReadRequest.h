@@ -14,13 +14,13 @@ public:
     class CReadEntry;
     class CReadPool;
 
-    static const UINT kNoId = 0xFFFFFFFF;
-    static const DWORD kLooseFile = 0xFFFFFFFF;  // offset of a read of a loose file
-    static const UINT kCompletionMessage = 0x8001;  // WM_APP + 1
-    static const UINT kDefaultBatchSize = 10;
-    static const UINT kDefaultPoolSize = 100;
-    static const DWORD kPackageIdleCloseMs = 600000;
-    static const int kPackageCacheLimit = 20;
+    static constexpr UINT kNoId = 0xFFFFFFFF;
+    static constexpr DWORD kLooseFile = 0xFFFFFFFF;  // offset of a read of a loose file
+    static constexpr UINT kCompletionMessage = 0x8001;  // WM_APP + 1
+    static constexpr UINT kDefaultBatchSize = 10;
+    static constexpr UINT kDefaultPoolSize = 100;
+    static constexpr DWORD kPackageIdleCloseMs = 600000;
+    static constexpr int kPackageCacheLimit = 20;
 
     // Completion statuses (wParam of the completion message).
     enum EStatus
@@ -41,8 +41,8 @@ public:
     };
 
     // Direct3D behaviour flags that choose the worker's priority.
-    static const DWORD kHardwareVertexProcessing = 0x40;
-    static const DWORD kMixedVertexProcessing = 0x80;
+    static constexpr DWORD kHardwareVertexProcessing = 0x40;
+    static constexpr DWORD kMixedVertexProcessing = 0x80;
 
     CFileReadRequest();
     virtual ~CFileReadRequest();

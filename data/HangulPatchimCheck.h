@@ -9,9 +9,9 @@
 class CHangulPatchimCheck
 {
 public:
-    static const int kRingSize = 32;
-    static const int kBufferUnits = 1024;  // terminator included; longer texts are cut
-    static const int kPairCount = 9;
+    static constexpr int kRingSize = 32;
+    static constexpr int kBufferUnits = 1024;  // terminator included; longer texts are cut
+    static constexpr int kPairCount = 9;
 
     CHangulPatchimCheck();
     virtual ~CHangulPatchimCheck() {}

@@ -29,12 +29,11 @@ WORD GetLE16(const BYTE* p)
 
 // Units of a chunk, decoded: each stored unit byte-swapped, then XOR-ed with the
 // mask of its position. At most kMaxMessageChunkUnits.
-int DecodeChunk(UINT id, const CMessChunk& chunk, wchar_t* units)
+int DecodeChunk(UINT id, const BYTE* p, DWORD length, wchar_t* units)
 {
-    int count = static_cast<int>(chunk.data.size() / 2);
+    int count = static_cast<int>(length / 2);
     if (count > kMaxMessageChunkUnits)
         count = kMaxMessageChunkUnits;
-    const BYTE* p = chunk.data.data();
     for (int k = 0; k < count; ++k)
     {
         WORD stored = static_cast<WORD>((p[2 * k] << 8) | p[2 * k + 1]);
@@ -107,11 +106,12 @@ BOOL DecodeRecord(CFormatMessage& record, const BYTE* block, DWORD blockSize)
             return FALSE;
         CMessChunk& chunk = record.m_chunks[i];
         chunk.kind = GetLE16(descriptor);
-        chunk.data.assign(block + from, block + from + length);
+        chunk.start = from;
+        chunk.length = length;
         if (chunk.kind == 0)
             continue;
         SSlot slot;
-        int count = DecodeChunk(record.m_nId, chunk, units);
+        int count = DecodeChunk(record.m_nId, block + from, length, units);
         if (!SplitSlot(units, count, slot) || slot.position < 1 || slot.position > kMaxMessageSlotPosition)
             continue;
         wchar_t last = slot.spec[slot.specLength - 1];
@@ -153,6 +153,8 @@ void CFormatMessageMap::Clear()
         delete record;
     }
     RemoveAll();
+    m_block.clear();
+    m_block.shrink_to_fit();
 }
 
 BOOL LoadMessageTable(CFormatMessageMap& table, LPCSTR path)
@@ -163,7 +165,7 @@ BOOL LoadMessageTable(CFormatMessageMap& table, LPCSTR path)
 
     BOOL ok = FALSE;
     std::vector<BYTE> key;
-    std::vector<BYTE> block;
+    std::vector<BYTE>& block = table.m_block;
     int keyLength = file.ReadInt();
     if (!file.IsFailed() && keyLength >= 0 && static_cast<size_t>(keyLength) <= file.GetRemaining())
     {
@@ -359,7 +361,7 @@ LPCWSTR BuildMessageText(const CFormatMessageMap& table, UINT id, const CParam* 
     static wchar_t units[kMaxMessageChunkUnits];
     for (const CMessChunk& chunk : record->m_chunks)
     {
-        int n = DecodeChunk(id, chunk, units);
+        int n = DecodeChunk(id, table.m_block.data() + chunk.start, chunk.length, units);
         if (chunk.kind == 0)
         {
             AppendBounded(out, units, ZeroTerminatedLength(units, n));

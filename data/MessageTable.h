@@ -9,11 +9,13 @@
 
 class CParam;
 
-// One chunk: kind 0 is literal text, any other kind a parameter slot.
+// One chunk: kind 0 is literal text, any other kind a parameter slot. Its
+// stored bytes lie in its table's data block.
 struct CMessChunk
 {
     WORD kind;
-    std::vector<BYTE> data;  // the chunk's stored bytes
+    DWORD start;
+    DWORD length;
 };
 
 class CFormatMessage
@@ -32,7 +34,7 @@ public:
     std::vector<CMessChunk> m_chunks;
 };
 
-// One table; it owns its records.
+// One table; it owns its records and the data block that holds their chunks.
 class CFormatMessageMap : public CMap<UINT, UINT, CFormatMessage*, CFormatMessage*>
 {
 public:
@@ -40,6 +42,8 @@ public:
     ~CFormatMessageMap() { Clear(); }
 
     void Clear();
+
+    std::vector<BYTE> m_block;
 };
 
 // Highest slot position a table may use; a slot beyond it is never filled.

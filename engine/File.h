@@ -105,8 +105,7 @@ private:
 class CRefBuffer
 {
 public:
-    static const DWORD kMagic = 0x46465542;  // "BUFF"
-    static const DWORD kHeaderBytes = 16;
+    static constexpr DWORD kMagic = 0x46465542;  // "BUFF"
 
     CRefBuffer() : m_pData(NULL) {}
     CRefBuffer(const CRefBuffer& other);

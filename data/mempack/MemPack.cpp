@@ -305,6 +305,30 @@ BOOL ReadWholeFile(LPCSTR path, BYTE** image, DWORD* size, BOOL allowEmpty)
     return TRUE;
 }
 
+namespace
+{
+// Reads length bytes at offset into a new heap block; FALSE when the file is
+// shorter or unreadable.
+BOOL ReadFileRange(HANDLE h, ULONGLONG fileSize, DWORD offset, DWORD length, BYTE** block)
+{
+    *block = NULL;
+    if (static_cast<ULONGLONG>(offset) + length > fileSize || length == 0)
+        return FALSE;
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    BYTE* bytes = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, length));
+    DWORD done = 0;
+    if (bytes == NULL || !SetFilePointerEx(h, to, NULL, FILE_BEGIN) || !::ReadFile(h, bytes, length, &done, NULL) ||
+        done != length)
+    {
+        FreeHeap(bytes);
+        return FALSE;
+    }
+    *block = bytes;
+    return TRUE;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Inflating
 
@@ -524,22 +548,29 @@ void CMemPackDecodeFile::Close()
 
 BOOL CMemPackDecodeLocalizeFile::Open(LPCSTR path)
 {
-    BYTE* file = NULL;
-    DWORD size = 0;
-    if (!ReadWholeFile(path, &file, &size))
+    // Only the header and the one variant are read: the file holds five.
+    HANDLE h = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL)
+                    : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE)
     {
         Close();
         return FALSE;
     }
     int slot = m_nLanguage >= 0 ? m_nLanguage : GetLanguageSlot();
-    BOOL ok = size >= kLanguageHeaderBytes && slot < kLanguageSlotCount;
-    DWORD offset = ok ? GetLE32(file + 8 * slot) : 0;
-    DWORD length = ok ? GetLE32(file + 8 * slot + 4) : 0;
-    ok = ok && length > 0 && offset <= size && length <= size - offset;
-    ok = ok && OpenEnvelope(file + offset, length);
+    LARGE_INTEGER fileSize;
+    BYTE* header = NULL;
+    BYTE* envelope = NULL;
+    BOOL ok = slot < kLanguageSlotCount && GetFileSizeEx(h, &fileSize) &&
+              ReadFileRange(h, fileSize.QuadPart, 0, kLanguageHeaderBytes, &header);
+    DWORD offset = ok ? GetLE32(header + 8 * slot) : 0;
+    DWORD length = ok ? GetLE32(header + 8 * slot + 4) : 0;
+    ok = ok && ReadFileRange(h, fileSize.QuadPart, offset, length, &envelope);
+    CloseHandle(h);
+    ok = ok && OpenEnvelope(envelope, length);
     if (!ok)
         Close();
-    FreeHeap(file);
+    FreeHeap(header);
+    FreeHeap(envelope);
     return ok;
 }
 

@@ -13,7 +13,7 @@
 class CMemPack
 {
 public:
-    static const size_t kUnbounded = static_cast<size_t>(-1);
+    static constexpr size_t kUnbounded = static_cast<size_t>(-1);
 
     explicit CMemPack(void* image = NULL, size_t length = kUnbounded);
     virtual ~CMemPack() {}

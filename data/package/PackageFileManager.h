@@ -80,7 +80,7 @@ public:
         DWORD size;
     };
 
-    static const DWORD kNoEntry = 0xFFFFFFFF;
+    static constexpr DWORD kNoEntry = 0xFFFFFFFF;
 
     // cacheLimit: 20 for the file reader's worker, 0 for the main thread's reads.
     explicit CPackageFileManager(DWORD cacheLimit);
