@@ -243,6 +243,7 @@ void vce_conn_io(conn_t* c, int readable, int writable)
             }
         } else if (c->decoder) {
             for (int i = 0; i < c->recordsPerHeartbeat + 1 && sbuf_used(&c->erb) > 0; ++i) {
+                int before = sbuf_used(&c->erb);
                 int r = c->decoder(c);
                 if (r < 0) {
                     vce_log_note("Note:10324 conn_t detected decoding error on fd %d error code: %d\n",
@@ -250,6 +251,8 @@ void vce_conn_io(conn_t* c, int readable, int writable)
                     vce_conn_free_with_watcher(c, 1, VCE_CLOSE_DECODER);
                     return;
                 }
+                if (sbuf_used(&c->erb) == before)
+                    break;   // an incomplete frame, or no room for it yet
             }
         }
     }
