@@ -55,8 +55,8 @@ struct SSlot
 {
     int formatting;
     int position;
-    const wchar_t* spec;
-    int specLength;
+    const wchar_t* formatText;
+    int formatLength;
     const wchar_t* suffix;
     int suffixLength;
 };
@@ -67,12 +67,12 @@ BOOL SplitSlot(const wchar_t* units, int count, SSlot& slot)
         return FALSE;
     slot.formatting = units[0];
     slot.position = units[1];
-    slot.spec = units + 2;
-    slot.specLength = ZeroTerminatedLength(slot.spec, count - 2);
-    int after = 2 + slot.specLength + 1;
+    slot.formatText = units + 2;
+    slot.formatLength = ZeroTerminatedLength(slot.formatText, count - 2);
+    int after = 2 + slot.formatLength + 1;
     slot.suffix = units + (after < count ? after : count);
     slot.suffixLength = after < count ? ZeroTerminatedLength(slot.suffix, count - after) : 0;
-    return slot.specLength > 0;
+    return slot.formatLength > 0;
 }
 
 void AppendBounded(CStringW& out, const wchar_t* text, int length)
@@ -114,7 +114,7 @@ BOOL DecodeRecord(CFormatMessage& record, const BYTE* block, DWORD blockSize)
         int count = DecodeChunk(record.m_nId, block + from, length, units);
         if (!SplitSlot(units, count, slot) || slot.position < 1 || slot.position > kMaxMessageSlotPosition)
             continue;
-        wchar_t last = slot.spec[slot.specLength - 1];
+        wchar_t last = slot.formatText[slot.formatLength - 1];
         if (last == L's' && slot.position > record.m_nStringCount)
             record.m_nStringCount = static_cast<short>(slot.position);
         else if (last == L'd' && slot.position > record.m_nNumberCount)
@@ -229,15 +229,15 @@ BOOL LoadMessageTable(CFormatMessageMap& table, LPCSTR path)
     return ok;
 }
 
-BOOL ParseMessageFormat(LPCWSTR spec, int length, SMessageFormat& format)
+BOOL ParseMessageFormat(LPCWSTR formatText, int length, SMessageFormat& format)
 {
     format.prefix.Empty();
     format.leftAlign = format.plusSign = format.spaceSign = format.zeroPad = FALSE;
     format.width = 0;
     format.precision = -1;
     format.conversion = 0;
-    const wchar_t* p = spec;
-    const wchar_t* end = spec + length;
+    const wchar_t* p = formatText;
+    const wchar_t* end = formatText + length;
     for (;;)
     {
         if (p >= end)
@@ -370,12 +370,12 @@ LPCWSTR BuildMessageText(const CFormatMessageMap& table, UINT id, const CParam* 
         SSlot slot;
         if (!SplitSlot(units, n, slot) || slot.formatting < kSlotPlain || slot.formatting > kSlotPlainToo)
             continue;
-        wchar_t last = slot.spec[slot.specLength - 1];
+        wchar_t last = slot.formatText[slot.formatLength - 1];
         int index = slot.position - 1;
         if (last == L'd')
         {
             SMessageFormat format;
-            if (index >= 0 && index < numberCount && ParseMessageFormat(slot.spec, slot.specLength, format))
+            if (index >= 0 && index < numberCount && ParseMessageFormat(slot.formatText, slot.formatLength, format))
                 AppendFormattedNumber(out, format, numbers[index]);
         }
         else if (last == L's' && index >= 0 && index < stringCount)
@@ -389,7 +389,7 @@ LPCWSTR BuildMessageText(const CFormatMessageMap& table, UINT id, const CParam* 
                 continue;
             }
             SMessageFormat format;
-            if (!ParseMessageFormat(slot.spec, slot.specLength, format))
+            if (!ParseMessageFormat(slot.formatText, slot.formatLength, format))
                 continue;
             AppendFormattedString(out, format, text);
             AppendBounded(out, suffix, suffix.GetLength());

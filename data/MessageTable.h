@@ -82,6 +82,6 @@ struct SMessageFormat
     int precision;  // -1 when not given
     wchar_t conversion;
 };
-BOOL ParseMessageFormat(LPCWSTR spec, int length, SMessageFormat& format);
+BOOL ParseMessageFormat(LPCWSTR formatText, int length, SMessageFormat& format);
 void AppendFormattedNumber(CStringW& out, const SMessageFormat& format, int value);
 void AppendFormattedString(CStringW& out, const SMessageFormat& format, LPCWSTR text);

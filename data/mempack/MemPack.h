@@ -97,6 +97,7 @@ public:
     BOOL Open(LPCSTR path);
     // Entry index of a multi-entry compressed file.
     BOOL Open(LPCSTR path, UINT index);
+    BOOL OpenEntry(LPCSTR path, UINT index) { return Open(path, index); }
     void Close() override;
 
 protected:
@@ -147,6 +148,10 @@ int FreeInflated(void* buffer);
 // Inflates a file holding one envelope into a new plain file; on failure the
 // target is deleted.
 int InflateFile(LPCSTR sourcePath, LPCSTR targetPath, HWND progressWindow, UINT progressMessage);
+inline int InflatePackedFile(LPCSTR sourcePath, LPCSTR targetPath, HWND progressWindow, UINT progressMessage)
+{
+    return InflateFile(sourcePath, targetPath, progressWindow, progressMessage);
+}
 
 // Reads a whole file into a new process-heap block. FALSE for a missing or
 // unreadable file, one too large to be a data file, or an empty one unless

@@ -135,7 +135,7 @@ TEST(MessageFormat, OnlyOneBoundedConversion)
 {
     struct
     {
-        LPCWSTR spec;
+        LPCWSTR formatText;
         BOOL ok;
     } rows[] = {
         {L"%d", TRUE},     {L"%s", TRUE},       {L"%-+ 0#12.4d", TRUE}, {L"Lv.%d", TRUE}, {L"%%%d", TRUE},
@@ -145,7 +145,7 @@ TEST(MessageFormat, OnlyOneBoundedConversion)
     for (auto& row : rows)
     {
         SMessageFormat format;
-        EXPECT_EQ(row.ok, ParseMessageFormat(row.spec, static_cast<int>(wcslen(row.spec)), format)) << row.spec;
+        EXPECT_EQ(row.ok, ParseMessageFormat(row.formatText, static_cast<int>(wcslen(row.formatText)), format)) << row.formatText;
     }
     SMessageFormat format;
     ASSERT_TRUE(ParseMessageFormat(L"%%%05d", 6, format));
