@@ -149,8 +149,8 @@ typedef CMap<UINT, UINT, CDataBaseObject*, CDataBaseObject*> CDataRecordMap;
 // array that Load allocated (the table owns the array).
 class CDataBaseTableMap : public CDataRecordMap {
 public:
-    static const UINT kHashTableSize = 17;
-    static const INT_PTR kBlockSize = 10;
+    static constexpr UINT kHashTableSize = 17;
+    static constexpr INT_PTR kBlockSize = 10;
 
     CDataBaseTableMap() : CDataRecordMap(kBlockSize), m_pRecords(NULL), m_failure(kTableLoadOk), m_failedRecord(0)
     {

@@ -195,10 +195,10 @@ typedef CMap<UINT, UINT, CDataMapTable*, CDataMapTable*> CDataMapTableMap;
 // after which they are read only, on the main thread.
 class CGameDataTables {
 public:
-    static const int kFileTableCount = 150;
-    static const int kEffectAttachedModelTables = 3;
-    static const int kTableFileIndex = 4;
-    static const int kBusStopFileIndex = 26;
+    static constexpr int kFileTableCount = 150;
+    static constexpr int kEffectAttachedModelTables = 3;
+    static constexpr int kTableFileIndex = 4;
+    static constexpr int kBusStopFileIndex = 26;
 
     CGameDataTables();
     ~CGameDataTables();

@@ -580,6 +580,48 @@ CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
 void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 
 // ---------------------------------------------------------------------------
+// CCommandLineInfo: what CWinApp::ParseCommandLine hands each argument to.
+
+class CCommandLineInfo : public CObject
+{
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
+
+    CCommandLineInfo() : m_bShowSplash(TRUE), m_bRunEmbedded(FALSE), m_bRunAutomated(FALSE), m_nShellCommand(FileNew) {}
+    virtual ~CCommandLineInfo() {}
+
+    // Called once per argument; a leading '-' or '/' is removed and bFlag set.
+    // The standard flags set the fields below; the first plain argument is
+    // the file to open.
+    virtual void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast)
+    {
+        (void)bLast;
+        if (pszParam == NULL)
+            return;
+        if (bFlag) {
+            if (lstrcmpi(pszParam, _T("Embedding")) == 0) {
+                m_bRunEmbedded = TRUE;
+                m_bShowSplash = FALSE;
+            } else if (lstrcmpi(pszParam, _T("Automation")) == 0) {
+                m_bRunAutomated = TRUE;
+                m_bShowSplash = FALSE;
+            } else if (lstrcmpi(pszParam, _T("Unregister")) == 0 || lstrcmpi(pszParam, _T("Unregserver")) == 0) {
+                m_nShellCommand = AppUnregister;
+            }
+        } else if (m_strFileName.IsEmpty()) {
+            m_strFileName = pszParam;
+            m_nShellCommand = FileOpen;
+        }
+    }
+
+    BOOL m_bShowSplash;
+    BOOL m_bRunEmbedded;
+    BOOL m_bRunAutomated;
+    int m_nShellCommand;
+    CString m_strFileName;
+};
+
+// ---------------------------------------------------------------------------
 // CWinApp: the one application object.
 
 class CWinApp : public CWinThread
@@ -605,6 +647,19 @@ public:
     virtual BOOL OnIdle(LONG lCount);
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
     virtual BOOL SaveAllModified();
+    // Hands every argument of the program's command line to rCmdInfo.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo)
+    {
+        for (int i = 1; i < __argc; ++i) {
+            LPCTSTR pszParam = __targv[i];
+            BOOL bFlag = FALSE;
+            if (pszParam[0] == _T('-') || pszParam[0] == _T('/')) {
+                bFlag = TRUE;
+                ++pszParam;
+            }
+            rCmdInfo.ParseParam(pszParam, bFlag, i == __argc - 1);
+        }
+    }
 
     // Profile: HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>
     // once a registry key is set, else the private profile file m_pszProfileName.

@@ -25,6 +25,8 @@ MODULES = [
     "message_table",
     "localize",
     "cursor",
+    "tables", "seal",
+    "fields", "landmarks", "item_data",
 ]
 
 
