@@ -25,8 +25,6 @@ MODULES = [
     "message_table",
     "localize",
     "cursor",
-    "tables", "seal",
-    "fields", "landmarks", "item_data",
 ]
 
 
