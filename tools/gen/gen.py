@@ -25,6 +25,7 @@ MODULES = [
     "message_table",
     "localize",
     "cursor",
+    "tables", "seal",
 ]
 
 
