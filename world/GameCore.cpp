@@ -109,8 +109,8 @@ BOOL CGameCore::LoadDataTables() {
         return FailLoad(CGameDataTables::kBusStopFileIndex, TRUE);
     if (m_tables.LoadDataTables(tablePath, busStopPath)) return TRUE;
     const SDataLoadFailure& failure = m_tables.GetLoadFailure();
-    const BOOL missing = failure.step == kDataLoadTableFileOpen || failure.step == kDataLoadBusStopOpen;
-    return FailLoad(failure.dataFileIndex, missing);
+    const CString& path = failure.dataFileIndex == CGameDataTables::kBusStopFileIndex ? busStopPath : tablePath;
+    return FailLoad(failure.dataFileIndex, !FileExists(path));
 }
 
 BOOL CGameCore::LoadMessageTables() {
@@ -313,6 +313,6 @@ CStringW CGameCore::GetRecordName(const CDataBaseTableMap& table, DWORD key) con
 }
 
 CStringW CGameCore::GetItemName(DWORD itemId) const {
-    CDataBaseObject* record = m_tables.m_itemTable.FindRecord(itemId);
+    CDataBaseObject* record = m_tables.m_combinedItemTable.FindRecord(itemId);
     return record ? record->GetName() : CStringW();
 }

@@ -34,7 +34,7 @@ class CFieldObjectList : public CGameObjectMap {
 // missing or broken (-1 when the load succeeded).
 struct SGameCoreLoadFailure {
     int fileIndex;
-    BOOL missing;  // TRUE: no path or the file cannot be opened; FALSE: its content is broken
+    BOOL missing;  // TRUE: the file is not there; FALSE: it is there but broken
 };
 
 // The player's login record, filled by the character handlers.

@@ -5,6 +5,8 @@
 
 #include "world/GameCore.h"
 
+#include <math.h>
+
 namespace {
 const DWORD kGhostKindAlways = 27;
 const DWORD kGhostKindMarked1 = 43;
@@ -240,7 +242,8 @@ BOOL CGameCore::IssueInfoRequests(int budget) {
                 character->GetPosition(position);
                 const double dx = (double)position.x - playerPosition.x;
                 const double dz = (double)position.z - playerPosition.z;
-                const double weighted = 4.0 * (dx * dx + dz * dz);
+                // Truncated before the factor: below one unit squared counts as 0.
+                const double weighted = 4.0 * floor(dx * dx + dz * dz);
                 entry.priority = weighted >= (double)kFarthestPriority ? kFarthestPriority : (DWORD)weighted;
             } else {
                 entry.priority = kNoPriority;

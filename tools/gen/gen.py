@@ -26,6 +26,7 @@ MODULES = [
     "localize",
     "cursor",
     "tables", "seal",
+    "fields", "landmarks", "item_data",
 ]
 
 

@@ -18,7 +18,7 @@ const DWORD kJingleMusic = 103;
 const DWORD kTimedMusic[2] = {104, 105};
 const DWORD kTimedMusicWindowSeconds = 10;
 
-DWORD SystemCalendarSeconds() { return (DWORD)_time32(NULL); }
+DWORD SystemCalendarSeconds() { return (DWORD)time(NULL); }
 PFN_CALENDAR_SECONDS g_calendarSource = SystemCalendarSeconds;
 
 enum EAmbientBranch { kAmbientSea, kAmbientPositional, kAmbientPreset, kAmbientFixed, kAmbientStop };

@@ -10,7 +10,7 @@ class CMemPack;
 // Why a map load stopped: the data-file index of the file and how it failed.
 struct SMapLoadFailure {
     int fileIndex;   // -1 when nothing failed
-    BOOL missing;    // TRUE: no path or the file cannot be opened; FALSE: its content is broken
+    BOOL missing;    // TRUE: the file is not there; FALSE: it is there but broken
 };
 
 class CMvMap {

@@ -26,6 +26,8 @@ BOOL Fits(const CMemPack& pack, int count, DWORD recordBytes) {
     return (ULONGLONG)(DWORD)count * recordBytes <= (ULONGLONG)pack.GetRemaining();
 }
 
+BOOL FileExists(LPCSTR path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
 // A field-id word where a section may begin; running out of data there ends
 // the file like its terminator would.
 BOOL ReadSectionId(CMemPack& pack, DWORD& id) {
@@ -74,7 +76,7 @@ BOOL CMvMap::LoadFieldTable() {
     CString path;
     if (!GetDataFileName(kFieldTableFile, path)) return Fail(kFieldTableFile, TRUE);
     CMemPackDecodeLocalizeFile pack;
-    if (!pack.Open(path)) return Fail(kFieldTableFile, TRUE);
+    if (!pack.Open(path)) return Fail(kFieldTableFile, !FileExists(path));
 
     BOOL ok = TRUE;
     DWORD fieldCount = pack.ReadDword();
@@ -126,7 +128,7 @@ BOOL CMvMap::LoadSeagullPaths() {
     CString path;
     if (!GetDataFileName(kSeagullFile, path)) return Fail(kSeagullFile, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(kSeagullFile, TRUE);
+    if (!pack.Open(path)) return Fail(kSeagullFile, !FileExists(path));
 
     BOOL ok = TRUE;
     BOOL stopped = FALSE;
@@ -201,7 +203,7 @@ BOOL CMvMap::LoadTownMaps() {
     CString path;
     if (!GetDataFileName(kTownMapFile, path)) return Fail(kTownMapFile, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(kTownMapFile, TRUE);
+    if (!pack.Open(path)) return Fail(kTownMapFile, !FileExists(path));
 
     int sectionCount = pack.ReadInt();
     BOOL ok = !pack.IsFailed();
@@ -263,7 +265,7 @@ BOOL CMvMap::LoadSeaGrids(int fileIndex) {
     CString path;
     if (!GetDataFileName(fileIndex, path)) return Fail(fileIndex, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(fileIndex, TRUE);
+    if (!pack.Open(path)) return Fail(fileIndex, !FileExists(path));
 
     BOOL ok = TRUE;
     int n = pack.ReadInt();

@@ -1,0 +1,105 @@
+#include "platform/pch.h"
+
+#include "tests/world/WorldTestSupport.h"
+
+#include "data/DataFileNames.h"
+#include "platform/seams/GameClock.h"
+#include "world/affairs/AffairStack.h"
+#include "world/services/ChatServices.h"
+#include "world/services/StandInLog.h"
+
+volatile DWORD g_testClockMs = 0;
+
+namespace {
+const UINT kProgramFolderEntry = 57;
+
+std::vector<BYTE> ReadBytes(LPCSTR path) {
+    std::vector<BYTE> bytes;
+    FILE* file = fopen(path, "rb");
+    if (file == NULL) return bytes;
+    BYTE buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    fclose(file);
+    return bytes;
+}
+
+void WriteBytes(LPCSTR path, const std::vector<BYTE>& bytes) {
+    FILE* file = fopen(path, "wb");
+    ASSERT_TRUE(file != NULL) << path;
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+}  // namespace
+
+CString ProgramFile(const char* relative) {
+    CString folder;
+    GetDataFileName(kProgramFolderEntry, folder);
+    CString path = folder + relative;
+    path.Replace('/', '\\');
+    return path;
+}
+
+CScopedDataFileSwap::CScopedDataFileSwap(int fileIndex, const char* variant) {
+    GetDataFileName((UINT)fileIndex, m_path);
+    m_original = ReadBytes(m_path);
+    EXPECT_FALSE(m_original.empty()) << "no generated data file " << m_path.GetString();
+    if (variant == NULL) {
+        DeleteFileA(m_path);
+        return;
+    }
+    std::vector<BYTE> replacement = ReadBytes(ProgramFile(variant));
+    EXPECT_FALSE(replacement.empty()) << "no generated variant " << variant;
+    WriteBytes(m_path, replacement);
+}
+
+CScopedDataFileSwap::~CScopedDataFileSwap() { WriteBytes(m_path, m_original); }
+
+void CWorldTest::SetUp() {
+    StandInLogClear();
+    GetAffairStack().ClearAffairs();
+    SetMainScene(NULL);
+    SetBlackoutShown(FALSE);
+    SetWarpInFieldUnderway(FALSE);
+    SetLandBattleFallState(0);
+    SetAppEventRunning(FALSE);
+    SetRequestsRefused(FALSE);
+    SetBgmPlaying(FALSE);
+    GetChatLogStore().m_failAllocation = FALSE;
+    GetChatLogStore().Clear();
+    GetCommandController() = CCommandController();
+    g_testClockMs = 100000;
+    SetManualClock(&g_testClockMs);
+    m_core.reset(new CGameCore);
+    ASSERT_EQ(m_core.get(), GetGameCore());
+    GetGameOptions().Reset();
+}
+
+void CWorldTest::TearDown() {
+    GetAffairStack().ClearAffairs();
+    m_core.reset();
+    SetManualClock(NULL);
+    SetMainScene(NULL);
+}
+
+void CWorldTest::LoadCore() {
+    ASSERT_TRUE(m_core->Load()) << "load stopped at data file " << m_core->GetLoadFailure().fileIndex;
+}
+
+CMvCharacter& CWorldTest::AddPlayer(DWORD id) {
+    CMvCharacter& player = m_core->GetPlayer();
+    player.SetID((int)id);
+    player.m_modelState = 3;
+    player.m_name = L"Captain";
+    m_core->CreateCharacter(id);
+    return player;
+}
+
+CMvCharacter& CWorldTest::AddCharacter(DWORD id) {
+    CMvCharacter* character = m_core->CreateCharacter(id);
+    character->m_modelState = 3;
+    character->m_name.Format(L"Other%lu", (unsigned long)id);
+    return *character;
+}
+
+void CWorldTest::EnterField(DWORD fieldId) { ASSERT_TRUE(m_core->GetMap().SetCurrentField(fieldId)); }

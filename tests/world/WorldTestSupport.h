@@ -1,0 +1,49 @@
+// Shared set-up of the world-state tests: the generated data beside the test
+// program, swapping a data file for a damaged variant, and a game core with
+// its characters.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "world/GameCore.h"
+
+// A file of the program folder ("broken/world/3_cut_record.bin").
+CString ProgramFile(const char* relative);
+
+// Replaces a data file by a damaged variant (or removes it when the variant
+// is NULL) and puts the original back when it goes out of scope.
+class CScopedDataFileSwap {
+public:
+    CScopedDataFileSwap(int fileIndex, const char* variant);
+    ~CScopedDataFileSwap();
+
+private:
+    CString m_path;
+    std::vector<BYTE> m_original;
+};
+
+// A fresh game core for each test, registered as the one game core; the
+// options, the stand-in log and the scene state start from their defaults.
+class CWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the generated data; the test fails when it does not load.
+    void LoadCore();
+    // The player's own character, listed under the id and shown.
+    CMvCharacter& AddPlayer(DWORD id);
+    // Another character, listed and shown.
+    CMvCharacter& AddCharacter(DWORD id);
+    // Enters a field of the generated map.
+    void EnterField(DWORD fieldId);
+
+    std::unique_ptr<CGameCore> m_core;
+};
+
+// The manual game clock of the tests (milliseconds).
+extern volatile DWORD g_testClockMs;
