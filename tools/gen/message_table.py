@@ -19,19 +19,19 @@ KEY = b"tide-table key \x01\x7f\xfe"
 
 
 class Slot:
-    def __init__(self, fkind, position, spec, suffix="", kind=1):
-        self.fkind, self.position, self.spec, self.suffix, self.kind = fkind, position, spec, suffix, kind
+    def __init__(self, fkind, position, fmt, suffix="", kind=1):
+        self.fkind, self.position, self.fmt, self.suffix, self.kind = fkind, position, fmt, suffix, kind
 
     def units(self):
-        return [self.fkind, self.position] + utf16(self.spec) + [0] + utf16(self.suffix) + [0]
+        return [self.fkind, self.position] + utf16(self.fmt) + [0] + utf16(self.suffix) + [0]
 
 
-def N(position, spec="%d", fkind=0):
-    return Slot(fkind, position, spec)
+def N(position, fmt="%d", fkind=0):
+    return Slot(fkind, position, fmt)
 
 
-def S(fkind, position, spec="%s", suffix=""):
-    return Slot(fkind, position, spec, suffix)
+def S(fkind, position, fmt="%s", suffix=""):
+    return Slot(fkind, position, fmt, suffix)
 
 
 def utf16(text):
