@@ -434,6 +434,9 @@ BOOL CDXRenderState::LightEnable(UINT index, BOOL on)
             m_lights.enableMask |= bit << 1;
         else
             m_lights.enableMask &= ~(bit << 1);
+        // The generator sees the same enable bits as the cache.
+        if (m_cache.generator)
+            m_cache.generator->EnableLight(index + 1, on);
     }
     BOOL ok = SendLightEnable(index, on);
     if (hemisphere && ok)

@@ -382,13 +382,9 @@ void MatrixFromQuaternion(D3DXMATRIX* m, const D3DXQUATERNION* q)
 
 void QuaternionFromAngles(D3DXQUATERNION* q, float x, float y, float z)
 {
-    float s, c;
-    SinCosHalfAngle(&s, &c, x);
-    const D3DXQUATERNION qx(s, 0.0f, 0.0f, c);
-    SinCosHalfAngle(&s, &c, y);
-    const D3DXQUATERNION qy(0.0f, s, 0.0f, c);
-    SinCosHalfAngle(&s, &c, z);
-    const D3DXQUATERNION qz(0.0f, 0.0f, s, c);
+    const D3DXQUATERNION qx(sinf(x * 0.5f), 0.0f, 0.0f, cosf(x * 0.5f));
+    const D3DXQUATERNION qy(0.0f, sinf(y * 0.5f), 0.0f, cosf(y * 0.5f));
+    const D3DXQUATERNION qz(0.0f, 0.0f, sinf(z * 0.5f), cosf(z * 0.5f));
     // Rotation about X first, then Y, then Z (row vectors).
     D3DXQUATERNION xy;
     QuaternionProduct(&xy, &qy, &qx);

@@ -328,6 +328,8 @@ BOOL CDXVSModuleTexture::EmitCode(CDXVertexShader* gen, std::string* text)
             if (!gen->IsEmitted(CDXVertexShader::EMIT_R11_EYEVECTOR))
                 return FALSE;
             *text += "dp3 r0,r11,r7\nmul r0,r0,c0.z\nmad r0,-r0,r7,r11\n";
+            // The reflection is wanted in camera space, as the fixed-function pipeline gives it.
+            *text += "mul r1,c[5],r0.x\nmad r1,c[5+1],r0.y,r1\nmad r0,c[5+2],r0.z,r1\n";
             input = "r0";
             break;
         case 0x10000:
@@ -352,6 +354,10 @@ BOOL CDXVSModuleTexture::EmitCode(CDXVertexShader* gen, std::string* text)
             *text += "mov " + destination + "," + input + "\n";
             continue;
         }
+        // Generated directions enter the texture transform with w = 1, as the
+        // fixed-function pipeline gives them, so that its translation applies.
+        if (source & 0x10000)
+            *text += std::string("mov ") + input + ".w,c0.w\n";
         *text += kTexMatrixAddress[s];
         for (UINT j = 0; j < count && j < 4; ++j)
         {
