@@ -139,8 +139,8 @@ case "$CMD" in
   run)
     setup_packages
     arch=$(runnable_arch)
-    [ "$arch" = 32 ] || build_tree 32 OFF
-    build_tree "$arch" ON
+    [ "$arch" = 32 ] || build_tree 32 OFF marivel
+    build_tree "$arch" ON marivel
     start_display
     start_wineserver "$BUILD_ROOT/win$arch"
     cd "$BUILD_ROOT/win$arch/app"
