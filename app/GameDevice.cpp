@@ -20,3 +20,5 @@ BOOL BeginGameDeviceFrame(C3DDevice& device) { return device.PrepareFrame(); }
 void PresentGameDevice(C3DDevice& device) { device.Present(); }
 
 void ReleaseGameDevice(C3DDevice& device) { device.Shutdown(); }
+
+DWORD GetGameDeviceBehaviour(C3DDevice& device) { return device.GetCurrentMode().behaviorFlags; }

@@ -11,3 +11,6 @@ BOOL CreateGameDevice(C3DDevice& device, HWND window, CDX3DDeviceRequirement* re
 BOOL BeginGameDeviceFrame(C3DDevice& device);
 void PresentGameDevice(C3DDevice& device);
 void ReleaseGameDevice(C3DDevice& device);
+// The Direct3D behaviour flags of the device settings in force (vertex
+// processing); the file reader's priority follows them.
+DWORD GetGameDeviceBehaviour(C3DDevice& device);

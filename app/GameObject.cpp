@@ -4,6 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CGameObjectCreate, CObject)
 IMPLEMENT_DYNCREATE(CGameObject, CObject)
+IMPLEMENT_DYNAMIC(CGameObjectMap, CObject)
 
 void CGameObject::GetPosition(float& x, float& y, float& z, float& w) const
 {

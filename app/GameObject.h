@@ -52,6 +52,8 @@ VALUE MapFindPtr(const CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>& map, ARG_KEY key)
 
 class CGameObjectMap : public CMap<int, int, CGameObject*, CGameObject*>
 {
+    DECLARE_DYNAMIC(CGameObjectMap)
+
 public:
     static const UINT kHashTableSize = 17;
     static const INT_PTR kBlockSize = 10;

@@ -208,6 +208,7 @@ BOOL CGameWinApp::StartFileReader(HWND notifyWindow)
     }
     if (reader == NULL)
         return FALSE;
+    reader->SetDeviceBehaviour(GetGameDeviceBehaviour(m_device));
     if (!reader->Start(notifyWindow, CGameMainFrame::kFileReadDoneMessage, GetFileReadBatchSize(),
                        GetFileReadPoolSize())) {
         delete reader;

@@ -175,9 +175,17 @@ public:
     BOOL Update(float) override
     {
         log.push_back("update");
+        if (quitInUpdate)
+            ::PostQuitMessage(-1);
         return TRUE;
     }
+    int ExitInstance() override
+    {
+        log.push_back("exit");
+        return CGameWinApp::ExitInstance();
+    }
     BOOL Render() override { return TRUE; }
+    bool quitInUpdate = false;
     void IdleSleep() override
     {
         log.push_back("sleep");
@@ -236,6 +244,7 @@ TEST_F(GameLoopRunTest, EachIdleSeriesDoesItsWorkInOrderAndTheLoopNeverBlocks)
         "idle 0", "ui", "idle 1", "idle 2", "frame", "sleep",            // 0 ms elapsed
         "idle 0", "ui", "idle 1", "idle 2", "frame", "sleep",            // 8 ms
         "idle 0", "ui", "idle 1", "idle 2", "frame", "update", "sleep",  // 16 ms: a frame
+        "exit",
     };
     EXPECT_EQ(expected, m_app.log);
 }
@@ -249,9 +258,25 @@ TEST_F(GameLoopRunTest, AMessageBetweenCounts2And3PostponesTheFrame)
     EXPECT_EQ(3, m_app.Run());
     const CEventLog expected = {
         "idle 0", "ui", "idle 1", "idle 2", "service", "message",  // the message ends the series
-        "idle 0", "ui", "idle 1", "idle 2", "service", "idle 3", "frame", "update", "sleep",
+        "idle 0", "ui", "idle 1", "idle 2", "service", "idle 3", "frame", "update", "sleep", "exit",
     };
     EXPECT_EQ(expected, m_app.log);
+}
+
+TEST_F(GameLoopRunTest, AnEndAskedForDuringAFrameLeavesTheLoopInOrderWithItsCode)
+{
+    // A fatal failure inside a frame ends the program through the loop, not on
+    // the spot: the rest of the series is skipped, ExitInstance runs (and
+    // stops the file reader) and the code comes back out of Run.
+    ASSERT_TRUE(m_app.StartFileReader(m_frame->m_hWnd));
+    m_clock.Advance(100);
+    m_app.quitInUpdate = true;
+    m_app.twoStage = true;
+    m_app.sleepsLeft = 100;
+    EXPECT_EQ(-1, m_app.Run());
+    const CEventLog expected = {"idle 0", "ui", "idle 1", "idle 2", "service", "idle 3", "frame", "update", "exit"};
+    EXPECT_EQ(expected, m_app.log);
+    EXPECT_EQ(nullptr, m_app.GetFileReader());
 }
 
 namespace {
