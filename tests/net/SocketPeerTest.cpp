@@ -337,3 +337,35 @@ TEST_F(PeerSocketTest, GameMessagesTravelInBundlesOfAtMost1024Bytes)
     ASSERT_EQ(TRUE, m_sock.Send(msg.data(), 23));
     EXPECT_EQ(1 + 2 + 23, m_sock.GetBundleFill());
 }
+
+namespace {
+std::vector<std::string> g_rijndaelRecords;
+int KeepRecord(conn_t*, uint32_t, const char* data, int length)
+{
+    g_rijndaelRecords.push_back(ToHex(data, length));
+    return 0;
+}
+} // namespace
+
+TEST_F(PeerSocketTest, RijndaelFramesAgreeWithTheIndependentPeer)
+{
+    ASSERT_TRUE(m_peer.Command("next cipher=rijndael keylen=16 mode=system"));
+    tcpcontext_t* ctx = vce_tcpcontext_create(0, nullptr, 0, 1, 4096, 4096, 120, VCE_BLOCK_CIPHER_RIJNDAEL, 16, 1, 0, 4);
+    ASSERT_NE(nullptr, ctx);
+    vce_tcpcontext_set_conn_parser(ctx, vce_read_record_u16, KeepRecord);
+    uint32_t serial = 0;
+    conn_t* c = tcpcontext_connect(ctx, "127.0.0.1", m_peer.GamePort(), &serial);
+    ASSERT_NE(nullptr, c);
+    g_rijndaelRecords.clear();
+    ASSERT_TRUE(Pump([&] { return vce_conn_writable(c, serial) > 0; }));
+    ASSERT_TRUE(PeerSaw("key "));
+    EXPECT_EQ("key " + ToHex(c->sendKey, 16), m_peer.Lines("key ")[0]);
+    const char record[] = "0123456789abcdefXYZ";
+    ASSERT_EQ(21, vce_write_record_u16(c, serial, record, 19));
+    ASSERT_TRUE(PeerSaw("record "));
+    EXPECT_EQ("record " + ToHex(record, 19), m_peer.Lines("record ")[0]);
+    ASSERT_TRUE(m_peer.Command("send 00112233445566778899aabbccddeeff0102"));
+    ASSERT_TRUE(Pump([] { return !g_rijndaelRecords.empty(); }));
+    EXPECT_EQ("00112233445566778899aabbccddeeff0102", g_rijndaelRecords[0]);
+    vce_tcpcontext_cleanup(ctx);
+}
