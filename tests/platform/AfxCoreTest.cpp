@@ -6,7 +6,6 @@ TEST(AfxCore, AnsiCodePageIsKorean) {
     EXPECT_EQ(949u, AfxGetCodePage());
 }
 
-namespace {
 class CAnimal : public CObject {
     DECLARE_DYNAMIC(CAnimal)
 };
@@ -18,7 +17,6 @@ public:
 class CStone : public CObject {
     DECLARE_DYNAMIC(CStone)
 };
-}  // namespace
 
 IMPLEMENT_DYNAMIC(CAnimal, CObject)
 IMPLEMENT_DYNCREATE(CDog, CAnimal)

@@ -143,7 +143,9 @@ TEST_F(AfxFileTest, FindListsFilesAndFolders) {
         }
         names.insert(finder.GetFileName().GetString());
         EXPECT_STREQ(m_strDir + "\\" + finder.GetFileName(), finder.GetFilePath());
-        if (finder.GetFileName() == "b.dat") EXPECT_EQ(3u, finder.GetLength());
+        if (finder.GetFileName() == "b.dat") {
+            EXPECT_EQ(3u, finder.GetLength());
+        }
     }
     EXPECT_EQ(2, nDots);
     EXPECT_EQ((std::set<std::string>{"a.txt", "b.dat"}), names);
