@@ -134,15 +134,83 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindCommandEntry(const AFX_MSGMAP* pM
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    (void)pExtra;
     const AFX_MSGMAP_ENTRY* e = FindCommandEntry(GetMessageMap(), nID, nCode);
     if (!e)
         return FALSE;
-    if (pHandlerInfo)  // a question only: is there a handler?
+    if (pHandlerInfo) {
+        AFX_CMDHANDLERINFO* info = (AFX_CMDHANDLERINFO*)pHandlerInfo;
+        info->pTarget = this;
+        info->pmf = e->pfn;
         return TRUE;
+    }
+    if (e->nSig == AfxSig_cmd_ui) {
+        CCmdUI* pCmdUI = (CCmdUI*)pExtra;
+        if (pCmdUI == NULL)
+            return FALSE;
+        (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(pCmdUI);
+        return TRUE;
+    }
     (this->*e->pfn)();
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------
+// CCmdUI.
+
+CCmdUI::CCmdUI() : m_nID(0), m_nIndex(0), m_pMenu(NULL), m_bEnableChanged(FALSE) {}
+
+void CCmdUI::Enable(BOOL bOn)
+{
+    if (m_pMenu != NULL)
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+    m_bEnableChanged = TRUE;
+}
+
+void CCmdUI::SetCheck(int nCheck)
+{
+    if (m_pMenu != NULL)
+        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CCmdUI::SetText(LPCTSTR lpszText)
+{
+    if (m_pMenu == NULL || lpszText == NULL)
+        return;
+    const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    m_bEnableChanged = FALSE;
+    const BOOL handled = pTarget->OnCmdMsg(m_nID, (int)CN_UPDATE_COMMAND_UI, this, NULL);
+    if (bDisableIfNoHndler && !m_bEnableChanged) {
+        AFX_CMDHANDLERINFO info = {NULL, NULL};
+        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info))
+            Enable(FALSE);
+    }
+    return handled;
+}
+
+namespace {
+
+// Records whether a command's update handler leaves it enabled.
+class CTestCmdUI : public CCmdUI
+{
+public:
+    CTestCmdUI() : m_bEnabled(TRUE) {}
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCTSTR) override {}
+
+    BOOL m_bEnabled;
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // CDC and CMenu.
@@ -212,6 +280,15 @@ UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 }
 
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const { return ::GetMenuState(m_hMenu, nID, nFlags); }
+
+UINT CMenu::GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck); }
+
+BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    return ::ModifyMenu(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
+}
 
 int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
@@ -594,6 +671,13 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (nID == 0)
             return FALSE;
         nCode = CN_COMMAND;  // menu (0) or accelerator (1)
+        // A command whose update handler disables it is dropped (an
+        // accelerator or a stale menu can still send it).
+        CTestCmdUI state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, NULL);
+        if (!state.m_bEnabled)
+            return TRUE;
     }
     return OnCmdMsg(nID, nCode, NULL, NULL);
 }
@@ -704,6 +788,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case AfxSig_vPOS:
         (this->*HandlerOf<void (CWnd::*)(WINDOWPOS*)>(e))((WINDOWPOS*)lParam);
         break;
+    case AfxSig_vMwb:
+        (this->*HandlerOf<void (CWnd::*)(CMenu*, UINT, BOOL)>(e))(CMenu::FromHandle((HMENU)wParam), LOWORD(lParam),
+                                                                   HIWORD(lParam) != 0);
+        break;
     case AfxSig_vWp:
         (this->*HandlerOf<void (CWnd::*)(CWnd*, CPoint)>(e))(FromHandle((HWND)wParam), PointOf(lParam));
         break;
@@ -809,6 +897,7 @@ void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
 void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
@@ -1015,6 +1104,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_SIZE()
     ON_WM_QUERYENDSESSION()
+    ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -1170,6 +1260,24 @@ BOOL CFrameWnd::OnQueryEndSession()
     if (pApp != NULL && pApp->m_pMainWnd == this)
         return pApp->SaveAllModified();
     return TRUE;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (bSysMenu || pPopupMenu == NULL)
+        return;
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    const int count = pPopupMenu->GetMenuItemCount();
+    for (int i = 0; i < count; ++i) {
+        const UINT id = pPopupMenu->GetMenuItemID(i);
+        if (id == 0 || id == (UINT)-1)
+            continue;  // separators and sub-menus
+        state.m_nID = id;
+        state.m_nIndex = (UINT)i;
+        state.DoUpdate(this, TRUE);
+    }
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) { return 0; }

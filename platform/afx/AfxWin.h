@@ -20,6 +20,7 @@ inline bool AfxIsNullObject(const void* p)
 }
 
 class CCmdTarget;
+class CCmdUI;
 class CWnd;
 class CDC;
 class CMenu;
@@ -44,6 +45,7 @@ struct CCreateContext;
 #define WM_KICKIDLE 0x036A
 
 #define CN_COMMAND 0
+#define CN_UPDATE_COMMAND_UI ((UINT)(-1))
 
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDI_STD_FRAME 0xE801
@@ -91,7 +93,9 @@ enum AfxSig
     AfxSig_vbw,     // void (BOOL, UINT)
     AfxSig_vPOS,    // void (WINDOWPOS*)
     AfxSig_vWp,     // void (CWnd*, CPoint)
+    AfxSig_vMwb,    // void (CMenu*, UINT, BOOL)
     AfxSig_cmd_v,   // void () for a command
+    AfxSig_cmd_ui,  // void (CCmdUI*) for a command's update
 };
 
 struct AFX_MSGMAP_ENTRY
@@ -147,6 +151,9 @@ protected:                                                 \
 #define ON_COMMAND(id, memberFxn)                                            \
     {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), AfxSig_cmd_v,           \
      static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                  \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (WORD)(id), (WORD)(id), AfxSig_cmd_ui, \
+     (AFX_PMSG)(static_cast<void (AFX_MSG_CALL CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn))},
 
 #define ON_WM_CREATE() AFX_WM_ENTRY(WM_CREATE, AfxSig_is, int (AFX_MSG_CALL CWnd::*)(LPCREATESTRUCT), OnCreate)
 #define ON_WM_NCCREATE() AFX_WM_ENTRY(WM_NCCREATE, AfxSig_bs, BOOL (AFX_MSG_CALL CWnd::*)(LPCREATESTRUCT), OnNcCreate)
@@ -198,10 +205,18 @@ protected:                                                 \
 #define ON_WM_SHOWWINDOW() AFX_WM_ENTRY(WM_SHOWWINDOW, AfxSig_vbw, void (AFX_MSG_CALL CWnd::*)(BOOL, UINT), OnShowWindow)
 #define ON_WM_WINDOWPOSCHANGING() AFX_WM_ENTRY(WM_WINDOWPOSCHANGING, AfxSig_vPOS, void (AFX_MSG_CALL CWnd::*)(WINDOWPOS*), OnWindowPosChanging)
 #define ON_WM_WINDOWPOSCHANGED() AFX_WM_ENTRY(WM_WINDOWPOSCHANGED, AfxSig_vPOS, void (AFX_MSG_CALL CWnd::*)(WINDOWPOS*), OnWindowPosChanged)
+#define ON_WM_INITMENUPOPUP() AFX_WM_ENTRY(WM_INITMENUPOPUP, AfxSig_vMwb, void (AFX_MSG_CALL CWnd::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
 #define ON_WM_CONTEXTMENU() AFX_WM_ENTRY(WM_CONTEXTMENU, AfxSig_vWp, void (AFX_MSG_CALL CWnd::*)(CWnd*, CPoint), OnContextMenu)
 
 // ---------------------------------------------------------------------------
 // CCmdTarget: the base of everything that has a message map.
+
+// Where a command's handler is (filled when OnCmdMsg is only asked).
+struct AFX_CMDHANDLERINFO
+{
+    CCmdTarget* pTarget;
+    AFX_PMSG pmf;
+};
 
 class CCmdTarget : public CObject
 {
@@ -211,7 +226,10 @@ public:
     CCmdTarget();
     virtual ~CCmdTarget();
 
-    // Calls the command handler of this target for a command id; TRUE when one ran.
+    // Calls this target's handler of a command id: for CN_COMMAND the command
+    // itself, for CN_UPDATE_COMMAND_UI its update handler with pExtra the
+    // CCmdUI. With pHandlerInfo given nothing is called; the handler is
+    // described there. TRUE when a handler exists.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 
     // The first entry of the map chain that handles a window message (or NULL).
@@ -221,6 +239,28 @@ public:
     static const AFX_MSGMAP_ENTRY* PASCAL FindCommandEntry(const AFX_MSGMAP* pMap, UINT nID, int nCode);
 
     DECLARE_MESSAGE_MAP()
+};
+
+// The state of one user-interface item of a command (a menu item) that the
+// command's update handler sets.
+class CCmdUI
+{
+public:
+    CCmdUI();
+    virtual ~CCmdUI() {}
+
+    virtual void Enable(BOOL bOn = TRUE);
+    virtual void SetCheck(int nCheck = 1);
+    virtual void SetText(LPCTSTR lpszText);
+
+    // Asks the target's update handler; without one, a command that nobody
+    // handles is disabled when bDisableIfNoHndler is set. TRUE when a handler ran.
+    BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+
+    UINT m_nID;
+    UINT m_nIndex;       // position of the item in m_pMenu
+    CMenu* m_pMenu;      // NULL when the item is not a menu item
+    BOOL m_bEnableChanged;
 };
 
 // ---------------------------------------------------------------------------
@@ -265,6 +305,9 @@ public:
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     int GetMenuItemCount() const;
+    UINT GetMenuItemID(int nPos) const;
+    UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = NULL);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
 };
 
@@ -449,6 +492,7 @@ protected:
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
     afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     DECLARE_MESSAGE_MAP()
 
@@ -511,6 +555,8 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnQueryEndSession();
+    // The items of a menu about to open ask their commands' update handlers.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()

@@ -38,6 +38,7 @@ public:
     ~CTestFrame() override { ++s_destroyed; }
 
     LPARAM lastDefaultLParam = 0;
+    BOOL commandEnabled = TRUE;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -93,6 +94,7 @@ protected:
         return 88;
     }
     afx_msg void OnTestCommand() { log.push_back("command"); }
+    afx_msg void OnUpdateTestCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(commandEnabled); }
     afx_msg void OnChar(UINT ch, UINT, UINT)
     {
         // Default() hands the message being handled to the default procedure.
@@ -119,6 +121,7 @@ BEGIN_MESSAGE_MAP(CTestFrame, CBaseTestFrame)
     ON_MESSAGE(kAppMessage, OnAppMessage)
     ON_REGISTERED_MESSAGE(g_registeredMessage, OnRegistered)
     ON_COMMAND(kCommandId, OnTestCommand)
+    ON_UPDATE_COMMAND_UI(kCommandId, OnUpdateTestCommand)
 END_MESSAGE_MAP()
 
 CTestFrame* CreateTestFrame(const char* title = "test frame")
@@ -193,6 +196,40 @@ TEST_F(AfxWinTest, MessageMapDispatchesRealWindowMessagesWithCrackedArguments)
     // An unknown command is not handled (the default procedure answers 0).
     EXPECT_EQ(0, ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(kCommandId + 1, 0), 0));
 
+    frame->DestroyWindow();
+}
+
+TEST_F(AfxWinTest, CommandsFollowTheirUpdateHandlers)
+{
+    CTestFrame* frame = CreateTestFrame();
+    ASSERT_NE(nullptr, frame);
+    HWND hWnd = frame->m_hWnd;
+
+    // A disabled command sent by a menu or an accelerator is dropped.
+    frame->log.clear();
+    frame->commandEnabled = FALSE;
+    ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(kCommandId, 1), 0);
+    EXPECT_TRUE(frame->log.empty());
+    frame->commandEnabled = TRUE;
+    ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(kCommandId, 1), 0);
+    EXPECT_EQ(CEventLog{"command"}, frame->log);
+
+    // A menu about to open: items with an update handler follow it, items
+    // nobody handles are greyed, the application's own commands stay enabled.
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuA(popup, MF_STRING, kCommandId, "handled");
+    ::AppendMenuA(popup, MF_STRING, kCommandId + 1, "nobody");
+    ::AppendMenuA(popup, MF_SEPARATOR, 0, NULL);
+    ::AppendMenuA(popup, MF_STRING, ID_APP_EXIT, "exit");
+    frame->commandEnabled = FALSE;
+    ::SendMessage(hWnd, WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(0, FALSE));
+    EXPECT_NE(0u, ::GetMenuState(popup, kCommandId, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_NE(0u, ::GetMenuState(popup, kCommandId + 1, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0u, ::GetMenuState(popup, ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
+    frame->commandEnabled = TRUE;
+    ::SendMessage(hWnd, WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(0, FALSE));
+    EXPECT_EQ(0u, ::GetMenuState(popup, kCommandId, MF_BYCOMMAND) & MF_GRAYED);
+    ::DestroyMenu(popup);
     frame->DestroyWindow();
 }
 
@@ -446,6 +483,34 @@ TEST(AfxWinRunTest, DestroyingTheMainWindowEndsTheLoop)
     EXPECT_EQ(nullptr, app.m_pMainWnd);
     EXPECT_EQ(1, app.exitCalls);
     DrainMessages();
+}
+
+namespace {
+
+UINT WorkerProc(LPVOID param)
+{
+    int* seen = (int*)param;
+    seen[0] = AfxGetThread() != NULL;
+    seen[1] = ::GetThreadPriority(::GetCurrentThread());
+    return 42;
+}
+
+}  // namespace
+
+TEST(AfxWinThreadTest, WorkerThreadsRunTheirProcedureWithTheirPriority)
+{
+    int seen[2] = {0, 0};
+    CWinThread* thread = AfxBeginThread(&WorkerProc, seen, THREAD_PRIORITY_BELOW_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, thread);
+    thread->m_bAutoDelete = FALSE;  // kept so that its handle can be waited on
+    thread->ResumeThread();
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, 10000));
+    DWORD code = 0;
+    ::GetExitCodeThread(thread->m_hThread, &code);
+    EXPECT_EQ(42u, code);
+    EXPECT_EQ(1, seen[0]);  // the thread knows its own object
+    EXPECT_EQ(THREAD_PRIORITY_BELOW_NORMAL, seen[1]);
+    delete thread;
 }
 
 TEST(AfxWinMessageBoxTest, MessageBoxesGoThroughTheSeamWithTheApplicationsName)
