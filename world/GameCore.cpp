@@ -7,8 +7,10 @@
 #include "net/PingTracker.h"
 #include "world/services/ChatServices.h"
 
-IMPLEMENT_DYNAMIC(CMvCharacterList, CGameObjectMap)
-IMPLEMENT_DYNAMIC(CFieldObjectList, CGameObjectMap)
+// The object map itself carries no run-time class: the lists name CObject as
+// their base class.
+IMPLEMENT_DYNAMIC(CMvCharacterList, CObject)
+IMPLEMENT_DYNAMIC(CFieldObjectList, CObject)
 
 namespace {
 CGameCore* g_gameCore = NULL;
@@ -50,8 +52,8 @@ CGameCore::CGameCore()
     memset(&m_targetPoint, 0, sizeof(m_targetPoint));
     m_loadFailure.fileIndex = -1;
     m_loadFailure.missing = FALSE;
-    m_characters.SetOwnsObjects(TRUE);
-    m_fieldObjects.SetOwnsObjects(TRUE);
+    m_characters.m_bOwnsObjects = TRUE;
+    m_fieldObjects.m_bOwnsObjects = TRUE;
 }
 
 CGameCore::~CGameCore() {

@@ -68,7 +68,8 @@ CMvCharacter* CGameCore::CreateCharacter(DWORD id) {
         m_player.ResetForReuse();
         character = &m_player;
     } else {
-        CGameObjectCreate record((int)id);
+        CGameObjectCreate record;
+        record.m_nID = (int)id;
         character = static_cast<CMvCharacter*>(CreateGameObject(RUNTIME_CLASS(CMvCharacter), &record));
     }
     if (character != NULL) m_characters.SetAt((int)id, character);
@@ -118,8 +119,7 @@ void CGameCore::RefreshCharacter(DWORD id) {
         character->ClearState(wanted | (wanted << kCharaAskedShift));
     if (IsSpecialFieldMode()) {
         const float heading = (float)DirectionToByte(character->m_moveVector) * -3.1415927f / 90.0f;
-        CPosition3D position;
-        character->GetPosition(position);
+        const CPosition3D position = GetObjectPosition(*character);
         character->RestartMovement(position, heading);
     }
     DetachCharacterModels(id);
@@ -192,7 +192,8 @@ CFieldObject* CGameCore::FindFieldObject(DWORD id) const {
 
 CFieldObject* CGameCore::CreateFieldObject(DWORD id) {
     if (CFieldObject* listed = FindFieldObject(id)) return listed;
-    CGameObjectCreate record((int)id);
+    CGameObjectCreate record;
+    record.m_nID = (int)id;
     CFieldObject* object = static_cast<CFieldObject*>(CreateGameObject(RUNTIME_CLASS(CFieldObject), &record));
     if (object != NULL) m_fieldObjects.SetAt((int)id, object);
     return object;
@@ -223,8 +224,7 @@ BOOL CGameCore::IssueInfoRequests(int budget) {
     }
 
     if (work.size() > 1) {
-        CPosition3D playerPosition;
-        m_player.GetPosition(playerPosition);
+        const CPosition3D playerPosition = GetObjectPosition(m_player);
         const BOOL playerPlaced = m_player.TestState(kCharaPlaced);
         for (SPrioritized& entry : work) {
             CMvCharacter* character = entry.character;
@@ -238,8 +238,7 @@ BOOL CGameCore::IssueInfoRequests(int budget) {
                 entry.priority = 3;
             } else if (playerPlaced) {
                 // Only the horizontal distance counts.
-                CPosition3D position;
-                character->GetPosition(position);
+                const CPosition3D position = GetObjectPosition(*character);
                 const double dx = (double)position.x - playerPosition.x;
                 const double dz = (double)position.z - playerPosition.z;
                 // Truncated before the factor: below one unit squared counts as 0.

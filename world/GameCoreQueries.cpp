@@ -67,8 +67,7 @@ int CGameCore::GetTargetPointStateAt(const CGameObject* object) const {
     if (object == NULL || !m_targetPoint.active) return -1;
     if (m_map.IsFieldKind24()) return 1;
     if (!m_targetPoint.exactMatch || (int)m_targetPoint.fieldNumber != m_currentField) return -1;
-    CPosition3D position;
-    object->GetPosition(position);
+    const CPosition3D position = GetObjectPosition(*object);
     // Exact comparison: a NaN never matches.
     if (position.x == m_targetPoint.position.x && position.z == m_targetPoint.position.z) return 0;
     return -1;

@@ -41,16 +41,16 @@ int CFieldObject::RequestInfo() {
     if (core != NULL) {
         CMvObjCache& cache = core->GetObjectCache();
         DWORD refresh = 0;
-        if (cache.m_ids.Lookup((DWORD)m_id, refresh)) {
+        if (cache.m_ids.Lookup((DWORD)m_nID, refresh)) {
             if (refresh == 0) {
                 m_state = (m_state | kStateAsked) & ~kStateArrived;
-                ReplayFieldObjectMessage((DWORD)m_id);
+                ReplayFieldObjectMessage((DWORD)m_nID);
                 return 0;
             }
-            cache.m_ids.RemoveKey((DWORD)m_id);
+            cache.m_ids.RemoveKey((DWORD)m_nID);
         }
     }
-    if (!SendField2((DWORD)m_id)) return 0;
+    if (!SendField2((DWORD)m_nID)) return 0;
     m_state |= kStateAsked;
     return kFieldObjectRequestCost;
 }

@@ -48,7 +48,7 @@ BOOL CMvCharacter::IsPlayer() const {
 }
 
 BOOL CMvCharacter::SendInfoRequest(int subCommand) {
-    const DWORD id = (DWORD)m_id;
+    const DWORD id = (DWORD)m_nID;
     BOOL sent = FALSE;
     DWORD wanted = 0;
     switch (subCommand) {
@@ -67,12 +67,12 @@ BOOL CMvCharacter::SendInfoRequest(int subCommand) {
 
 void CMvCharacter::SetMotion(int motion) {
     m_lastMotion = motion;
-    StandInLogAdd("SetMotion(%d,%d)", m_id, motion);
+    StandInLogAdd("SetMotion(%d,%d)", m_nID, motion);
 }
 
 void CMvCharacter::DoAction(int action) {
     m_lastAction = action;
-    StandInLogAdd("DoAction(%d,%d)", m_id, action);
+    StandInLogAdd("DoAction(%d,%d)", m_nID, action);
 }
 
 void CMvCharacter::ResetForReuse() {
@@ -82,7 +82,7 @@ void CMvCharacter::ResetForReuse() {
 }
 
 void CMvCharacter::RestartMovement(const CPosition3D& position, float heading) {
-    StandInLogAdd("RestartMovement(%d,%.2f)", m_id, heading);
+    StandInLogAdd("RestartMovement(%d,%.2f)", m_nID, heading);
     m_position = position;
 }
 

@@ -27,7 +27,12 @@ public:
     // The player's own character held by the game core (address comparison).
     BOOL IsPlayer() const;
 
-    void GetPosition(CPosition3D& out) const override { out = m_position; }
+    void GetPosition(float& x, float& y, float& z, float& w) const override {
+        x = m_position.x;
+        y = m_position.y;
+        z = m_position.z;
+        w = m_position.w;
+    }
     void OnRemove() override { ReleaseModels(); }
     BOOL CanDelete() const override { return !IsPlayer(); }
 
