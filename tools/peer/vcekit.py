@@ -7,21 +7,16 @@ no code with the client; everything here follows the kit's wire format.
 import array
 import secrets
 import struct
+import warnings
 
+# Blowfish is what the kit speaks; its deprecation notice is not news here.
+warnings.filterwarnings("ignore", message=".*Blowfish.*")
 try:  # newer releases keep Blowfish only among the decrepit algorithms
     from cryptography.hazmat.decrepit.ciphers.algorithms import Blowfish
 except ImportError:  # pragma: no cover - depends on the installed release
     from cryptography.hazmat.primitives.ciphers.algorithms import Blowfish
-import warnings
 from cryptography.hazmat.primitives.ciphers import Cipher, modes
 from cryptography.hazmat.primitives.ciphers.algorithms import AES
-
-warnings.filterwarnings("ignore", category=DeprecationWarning)
-try:
-    from cryptography.utils import CryptographyDeprecationWarning
-    warnings.filterwarnings("ignore", category=CryptographyDeprecationWarning)
-except ImportError:  # pragma: no cover
-    pass
 
 # RFC 2409 second Oakley group: a 1024-bit prime, generator 2.
 RFC2409_PRIME_1024 = int(
