@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vcekit import KitSession, CIPHER_NONE  # noqa: E402
 from gamebase import GameBase, admission_notice  # noqa: E402
+import game  # noqa: E402
 
 DEFAULTS = {
     "cipher": "blowfish", "keylen": "auto", "status": None, "params": "good",
@@ -151,6 +152,8 @@ class Connection:
                 await self.on_open()
             for record in records:
                 rec_lines, replies = self.base.on_record(record)
+                if self.base.mode == "game":
+                    rec_lines += game.describe(record)
                 for line in rec_lines:
                     self.peer.log(line)
                 for reply in replies:

@@ -1,0 +1,94 @@
+// The game socket: the one connection to the login and game server. On top of
+// the base socket it numbers requests, keeps the requests whose replies need
+// texts only the request carried, gathers game messages into outgoing
+// bundles and dispatches every received message to its category's decoder.
+#pragma once
+
+#include "net/TavrinOnlineGameBaseSocket.h"
+
+class CPingTracker;
+
+// How the socket reaches the application; the application installs itself.
+class IMvSocketEvents {
+public:
+    virtual ~IMvSocketEvents() {}
+    // kind, category, sub-command, code, message object (or a value)
+    virtual int OnSocketEvent(int kind, int category, int sub, int code, void* data) = 0;
+};
+
+class CMvSocket : public CTavrinOnlineGameBaseSocket {
+    DECLARE_DYNAMIC(CMvSocket)
+public:
+    // What a reply handler needs back from its request; senders fill only
+    // what their reply uses.
+    struct CCmdRequestData {
+        CCmdRequestData() : value1(0), value2(0), value3(0) {}
+        uint32_t value1;
+        uint32_t value2;
+        uint32_t value3;
+        CStringW text1;
+        CStringW text2;
+        CStringW text3;
+    };
+    struct CCmdRequest {
+        CCmdRequest() : sequence(0), category(0), sub(0) {}
+        uint16_t sequence;
+        uint8_t category;
+        uint8_t sub;
+        CCmdRequestData data;
+    };
+
+    static constexpr int kBundleBytes = 1024;
+    // A received bundle entry holds at most this many bytes.
+    static constexpr int kMaxReceivedEntryBytes = 8192;
+    // Bundles inside bundles deeper than this are refused: the unpacking
+    // recurses, and one hostile record must not exhaust the stack.
+    static constexpr int kMaxBundleDepth = 16;
+
+    CMvSocket();
+    virtual ~CMvSocket();
+
+    void SetEventSink(IMvSocketEvents* sink) { m_sink = sink; }
+    void SetPingTracker(CPingTracker* tracker) { m_pingTracker = tracker; }
+    // Tests replace the draw of the first sequence number (0..32767).
+    static void SetSequenceDraw(int (*draw)());
+
+    // CVceSocket / CTavrinOnlineGameBaseSocket
+    virtual int GetTimeoutSeconds() override { return 600; }
+    virtual int Init() override;
+    virtual int NotifyEvent(int kind, int category, int sub, int code, void* data) override;
+    virtual int OnGameMessage(const char* data, int length) override;
+    virtual int SendPing() override;
+    virtual int GetBundleSize() override { return kBundleBytes; }
+    virtual int BeginBundle() override;
+    virtual int AppendToBundle(const void* data, int length) override;
+
+    // Request numbers run 1..32767 and wrap to 1; 0 is never handed out.
+    int NextSequence();
+    uint16_t GetSequence() const { return m_sequence; }
+    int AddCmdRequest(uint16_t sequence, uint8_t category, uint8_t sub, CCmdRequestData& data);
+    // 1 with the oldest matching record taken out, 0 (output untouched) when none matches.
+    int FindCmdRequest(uint16_t sequence, uint8_t category, uint8_t sub, CCmdRequestData& out);
+    INT_PTR GetCmdRequestCount() const { return m_requests.GetCount(); }
+    void GetLastRequestTime(int64_t& out) const { out = m_lastRequestTime; }
+    // Senders stamp the time just before they hand a request to Send.
+    void StampRequestTime();
+    UINT GetCodePage() const;
+
+    // Shared decoder of replies that carry only a result.
+    int NotifyReplyResult(const char* data, int length);
+
+    // Where every category goes whose decoder is not in the client yet: it is
+    // refused exactly as an unknown category is.
+    int RefuseUndecodedCategory(const char* data, int length);
+
+private:
+    int UnpackBundle(const char* data, int length);
+
+    uint16_t m_sequence;
+    int64_t m_lastRequestTime;
+    CList<CCmdRequest, CCmdRequest&> m_requests;
+    IMvSocketEvents* m_sink;
+    CPingTracker* m_pingTracker;
+    int m_bundleDepth;
+};
