@@ -189,7 +189,7 @@ BOOL CGameCore::Reset() {
     m_schoolQuests.RemoveAllRecords();
     m_skillInfo.RemoveAll();
 
-    m_charaCache.RemoveAll();
+    GetOutlineCache().Clear();
     m_objCache.RemoveAll();
     ResetChatRoomManager();
 
@@ -269,7 +269,7 @@ void CGameCore::ReleasePerLoginObjects() {
     m_questWord = 0;
     m_skillInfo.RemoveAll();
     m_map.Clear();
-    m_charaCache.RemoveAll();
+    GetOutlineCache().Clear();
     m_objCache.RemoveAll();
     EmptyDiscoveries();
     m_recipes.RemoveAll();

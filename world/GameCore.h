@@ -210,7 +210,8 @@ public:
     CCardBattleInfo& GetCardBattle() { return m_cardBattle; }
     STimedRecordA& GetTimedRecordA() { return m_timedA; }
     STimedRecordB& GetTimedRecordB() { return m_timedB; }
-    CMvCharaCache& GetCharaCache() { return m_charaCache; }
+    // The character outline cache of the application.
+    CMvCharaCache& GetCharaCache() { return GetOutlineCache(); }
     CMvObjCache& GetObjectCache() { return m_objCache; }
     CCompanyList& GetCompanies() { return m_companies; }
     CCompanyMemberElementList& GetCompanyMembers() { return m_companyMembers; }
@@ -278,7 +279,6 @@ private:
     CCardBattleInfo m_cardBattle;
     STimedRecordA m_timedA;
     STimedRecordB m_timedB;
-    CMvCharaCache m_charaCache;
     CMvObjCache m_objCache;
     CCompanyList m_companies;
     CCompanyMemberElementList m_companyMembers;

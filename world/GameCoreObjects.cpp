@@ -98,7 +98,7 @@ BOOL CGameCore::RemoveCharacter(DWORD id) { return m_characters.Remove((int)id);
 
 void CGameCore::RemoveAllCharacters() {
     m_characters.DestroyAll();
-    m_charaCache.RemovePlayerRecords();
+    GetOutlineCache().PurgeTemporary();
 }
 
 void CGameCore::RequestCharacterInfo(DWORD id) {

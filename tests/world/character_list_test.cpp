@@ -57,13 +57,20 @@ TEST_F(CharacterListTest, ThePlayersIdReusesTheEmbeddedCharacterWhichIsNeverDele
 
 TEST_F(CharacterListTest, RemovingAllCharactersDropsOnlyThePlayersCachedLooks) {
     CMvCharaCache& cache = m_core->GetCharaCache();
-    cache.m_appearance[0].SetAt(0x10, 1);
-    cache.m_appearance[1].SetAt(0xFFFFFF, 1);
-    cache.m_appearance[1].SetAt(0x1000000, 1);
-    cache.m_appearance[0].SetAt(0x3000000, 1);
+    cache.Clear();
+    SOutlineRecord record = {};
+    record.kind = 2;
+    for (DWORD id : {0x10u, 0xFFFFFFu, 0x1000000u, 0x3000000u}) {
+        cache.Store(CMvCharaCache::HALF_CHARACTER, id, record);
+        cache.Store(CMvCharaCache::HALF_SHIP, id, record);
+    }
     m_core->RemoveAllCharacters();
-    EXPECT_EQ(1, cache.m_appearance[0].GetCount());
-    EXPECT_EQ(1, cache.m_appearance[1].GetCount());
+    EXPECT_EQ(2, cache.GetCount(CMvCharaCache::HALF_CHARACTER));
+    EXPECT_EQ(2, cache.GetCount(CMvCharaCache::HALF_SHIP));
+    EXPECT_FALSE(cache.Contains(CMvCharaCache::HALF_SHIP, 0xFFFFFF));
+    EXPECT_TRUE(cache.Contains(CMvCharaCache::HALF_SHIP, 0x1000000));
+    m_core->Reset();
+    EXPECT_EQ(0, cache.GetCount(CMvCharaCache::HALF_CHARACTER));
 }
 
 TEST_F(CharacterListTest, AppearingPlayerAsksForEverythingAtOnce) {

@@ -3,6 +3,7 @@
 #include "world/affairs/AffairExecutor.h"
 
 #include "data/mempack/MemPack.h"
+#include "protocol/MessageConventions.h"
 #include "world/GameCore.h"
 
 namespace {
@@ -72,13 +73,8 @@ CStringW ReadAffairUtf8Text(CMemPack& args, int byteCount) {
     // The rest of the declared text is consumed unread, as far as the block goes.
     args.SkipBytes(wanted - kept);
     buffer[kept] = 0;
-    const int length = (int)strlen(buffer);
-    if (length == 0) return CStringW();
-    const int units = MultiByteToWideChar(CP_UTF8, 0, buffer, length, NULL, 0);
     CStringW text;
-    if (units <= 0) return text;
-    MultiByteToWideChar(CP_UTF8, 0, buffer, length, text.GetBufferSetLength(units), units);
-    text.ReleaseBuffer(units);
+    Utf8ToWide(buffer, text, -1);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "world/affairs/AffairSink.h"
 
 #include "data/MessageText.h"
+#include "data/SoundEffects.h"
 #include "world/services/CharacterServices.h"
 #include "world/services/ChatServices.h"
 #include "world/services/NetServices.h"
@@ -66,7 +67,7 @@ public:
         return TRUE;
     }
 
-    void PlaySound(WORD sound) override { StandInLogAdd("PlaySoundEffect(%u)", sound); }
+    void PlaySound(WORD sound) override { PlaySoundEffect(sound); }
 
     void ShowPopImage(DWORD objectId, int image, float seconds) override {
         StandInLogAdd("ShowPopImage(%lu,%d,%.1f)", (unsigned long)objectId, image, seconds);

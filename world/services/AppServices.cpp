@@ -5,27 +5,6 @@
 #include <map>
 #include <string>
 
-void CMvCharaCache::CCache::RemovePlayerRecords() {
-    std::vector<DWORD> ids;
-    POSITION pos = m_versions.GetStartPosition();
-    while (pos != NULL) {
-        DWORD id = 0;
-        BYTE version = 0;
-        m_versions.GetNextAssoc(pos, id, version);
-        if (id < 0x1000000) ids.push_back(id);
-    }
-    for (DWORD id : ids) m_versions.RemoveKey(id);
-}
-
-void CMvCharaCache::RemoveAll() {
-    for (CCache& cache : m_appearance) cache.RemoveAll();
-    for (CCache& cache : m_second) cache.RemoveAll();
-}
-
-void CMvCharaCache::RemovePlayerRecords() {
-    for (CCache& cache : m_appearance) cache.RemovePlayerRecords();
-}
-
 namespace {
 BOOL g_appEventRunning = FALSE;
 

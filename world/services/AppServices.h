@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/GameObject.h"
+#include "app/frame/OutlineCache.h"
 
 // A position or direction of four floats (w is 1.0 for positions).
 struct CPosition3D {
@@ -30,30 +31,6 @@ public:
     void Reset() { m_running = FALSE; ++m_resets; }
     BOOL m_running;
     int m_resets;
-};
-
-// The character outline cache: two appearance caches (land and sea) and a
-// second pair, keyed by game object id, each entry with a version byte.
-class CMvCharaCache {
-public:
-    class CCache {
-    public:
-        void SetAt(DWORD id, BYTE version) { m_versions[id] = version; }
-        BOOL Lookup(DWORD id, BYTE& version) const { return m_versions.Lookup(id, version); }
-        INT_PTR GetCount() const { return m_versions.GetCount(); }
-        void RemoveAll() { m_versions.RemoveAll(); }
-        // Drops the records of player characters (ids below 0x1000000).
-        void RemovePlayerRecords();
-
-    private:
-        CMap<DWORD, DWORD, BYTE, BYTE> m_versions;
-    };
-
-    CCache m_appearance[2];
-    CCache m_second[2];
-
-    void RemoveAll();
-    void RemovePlayerRecords();
 };
 
 // The application's test of its two event players: TRUE while either runs a
