@@ -45,7 +45,7 @@ std::vector<BYTE> OpenRecord(const std::string& text)
 
 TEST(Aead, PublishedGcmVectors)
 {
-    // AES-256 cases 13, 14 and 16 of the GCM specification's test vectors.
+    // AES-256 cases 13, 14 and 16 of McGrew and Viega's published GCM test vectors.
     struct Case {
         const char *key, *nonce, *aad, *plain, *cipherAndTag;
     } cases[] = {
