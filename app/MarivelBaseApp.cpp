@@ -1,0 +1,270 @@
+#include "app/MarivelBaseApp.h"
+
+#include "app/scenes/GameScenes.h"
+#include "platform/seams/GameClock.h"
+#include "world/GameCore.h"
+
+IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
+
+namespace
+{
+// Set when the warning scene has been handed out; it is shown once per run.
+bool s_warningSceneShown = false;
+
+struct SHandlerRow
+{
+    int category;
+    const char* name;
+};
+
+const SHandlerRow kHandlers[] = {
+    {1, "HandleLoginMessage"},
+    {2, "HandleLogin2Message"},
+    {4, "HandleLoginQvMessage"},
+    {10, "HandleCharacterMessage"},
+    {11, "HandleChatMessage"},
+    {12, "HandlePartyMessage"},
+    {13, "HandleSeaBattleMessage"},
+    {14, "HandleFieldMessage"},
+    {15, "HandleMailMessage"},
+    {16, "HandleTradeMessage"},
+    {17, "HandleCommandMessage"},
+    {18, "HandleLandBattleCommandMessage"},
+    {19, "HandleFriendMessage"},
+    {20, "HandleCompanyMessage"},
+    {21, "HandleEventMessage"},
+    {22, "HandleCardPokerCommandMessage"},
+    {23, "HandleDiscoveryCardMessage"},
+    {24, "HandleSchoolMessage"},
+    {25, "HandleSessionMessage"},
+    {27, "HandleArenaCommandMessage"},
+    {60, "HandleGameMasterMessage"},
+    {80, "HandlePreloginMessage"},
+    {101, "HandleCharaStateMessage"},
+    {103, "HandleFieldObjectMessage"},
+    {104, "HandleChatLineMessage"},
+    {105, "HandlePartyStateMessage"},
+    {106, "HandleBattleFieldMessage"},
+    {107, "HandleGameMasterPushMessage"},
+    {108, "HandleReplyMessage"},
+    {109, "HandleUiRecordMessage"},
+    {111, "HandleUserMessage"},
+    {112, "HandleEventNpcMessage"},
+    {113, "HandleMasterPupilMessage"},
+    {114, "HandleLandBattleMessage"},
+    {115, "HandleCategory115Message"},
+    {116, "HandleCardPokerMessage"},
+    {117, "HandleCompanyMemberNamesMessage"},
+    {118, "HandleCardBattleMessage"},
+    {119, "HandleSchool2Message"},
+    {120, "HandleSessionStateMessage"},
+    {121, "HandleChat2Message"},
+    {122, "HandleDeckBattleMessage"},
+    {123, "HandleArenaMessage"},
+    {124, "HandleGanadorMessage"},
+    {125, "HandleFantasySeaMessage"},
+};
+
+struct SPackedIndexRow
+{
+    const char* file;
+    int topByte;
+    int error;
+};
+
+// The packed indexes in load order, the top byte of the ids each one holds
+// and the start code its failure reports.
+const SPackedIndexRow kPackedIndexes[] = {
+    {"0001/0000.tbl", 0, 0x10000001},
+    {"0001/0001.tbl", 3, 0x10000002},
+    {"0001/0002.tbl", 2, 0x10000003},
+    {"0010/0000/10000000.tbl", 4, 0x10000004},
+    {"0001/fi0000.tbl", 5, 0x10000008},
+};
+
+uint32_t PingClock() { return static_cast<uint32_t>(GameTimeMs()); }
+}  // namespace
+
+void CLoginState::Reset()
+{
+    m_nStage = 1;
+    m_nValue = 0;
+    m_pendingIds.RemoveAll();
+    m_nFlag = 0;
+    m_strTextA.Empty();
+    m_nNumber = 0;
+    m_strTextB.Empty();
+    m_strTextC.Empty();
+}
+
+CMarivelBaseApp* GetMarivelBaseApp()
+{
+    CWinApp* app = AfxGetApp();
+    return app != NULL && app->IsKindOf(RUNTIME_CLASS(CMarivelBaseApp)) ? static_cast<CMarivelBaseApp*>(app) : NULL;
+}
+
+CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
+    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_pGameCore(NULL), m_bAsyncFileReads(TRUE),
+      m_nSessionValueA(0), m_nSessionValueB(0)
+{
+    m_pingTracker.SetClock(PingClock);
+    m_pingTracker.Reset();
+    m_socket.SetEventSink(&m_socketSink);
+    m_socket.SetPingTracker(&m_pingTracker);
+    m_pGameCore = new CGameCore;
+    ResetLoginState();
+}
+
+CMarivelBaseApp::~CMarivelBaseApp()
+{
+    m_socket.SetEventSink(NULL);
+    delete m_pGameCore;
+}
+
+CRuntimeClass* CMarivelBaseApp::GetSceneClass(int sceneId)
+{
+    switch (sceneId) {
+    case 1: return RUNTIME_CLASS(CLogoMovieScene);
+    case 2: return RUNTIME_CLASS(COpeningMovieScene);
+    case 3: return RUNTIME_CLASS(CStartScene);
+    case 4:
+        if (!s_warningSceneShown) {
+            s_warningSceneShown = true;
+            return RUNTIME_CLASS(CKoreaWarningScene);
+        }
+        return RUNTIME_CLASS(CStartSelectScene);
+    case 5: return RUNTIME_CLASS(CStartSelectScene);
+    case 6: return RUNTIME_CLASS(CStartInfoScene);
+    case 7: return RUNTIME_CLASS(CAuthScene);
+    case 8: return RUNTIME_CLASS(CAccountGetScene);
+    case 9: return RUNTIME_CLASS(CLicenseScene);
+    case 10: return RUNTIME_CLASS(CAccountSelectScene);
+    case 11: return RUNTIME_CLASS(CWorldSelectScene);
+    case 12: return RUNTIME_CLASS(CLoginWorldScene);
+    case 13: return RUNTIME_CLASS(CCharaSelectScene);
+    case 14: return RUNTIME_CLASS(CRealTimeLandScene);
+    case 15: return RUNTIME_CLASS(CSeaScene);
+    case 16: return RUNTIME_CLASS(CBuildingScene);
+    case 17: return RUNTIME_CLASS(CHomeScene);
+    case 18: return RUNTIME_CLASS(CLinerScene);
+    case 19: return RUNTIME_CLASS(CInstanceDungeonScene);
+    case 20: return RUNTIME_CLASS(CRealTimePortScene);
+    case 21: return RUNTIME_CLASS(CDeckScene);
+    case 22: return RUNTIME_CLASS(CNewTownScene);
+    case 23: return RUNTIME_CLASS(CArenaScene);
+    case 24: return RUNTIME_CLASS(CHomeScene);
+    case 25: return RUNTIME_CLASS(CEndLogoScene);
+    case 26: return RUNTIME_CLASS(CCreditMovieScene);
+    case 27: return RUNTIME_CLASS(CEndConnectScene);
+    case 28: return RUNTIME_CLASS(CErrorScene);
+    default: return NULL;
+    }
+}
+
+const char* CMarivelBaseApp::GetMessageHandlerName(int category)
+{
+    for (const SHandlerRow& row : kHandlers)
+        if (row.category == category)
+            return row.name;
+    return NULL;
+}
+
+void CMarivelBaseApp::OnGameMessage(int kind, int category, int a, int b, void* c)
+{
+    const char* handler = GetMessageHandlerName(category);
+    if (handler == NULL)
+        return;
+    SGameMessageRecord record = {kind, category, a, b, c};
+    HandleGameMessage(handler, &record);
+}
+
+void CMarivelBaseApp::ResetLoginState()
+{
+    m_loginState.Reset();
+    m_nSessionValueA = 0;
+    m_nSessionValueB = 0;
+}
+
+int CMarivelBaseApp::PopPendingId(BOOL remove)
+{
+    if (m_loginState.m_pendingIds.IsEmpty())
+        return 0;
+    return remove ? m_loginState.m_pendingIds.RemoveHead() : m_loginState.m_pendingIds.GetHead();
+}
+
+int CMarivelBaseApp::GetCodePageIndex() const
+{
+    switch (GetCodePage()) {
+    case 932: return 0;
+    case 949: return 1;
+    case 950: return 2;
+    case 936: return 3;
+    default: return 4;
+    }
+}
+
+int CMarivelBaseApp::GetFieldSceneIdFor(int kind, int level)
+{
+    switch (kind) {
+    case 0: case 13: case 21: case 24: return 15;
+    case 6: case 7: case 8: case 17: case 19: case 23: return 20;
+    case 2: case 9: case 10: case 14: return 16;
+    case 12: case 15: return 18;
+    case 18: return 21;
+    case 20: return 23;
+    case 11:
+        if (level < 2) return 17;
+        if (level <= 5) return 19;
+        if (level == 6) return 22;
+        if (level == 7) return 24;
+        return 14;
+    default: return 14;
+    }
+}
+
+int CMarivelBaseApp::GetFieldSceneId()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    if (field == NULL)
+        return 14;
+    return GetFieldSceneIdFor(static_cast<int>(field->GetKind()), field->m_fieldMode);
+}
+
+BOOL CMarivelBaseApp::GetPackedFileLocation(UINT id, CString& package, DWORD& offset)
+{
+    const int top = static_cast<int>(id >> 24);
+    for (int i = 0; i < kPackedIndexCount; ++i) {
+        if (kPackedIndexes[i].topByte != top)
+            continue;
+        CString name;
+        if (!m_packedIndexes[i].Find(static_cast<DWORD>(id), offset, name))
+            return FALSE;
+        MakeModulePath(name, package);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMarivelBaseApp::LoadGameData(int* error)
+{
+    for (int i = 0; i < kPackedIndexCount; ++i) {
+        CString path;
+        MakeModulePath(kPackedIndexes[i].file, path);
+        int result = 0;
+        if (!m_packedIndexes[i].LoadIndex(path, NULL, FALSE, TRUE, &result)) {
+            if (error != NULL)
+                *error = kPackedIndexes[i].error;
+            return FALSE;
+        }
+    }
+    int code = 0;
+    if (!LoadBodyEquipMap())
+        code = 0x10000005;
+    else if (!LoadSailData())
+        code = 0x10000006;
+    else if (m_pGameCore == NULL || !m_pGameCore->Load())
+        code = 0x10000007;
+    if (code != 0 && error != NULL)
+        *error = code;
+    return code == 0;
+}

@@ -1,0 +1,146 @@
+// The game's layer of the application: the game socket, the world state and
+// the per-session login record; it answers which scene class belongs to a
+// scene id, which scene comes first, and which handler takes a received
+// message of a given category.
+#pragma once
+
+#include "app/online/MMORPGBaseApp.h"
+#include "data/PackedFileDataManager.h"
+#include "net/PingTracker.h"
+#include "protocol/MvSocket.h"
+
+class CGameCore;
+
+// The per-session login record handed between the login scenes and the
+// game-master handler.
+class CLoginState
+{
+public:
+    CLoginState() : m_nStage(1), m_nValue(0), m_nFlag(0), m_nNumber(0) {}
+    void Reset();
+
+    int m_nStage;
+    int m_nValue;
+    CList<int, int> m_pendingIds;
+    int m_nFlag;
+    CStringW m_strTextA;
+    int m_nNumber;
+    CStringW m_strTextB;
+    CStringW m_strTextC;
+};
+
+// The received-message handlers by category; a category without one is ignored.
+struct SGameMessageRecord
+{
+    int eventKind;
+    int category;
+    int a;
+    int b;
+    void* c;
+};
+
+class CMarivelBaseApp : public CMMORPGBaseApp
+{
+    DECLARE_DYNAMIC(CMarivelBaseApp)
+
+public:
+    explicit CMarivelBaseApp(LPCTSTR lpszAppName = NULL);
+    virtual ~CMarivelBaseApp();
+
+    virtual CRuntimeClass* GetSceneClass(int sceneId);
+    virtual int GetFirstSceneId() { return 1; }
+    virtual void OnGameMessage(int kind, int category, int a, int b, void* c);
+    virtual CTavrinOnlineGameBaseSocket* GetSocket() { return &m_socket; }
+
+    // The name of the handler of a message category, NULL when it has none.
+    static const char* GetMessageHandlerName(int category);
+    // Runs the handler of a category; the game's handlers replace it.
+    virtual void HandleGameMessage(const char* handler, SGameMessageRecord* record) { (void)handler; (void)record; }
+
+    // Where a resource id lives: the package path and offset; FALSE when no
+    // packed index knows it.
+    virtual BOOL GetPackedFileLocation(UINT id, CString& package, DWORD& offset);
+    virtual int GetResourceKindCount() { return 8; }
+    virtual int GetTextureKind() { return 0; }
+    virtual int GetModelKind() { return 1; }
+    virtual int GetMotionKind() { return 2; }
+    virtual int GetClothSimKind() { return 3; }
+    virtual int GetEffectKind() { return 4; }
+    // The start-up load: the five packed indexes, the body equipment map,
+    // the sail data and the world state's data; FALSE with *error the
+    // failing step's code (0x10000001 to 0x10000008).
+    BOOL LoadGameData(int* error);
+    // The body equipment map and the sail data: FALSE when their data does not load.
+    virtual BOOL LoadBodyEquipMap() { return TRUE; }
+    virtual BOOL LoadSailData() { return TRUE; }
+
+    CMvSocket& GetGameSocket() { return m_socket; }
+    CPingTracker& GetPingTracker() { return m_pingTracker; }
+    CGameCore* GetGameCore() { return m_pGameCore; }
+
+    void SetAsyncFileReads(BOOL on) { m_bAsyncFileReads = on; }
+    BOOL IsAsyncFileReads() const { return m_bAsyncFileReads; }
+
+    int GetSessionValueA() const { return m_nSessionValueA; }
+    int GetSessionValueB() const { return m_nSessionValueB; }
+    void SetSessionValueB(int v) { m_nSessionValueB = v; }
+
+    // Login record.
+    void ResetLoginState();
+    void SetLoginState(int stage, int value) { m_loginState.m_nStage = stage; m_loginState.m_nValue = value; }
+    int GetLoginStage() const { return m_loginState.m_nStage; }
+    void PushPendingId(int id) { m_loginState.m_pendingIds.AddTail(id); }
+    int PopPendingId(BOOL remove);
+    void SetLoginFlag(int v) { m_loginState.m_nFlag = v; }
+    int GetLoginFlag() const { return m_loginState.m_nFlag; }
+    void SetLoginTextA(const wchar_t* text) { m_loginState.m_strTextA = text ? text : L""; }
+    const CStringW& GetLoginTextA() const { return m_loginState.m_strTextA; }
+    void SetLoginNumber(int v) { m_loginState.m_nNumber = v; }
+    int GetLoginNumber() const { return m_loginState.m_nNumber; }
+    void SetLoginTextB(const wchar_t* text) { m_loginState.m_strTextB = text ? text : L""; }
+    const CStringW& GetLoginTextB() const { return m_loginState.m_strTextB; }
+    void BeginPendingIds() { m_nSessionValueA = 1; m_loginState.m_nFlag = 0; }
+    int TakeFirstPendingId() { m_loginState.m_nFlag = 0; return PopPendingId(TRUE); }
+    int EndPendingIds()
+    {
+        int id = TakeFirstPendingId();
+        m_nSessionValueA = 0;
+        return id;
+    }
+
+    int GetCreationOption() { return 0; }
+    int GetCodePageIndex() const;
+    // The world scene id of a field of the kind and level byte.
+    static int GetFieldSceneIdFor(int kind, int level);
+    // The world scene id of the current field (14 without one).
+    int GetFieldSceneId();
+
+private:
+    class CSocketSink : public IMvSocketEvents
+    {
+    public:
+        explicit CSocketSink(CMarivelBaseApp* app) : m_pApp(app) {}
+        int OnSocketEvent(int kind, int category, int sub, int code, void* data) override
+        {
+            m_pApp->CMMORPGBaseApp::OnSocketEvent(kind, category, sub, code, data);
+            return 0;
+        }
+
+    private:
+        CMarivelBaseApp* m_pApp;
+    };
+
+    enum { kPackedIndexCount = 5 };
+
+    CPingTracker m_pingTracker;
+    CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
+    CMvSocket m_socket;
+    CSocketSink m_socketSink;
+    CGameCore* m_pGameCore;
+    BOOL m_bAsyncFileReads;
+    CLoginState m_loginState;
+    int m_nSessionValueA;
+    int m_nSessionValueB;
+};
+
+CMarivelBaseApp* GetMarivelBaseApp();

@@ -1,0 +1,139 @@
+#include "app/online/OnlineServices.h"
+
+void CWorldInfo::SetFromServerEntry(const char* host, int port, DWORD listNumber)
+{
+    Clear();
+    m_fields[0] = 1;
+    m_fields[2] = static_cast<DWORD>(port);
+    m_fields[6] = listNumber;
+    SetName(host);
+}
+
+BOOL CVersionUpdateInfo::AllocData(int size)
+{
+    FreeData();
+    if (size <= 0)
+        return FALSE;
+    m_pData = static_cast<BYTE*>(calloc(1, static_cast<size_t>(size)));
+    if (m_pData == NULL)
+        return FALSE;
+    m_nCapacity = size;
+    return TRUE;
+}
+
+void CVersionUpdateInfo::FreeData()
+{
+    free(m_pData);
+    m_pData = NULL;
+    m_nCapacity = 0;
+    m_nFilled = 0;
+}
+
+BOOL CVersionUpdateInfo::AppendData(const void* bytes, int n)
+{
+    if (m_pData == NULL || n < 0 || bytes == NULL || n > m_nCapacity - m_nFilled)
+        return FALSE;
+    memcpy(m_pData + m_nFilled, bytes, static_cast<size_t>(n));
+    m_nFilled += n;
+    return TRUE;
+}
+
+BOOL CVersionUpdateInfoList::Build(DWORD serviceCode, const BYTE* checkList, int entries)
+{
+    RemoveAll();
+    if (entries < 0 || (entries > 0 && checkList == NULL))
+        return FALSE;
+    for (int i = 0; i < entries; ++i) {
+        const BYTE* e = checkList + i * 8;
+        DWORD kind = e[0] | (e[1] << 8) | (e[2] << 16) | (static_cast<DWORD>(e[3]) << 24);
+        m_entries.Add(new CVersionUpdateInfo(serviceCode, kind));
+    }
+    return TRUE;
+}
+
+void CVersionUpdateInfoList::RemoveAll()
+{
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        delete static_cast<CVersionUpdateInfo*>(m_entries[i]);
+    m_entries.RemoveAll();
+}
+
+CVersionUpdateInfo* CVersionUpdateInfoList::Find(DWORD serviceCode, DWORD kindCode) const
+{
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        CVersionUpdateInfo* e = static_cast<CVersionUpdateInfo*>(m_entries[i]);
+        if (e->m_dwServiceCode == serviceCode && e->m_dwKindCode == kindCode)
+            return e;
+    }
+    return NULL;
+}
+
+CVersionUpdateInfo* CVersionUpdateInfoList::FindState(int state) const
+{
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        CVersionUpdateInfo* e = static_cast<CVersionUpdateInfo*>(m_entries[i]);
+        if (e->m_nState == state)
+            return e;
+    }
+    return NULL;
+}
+
+int CVersionUpdateInfoList::GetHighestState(BOOL* pending) const
+{
+    int highest = 0;
+    BOOL anyPending = FALSE;
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        const CVersionUpdateInfo* e = static_cast<CVersionUpdateInfo*>(m_entries[i]);
+        if (e->m_nState == 0)
+            anyPending = TRUE;
+        if (e->m_nState > highest)
+            highest = e->m_nState;
+    }
+    if (pending)
+        *pending = anyPending;
+    return highest;
+}
+
+namespace
+{
+CString& AuthHost()
+{
+    static CString host;
+    return host;
+}
+int s_authPort = 0;
+}  // namespace
+
+void SetAuthServerAddress(const char* text)
+{
+    CString all(text ? text : "");
+    all.Trim();
+    int colon = all.Find(':');
+    CString host = colon < 0 ? all : all.Left(colon);
+    host.Trim();
+    int port = 0;
+    if (colon >= 0) {
+        CString rest = all.Mid(colon + 1);
+        int end = rest.Find(':');
+        if (end >= 0)
+            rest = rest.Left(end);
+        rest.Trim();
+        port = atoi(rest);
+    }
+    AuthHost() = host;
+    s_authPort = port;
+}
+
+const CString& GetAuthServerHost() { return AuthHost(); }
+int GetAuthServerPort() { return s_authPort; }
+
+BOOL FormatAccountCode(int number, CString& out)
+{
+    // Staff accounts are numbered from 900,000,000 on; a player's code begins
+    // with "U". Numbers of 0 and below have no code.
+    out.Empty();
+    if (number <= 0)
+        return FALSE;
+    out.Format("%c%08d", number >= 900000000 ? 'S' : 'U', number % 100000000);
+    return TRUE;
+}

@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/online/MMORPGBaseApp.h"
+#include "net/TavrinOnlineGameBaseSocket.h"
+#include "platform/seams/GameClock.h"
+#include "platform/seams/MessageBoxSeam.h"
+
+namespace
+{
+std::vector<std::string> g_boxes;
+
+int RecordBox(HWND, const char* text, const char*, UINT)
+{
+    g_boxes.push_back(text ? text : "");
+    return IDOK;
+}
+
+class CBoxRecorder
+{
+public:
+    CBoxRecorder() { g_boxes.clear(); m_previous = SetMessageBoxHandler(RecordBox); }
+    ~CBoxRecorder() { SetMessageBoxHandler(m_previous); }
+
+private:
+    PFN_MESSAGE_BOX m_previous;
+};
+
+class CClock
+{
+public:
+    explicit CClock(DWORD start) : m_now(start) { SetManualClock(&m_now); }
+    ~CClock() { SetManualClock(NULL); }
+    void Advance(DWORD ms) { m_now += ms; }
+    DWORD Now() const { return m_now; }
+
+private:
+    volatile DWORD m_now;
+};
+
+// A socket that records what the application asks of it and lets the test
+// inject events as if they came off the wire.
+class CFakeSocket : public CTavrinOnlineGameBaseSocket
+{
+public:
+    CFakeSocket() : initResult(1), flushes(0), pings(0) {}
+    int Init() override { return initResult; }
+    int FlushQueue() override { ++flushes; return 0; }
+    void Run(int n) override { runs.push_back(n); CTavrinOnlineGameBaseSocket::SetBundling(FALSE); }
+    int SendPing() override { ++pings; return 0; }
+    int NotifyEvent(int, int, int, int, void*) override { return 0; }
+
+    int initResult;
+    int flushes;
+    int pings;
+    std::vector<int> runs;
+};
+
+const char* const kProduct = "H10OnlineTest";
+const char* const kLocalizeFile = "h10_online_localize.txt";
+
+class CTestOnlineApp : public CMMORPGBaseApp
+{
+public:
+    CTestOnlineApp()
+        : CMMORPGBaseApp("H10OnlineTest"), localizeFile(kLocalizeFile), resourceDll(NULL), frameClass("H10 Online Test Frame"),
+          networkResult(0), failChatBlock(FALSE), disconnects(0), lastWhy(-1), lastReason(-1)
+    {
+    }
+
+    BOOL IsCodePageSwitch936() override { return FALSE; }
+    BOOL IsCodePageSwitchAlt() override { return FALSE; }
+    CTavrinOnlineGameBaseSocket* GetSocket() override { return &socket; }
+    DWORD GetServiceCode() override { return 1510001; }
+    DWORD GetServiceCodeAlt() override { return 1510002; }
+    const char* GetLoginServerHost() override { return "login.example"; }
+    int GetLoginServerPort() override { return 7000; }
+    const char* GetLocalizeFileName() override { return localizeFile; }
+    const char* GetResourceDllName() override { return resourceDll; }
+    const char* GetFrameClassName() override { return frameClass.c_str(); }
+    const char* GetMutexName() override { return "H10 Online Test Mutex"; }
+    void OnDisconnected(int why, int reason) override { ++disconnects; lastWhy = why; lastReason = reason; }
+
+    const char* localizeFile;
+    const char* resourceDll;
+    std::string frameClass;
+    int networkResult;
+    BOOL failChatBlock;
+    CFakeSocket socket;
+    int disconnects;
+    int lastWhy;
+    int lastReason;
+
+protected:
+    int StartNetworkLibrary() override { return networkResult; }
+    char* AllocChatLogBlock() override { return failChatBlock ? NULL : CMMORPGBaseApp::AllocChatLogBlock(); }
+};
+
+void WriteLocalizeFile()
+{
+    CString path;
+    MakeModulePath(kLocalizeFile, path);
+    FILE* f = fopen(path, "wb");
+    ASSERT_TRUE(f != NULL);
+    fprintf(f, "949\n%s\n", kProduct);
+    fclose(f);
+}
+
+std::string SpecialKeyPath() { return std::string("Software\\Tavrin\\") + kProduct + "\\Special"; }
+
+void DeleteSpecialKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, SpecialKeyPath().c_str()); }
+
+void SetSpecialValue(const char* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, SpecialKeyPath().c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL));
+    ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    ::RegCloseKey(key);
+}
+
+class OnlineStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteLocalizeFile();
+        DeleteSpecialKey();
+    }
+    void TearDown() override { DeleteSpecialKey(); }
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+TEST_F(OnlineStartTest, EachStartFailureShowsItsOwnBootErrorAndGoesNoFurther)
+{
+    struct Row
+    {
+        const char* what;
+        int expected;
+    };
+    const Row rows[] = {
+        {"no localisation", 1}, {"resource library", 2}, {"window class", 3},
+        {"socket", 6},          {"network library", 7},  {"chat log", 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CBoxRecorder boxes;
+        CTestOnlineApp app;
+        AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+        switch (row.expected) {
+        case 1: app.localizeFile = "h10_no_such_localize.txt"; break;
+        case 2: app.resourceDll = "h10_no_such_resources.dll"; break;
+        case 3: app.frameClass = std::string(300, 'x'); break;  // too long a class name
+        case 6: app.socket.initResult = 0; break;
+        case 7: app.networkResult = 10045; break;
+        case 8: app.failChatBlock = TRUE; break;
+        }
+        EXPECT_FALSE(app.InitInstance());
+        ASSERT_EQ(1u, g_boxes.size());
+        EXPECT_EQ("Boot Error[" + std::to_string(row.expected) + "]", g_boxes[0]);
+        // Nothing after the failing step ran.
+        EXPECT_EQ(NULL, app.GetChatLog());
+        if (row.expected > 1) {
+            EXPECT_STREQ(kProduct, app.GetProductName());
+        }
+        AfxWinTerm();
+    }
+}
+
+TEST_F(OnlineStartTest, StartReadsTheRecordAndStartsTheServices)
+{
+    CBoxRecorder boxes;
+    CTestOnlineApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(949, app.GetCodePage());
+    EXPECT_STREQ(kProduct, app.GetProfileName());
+    EXPECT_TRUE(app.IsMultiInstance());  // no "Special" key
+    ASSERT_TRUE(app.GetChatLog() != NULL);
+    app.ExitServices();
+    EXPECT_EQ(NULL, app.GetChatLog());
+    AfxWinTerm();
+}
+
+TEST_F(OnlineStartTest, UnsupportedCodePageFallsBackToTheDefault)
+{
+    CString path;
+    MakeModulePath(kLocalizeFile, path);
+    FILE* f = fopen(path, "wb");
+    ASSERT_TRUE(f != NULL);
+    fprintf(f, "1252\n%s\n", kProduct);
+    fclose(f);
+    CTestOnlineApp app;
+    EXPECT_TRUE(app.LoadLocalizeFromFile(kLocalizeFile, 0));
+    EXPECT_EQ((int)::GetACP(), app.GetCodePage());
+}
+
+TEST_F(OnlineStartTest, MultiInstanceZeroBringsTheRunningCopyForwardWithoutAMessage)
+{
+    const DWORD zero = 0;
+    SetSpecialValue("MultiInstance", REG_DWORD, &zero, sizeof(zero));
+
+    // The running copy: its mutex and a minimised main window.
+    HANDLE running = ::CreateMutexA(NULL, FALSE, "H10 Online Test Mutex");
+    ASSERT_TRUE(running != NULL);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandle(NULL);
+    wc.lpszClassName = "H10 Running Copy";
+    ::RegisterClassA(&wc);
+    HWND window = ::CreateWindowA("H10 Running Copy", "running", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, wc.hInstance, NULL);
+    ASSERT_TRUE(window != NULL);
+    ::ShowWindow(window, SW_SHOWMINIMIZED);
+    ASSERT_TRUE(::IsIconic(window));
+
+    CBoxRecorder boxes;
+    {
+        CTestOnlineApp app;
+        app.frameClass = "H10 Running Copy";
+        AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_FALSE(app.IsMultiInstance());
+        EXPECT_TRUE(g_boxes.empty());
+        EXPECT_EQ(NULL, app.GetChatLog());
+        AfxWinTerm();
+    }
+    EXPECT_FALSE(::IsIconic(window));
+    ::DestroyWindow(window);
+    ::CloseHandle(running);
+}
+
+TEST_F(OnlineStartTest, MultiInstanceAbsentOrOfAnotherTypeLetsSeveralCopiesRun)
+{
+    HANDLE running = ::CreateMutexA(NULL, FALSE, "H10 Online Test Mutex");
+    ASSERT_TRUE(running != NULL);
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        if (variant == 1)
+            SetSpecialValue("MultiInstance", REG_SZ, "0", 2);
+        CBoxRecorder boxes;
+        CTestOnlineApp app;
+        AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+        EXPECT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.IsMultiInstance());
+        EXPECT_TRUE(g_boxes.empty());
+        app.ExitServices();
+        AfxWinTerm();
+    }
+    ::CloseHandle(running);
+}
+
+// ---------------------------------------------------------------------------
+// Network service.
+
+TEST(OnlineNetworkTest, MissedPeriodsRunOnceWithTheirCountAndTheRemainderCarriesOver)
+{
+    CClock clock(10000);
+    CTestOnlineApp app;
+    app.UpdateNetwork();
+    EXPECT_TRUE(app.socket.runs.empty());  // before the clocks start
+
+    app.StartClocks();
+    EXPECT_EQ(200u, app.m_dwNetworkInterval);
+    EXPECT_EQ(50u, app.GetFrameInterval());
+    clock.Advance(650);
+    app.UpdateNetwork();
+    ASSERT_EQ(std::vector<int>({3}), app.socket.runs);
+    EXPECT_EQ(1, app.socket.flushes);
+    // The 50 ms over the three periods carry over: the next run is 150 ms on.
+    EXPECT_EQ(clock.Now() - 50, app.m_dwNetworkTime);
+    clock.Advance(149);
+    app.UpdateNetwork();
+    EXPECT_EQ(1u, app.socket.runs.size());
+    clock.Advance(1);
+    app.UpdateNetwork();
+    EXPECT_EQ(std::vector<int>({3, 1}), app.socket.runs);
+
+    // A socket asking for every pass runs at once with 1.
+    app.socket.SetBundling(TRUE);
+    clock.Advance(10);
+    app.UpdateNetwork();
+    EXPECT_EQ(std::vector<int>({3, 1, 1}), app.socket.runs);
+    EXPECT_EQ(clock.Now(), app.m_dwNetworkTime);
+}
+
+TEST(OnlineNetworkTest, PeriodsAcrossTheClockWrapFollowTickDiff)
+{
+    CClock clock(0xFFFFFF00u);
+    CTestOnlineApp app;
+    app.StartClocks();
+    clock.Advance(0x100 + 199);  // 0xFF + 1 wrap + 199
+    app.UpdateNetwork();
+    ASSERT_EQ(std::vector<int>({2}), app.socket.runs);
+    clock.Advance(200);
+    app.UpdateNetwork();
+    EXPECT_EQ(std::vector<int>({2, 1}), app.socket.runs);
+}
+
+TEST(OnlineNetworkTest, KeepAliveGoesOutEveryPingIntervalOnlyWhileOnline)
+{
+    CClock clock(5000);
+    CTestOnlineApp app;
+    app.socket.Connect("127.0.0.1", 1, CTavrinOnlineGameBaseSocket::kModeGame);  // the mode decides the ping form
+    ASSERT_EQ(CTavrinOnlineGameBaseSocket::kModeGame, app.socket.GetMode());
+    app.StartClocks();
+    app.SetLoginResult(FALSE, 0);  // logged in: keep-alive timer starts
+    clock.Advance(29999);
+    app.UpdateNetwork();
+    EXPECT_EQ(0, app.socket.pings);
+    clock.Advance(1);
+    app.UpdateNetwork();
+    EXPECT_EQ(1, app.socket.pings);
+    clock.Advance(30000);
+    app.UpdateNetwork();
+    EXPECT_EQ(2, app.socket.pings);
+
+    app.ResetLoginState();  // offline: no keep-alive
+    app.ResetPingTimer();
+    clock.Advance(60000);
+    app.UpdateNetwork();
+    EXPECT_EQ(2, app.socket.pings);
+}
+
+// ---------------------------------------------------------------------------
+// Socket events and state.
+
+TEST(OnlineStateTest, SocketEventsSetTheConnectionState)
+{
+    CTestOnlineApp app;
+    struct Row
+    {
+        int kind;
+        INT_PTR flag;
+        int state;
+    };
+    const Row rows[] = {{0, 0, 3}, {1, 0, 2}, {7, 0, 5}, {7, 1, 4}, {7, -1, 4}, {7, 2, 4}};
+    for (const Row& row : rows) {
+        app.OnSocketEvent(row.kind, 0, 0, 0, reinterpret_cast<void*>(row.flag));
+        EXPECT_EQ(row.state, app.m_nConnectionState) << row.kind << "/" << row.flag;
+    }
+}
+
+TEST(OnlineStateTest, ClosesAreReportedOnlyOutsideTheWaitingPhases)
+{
+    CTestOnlineApp app;
+    app.OnSocketEvent(2, 0, 0, 0x10000, NULL);  // no reason in the low half
+    EXPECT_FALSE(app.m_bCloseFlag);
+    EXPECT_EQ(0, app.disconnects);
+    app.OnSocketEvent(2, 0, 0, 1, NULL);
+    EXPECT_TRUE(app.m_bCloseFlag);
+    EXPECT_EQ(1, app.disconnects);
+    EXPECT_EQ(2, app.lastWhy);
+
+    app.BeginConnect();
+    EXPECT_FALSE(app.m_bCloseFlag);
+    app.BeginVersionCheck();
+    app.OnSocketEvent(2, 0, 0, 1, NULL);  // expected while the version reply is awaited
+    EXPECT_TRUE(app.m_bCloseFlag);
+    EXPECT_EQ(1, app.disconnects);
+}
+
+TEST(OnlineStateTest, WorldRecordsFillByWorldNumber)
+{
+    CTestOnlineApp app;
+    WORD count = 2;
+    app.OnSocketEvent(6, 31, 0, 0, &count);
+    CWorldInfo a, b, c;
+    a.SetInUse(TRUE); a.SetField(1, 7); a.SetField(2, 100);
+    b.SetInUse(TRUE); b.SetField(1, 9);
+    c.SetInUse(TRUE); c.SetField(1, 11);
+    app.OnSocketEvent(6, 30, 0, 0, &a);
+    app.OnSocketEvent(6, 30, 0, 0, &b);
+    a.SetField(2, 200);
+    app.OnSocketEvent(6, 30, 0, 0, &a);  // same world: overwritten in place
+    app.OnSocketEvent(6, 30, 0, 0, &c);  // no room: dropped
+    ASSERT_EQ(2, app.GetWorldList().GetSize());
+    EXPECT_EQ(7u, app.GetWorldList()[0].GetWorldNumber());
+    EXPECT_EQ(200u, app.GetWorldList()[0].GetField(2));
+    EXPECT_EQ(9u, app.GetWorldList()[1].GetWorldNumber());
+
+    app.BeginWorldListWait();
+    app.OnSocketEvent(6, 32, 0, 0, NULL);
+    EXPECT_EQ(9, app.m_nWorldListState);
+}
+
+TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
+{
+    CTestOnlineApp app;
+    const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2));
+    ASSERT_TRUE(app.AllocNoticeText());
+    app.BeginVersionCheck();
+    const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
+    CMMORPGBaseApp::CVersionRecord r = {1510001, 1, 1, 1, chunk, 4, "web.example/x", "auth.example:5555", 1};
+    app.OnSocketEvent(6, 34, 0, 0, &r);  // kind 1 complete; kind 2 pending
+    EXPECT_EQ(1, app.m_nVersionReplyLevel);
+    r.kindCode = 2;
+    r.result = -1;
+    app.OnSocketEvent(6, 34, 0, 0, &r);
+    EXPECT_EQ(6, app.m_nVersionReplyLevel);
+    app.RaiseVersionReplyLevel(2);
+    EXPECT_EQ(6, app.m_nVersionReplyLevel);
+    ASSERT_TRUE(app.FindReadyUpdateInfo() != NULL);
+    EXPECT_EQ(4, app.FindReadyUpdateInfo()->m_nFilled);
+
+    r.kindCode = 99;  // not in the list
+    app.OnSocketEvent(6, 34, 0, 0, &r);
+    EXPECT_EQ(7, app.m_nVersionReplyLevel);
+
+    r.kindCode = 1;
+    r.index = 0;
+    r.result = 0;
+    app.OnSocketEvent(6, 34, 0, 0, &r);
+    EXPECT_STREQ("web.example/x", app.GetServiceAddress());
+    EXPECT_STREQ("auth.example", GetAuthServerHost());
+    EXPECT_EQ(5555, GetAuthServerPort());
+}
+
+TEST(OnlineStateTest, NoticeMarkersSplitLinesAndAppendsStayInsideTheBlock)
+{
+    CTestOnlineApp app;
+    CStringArray lines;
+    EXPECT_FALSE(app.SplitNoticeText(lines));
+    ASSERT_TRUE(app.AllocNoticeText());
+    const char text[] = "a^p^p\nb^p";
+    app.AppendNoticeText(text, (int)strlen(text));
+    ASSERT_TRUE(app.SplitNoticeText(lines));
+    ASSERT_EQ(2, lines.GetSize());
+    EXPECT_STREQ("a", lines[0]);
+    EXPECT_STREQ("b", lines[1]);
+    // A second split sees the same text: the lines are copies.
+    CStringArray again;
+    ASSERT_TRUE(app.SplitNoticeText(again));
+    EXPECT_EQ(2, again.GetSize());
+
+    // "\xE3^p" is one three-byte character, not a marker.
+    ASSERT_TRUE(app.AllocNoticeText());
+    app.AppendNoticeText("x\xE3^p^py\r\nz", 10);
+    ASSERT_TRUE(app.SplitNoticeText(lines));
+    ASSERT_EQ(2, lines.GetSize());
+    EXPECT_STREQ("x\xE3^p", lines[0]);
+    EXPECT_STREQ("y\r\nz", lines[1]);
+
+    // Appends past the capacity are cut at it.
+    ASSERT_TRUE(app.AllocNoticeText());
+    std::string big(5000, 'q');
+    app.AppendNoticeText(big.data(), (int)big.size());
+    app.AppendNoticeText(big.data(), (int)big.size());
+    EXPECT_EQ(CMMORPGBaseApp::kNoticeTextBytes, app.GetNoticeLength());
+    EXPECT_EQ((size_t)CMMORPGBaseApp::kNoticeTextBytes, strlen(app.GetNoticeText()));
+}
+
+TEST(OnlineStateTest, LoginServerSettingParsesHostAndPort)
+{
+    struct Row
+    {
+        const char* setting;
+        const char* host;
+        int port;
+    };
+    const Row rows[] = {
+        {"host:1234:x", "host", 1234},
+        {"host:", "host", 7000},
+        {":x", ":x", 7000},
+        {"  other  ", "other", 7000},
+        {" h2 : 99 ", "h2", 99},
+    };
+    CTestOnlineApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    app.SetRegistryKey("Tavrin");
+    for (const Row& row : rows) {
+        app.WriteProfileString("Login", "Server", row.setting);
+        CString host;
+        int port = 0;
+        app.GetLoginServerAddress(host, port);
+        EXPECT_STREQ(row.host, host) << row.setting;
+        EXPECT_EQ(row.port, port) << row.setting;
+    }
+    app.WriteProfileString("Login", NULL, NULL);
+    AfxWinTerm();
+}
+
+TEST(OnlineStateTest, ChatLogKeepsTheNewestLineFirstAndRefusesOversizedLines)
+{
+    CTestOnlineApp app;
+    EXPECT_FALSE(app.AppendChatLog(1, L"n", L"t"));  // no block yet
+    WriteLocalizeFile();
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    ASSERT_EQ(0, app.InitServices());
+    ASSERT_TRUE(app.AppendChatLog(1, L"Ann", L"hi"));
+    ASSERT_TRUE(app.AppendChatLog(2, L"Bob", L"yo"));
+    std::string log(app.GetChatLog());
+    EXPECT_EQ(0u, log.find("Bob(2)>yo("));
+    EXPECT_NE(std::string::npos, log.find("Ann(1)>hi("));
+    std::wstring huge(70000, L'z');
+    EXPECT_FALSE(app.AppendChatLog(3, L"C", huge.c_str()));
+    EXPECT_EQ(log, std::string(app.GetChatLog()));
+    ASSERT_TRUE(app.SnapshotChatLog());
+    EXPECT_EQ(log, std::string(app.GetChatLogSnapshot()));
+    app.ExitServices();
+    AfxWinTerm();
+}
