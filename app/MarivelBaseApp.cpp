@@ -1,6 +1,7 @@
 #include "app/MarivelBaseApp.h"
 
 #include "app/scenes/GameScenes.h"
+#include "engine/File.h"
 #include "platform/seams/GameClock.h"
 #include "world/GameCore.h"
 
@@ -267,4 +268,89 @@ BOOL CMarivelBaseApp::LoadGameData(int* error)
     if (code != 0 && error != NULL)
         *error = code;
     return code == 0;
+}
+
+IFile* CMarivelBaseApp::OpenPackedFile(UINT id, CPackedDataHandle& entry)
+{
+    CString path;
+    DWORD offset = 0;
+    if (!GetPackedFileLocation(id, path, offset))
+        return NULL;
+    CPackageFileManager* package = m_openPackages.FindByPath(path);
+    if (package == NULL) {
+        // One package is kept open at a time.
+        m_openPackages.RemoveAll();
+        package = new CPackageFileManager(0);
+        if (!package->Open(path)) {
+            delete package;
+            return NULL;
+        }
+        m_openPackages.AddTail(package);
+    }
+    if (!package->ReadEntry(offset, entry) || entry.m_pBlock == NULL || entry.m_dwSize == 0)
+        return NULL;
+    return new CWinMemFile(entry.m_pBlock, entry.m_dwSize, FALSE);
+}
+
+IFile* CMarivelBaseApp::OpenFile(UINT id)
+{
+    CPackedDataHandle entry;
+    IFile* inPlace = OpenPackedFile(id, entry);
+    if (inPlace == NULL)
+        return NULL;
+    // The entry is let go of when this returns: the file keeps its own copy so
+    // that it stays readable however long the caller holds it.
+    DWORD size = entry.m_dwSize;
+    void* copy = ::HeapAlloc(::GetProcessHeap(), 0, size);
+    IFile* file = NULL;
+    if (copy != NULL) {
+        memcpy(copy, entry.m_pBlock, size);
+        file = new CWinMemFile(copy, size, TRUE);
+    }
+    static_cast<CWinMemFile*>(inPlace)->Detach();
+    delete inPlace;
+    return file;
+}
+
+void CMarivelBaseApp::CloseFile(IFile* file)
+{
+    if (file == NULL)
+        return;
+    file->Close();
+    delete file;
+}
+
+void CMarivelBaseApp::RequestFile(UINT id, IFileRequest* requester)
+{
+    if (requester == NULL)
+        return;
+    if (m_bAsyncFileReads) {
+        if (requester->IsCancelled(id))
+            return;
+        if (QueueFileRead(id, requester))
+            return;
+        requester->OnFileError(id, 1);
+        requester->OnFinish(id);
+        return;
+    }
+    if (requester->IsCancelled(id)) {
+        requester->OnFinish(id);
+        return;
+    }
+    {
+        CPackedDataHandle entry;
+        IFile* file = OpenPackedFile(id, entry);
+        if (file == NULL) {
+            requester->OnFileError(id, 1);
+        } else {
+            CRefBuffer buffer;
+            if (requester->ReadFile(id, file, &buffer))
+                requester->OnFileLoaded(id, &buffer);
+            else
+                requester->OnFileError(id, 1);
+            static_cast<CWinMemFile*>(file)->Detach();
+            CloseFile(file);
+        }
+    }
+    requester->OnFinish(id);
 }

@@ -6,6 +6,7 @@
 
 #include "app/online/MMORPGBaseApp.h"
 #include "data/PackedFileDataManager.h"
+#include "data/package/PackageFileManager.h"
 #include "net/PingTracker.h"
 #include "protocol/MvSocket.h"
 
@@ -70,6 +71,16 @@ public:
     // the sail data and the world state's data; FALSE with *error the
     // failing step's code (0x10000001 to 0x10000008).
     BOOL LoadGameData(int* error);
+
+    // The file-manager face: a queued or an immediate read, and synchronous
+    // files that own a copy of their data.
+    virtual void RequestFile(UINT id, IFileRequest* requester);
+    virtual IFile* OpenFile(UINT id);
+    virtual void CloseFile(IFile* file);
+    // The read behind both: the entry stays referenced by the handle; the file
+    // reads the cached data in place. None when the id cannot be read.
+    IFile* OpenPackedFile(UINT id, CPackedDataHandle& entry);
+    int GetOpenPackageCount() const { return (int)m_openPackages.GetCount(); }
     // The body equipment map and the sail data: FALSE when their data does not load.
     virtual BOOL LoadBodyEquipMap() { return TRUE; }
     virtual BOOL LoadSailData() { return TRUE; }
@@ -134,6 +145,7 @@ private:
 
     CPingTracker m_pingTracker;
     CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
+    CPackageFileManagerList m_openPackages;
     CMvSocket m_socket;
     CSocketSink m_socketSink;
     CGameCore* m_pGameCore;

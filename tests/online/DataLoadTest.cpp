@@ -3,6 +3,9 @@
 #include "app/MarivelBaseApp.h"
 #include "data/DataFileNames.h"
 #include "data/tables/DataTables.h"
+#include "engine/File.h"
+
+#include <string>
 
 namespace
 {
@@ -113,4 +116,84 @@ TEST(DataLoadTest, BrokenIndexAndMissingSessionDataStopTheLoad)
         EXPECT_FALSE(app.LoadGameData(&error));
         EXPECT_EQ(0x10000007, error);
     }
+}
+
+namespace
+{
+class CRecordingRequester : public IFileRequest
+{
+public:
+    explicit CRecordingRequester(BOOL cancelled) : m_bCancelled(cancelled) {}
+    void OnFinish(UINT) override { calls += "finish;"; }
+    BOOL ReadFile(UINT, IFile* file, CRefBuffer* data) override
+    {
+        calls += "read;";
+        DWORD size = file->GetSize();
+        if (!data->Allocate(size))
+            return FALSE;
+        return file->Read(data->GetData(), size) == size;
+    }
+    void OnFileLoaded(UINT, CRefBuffer* data) override
+    {
+        calls += "loaded;";
+        text.assign(reinterpret_cast<const char*>(data->GetData()), data->GetSize());
+    }
+    void OnFileError(UINT, int status) override { calls += "error" + std::to_string(status) + ";"; }
+    BOOL IsCancelled(UINT) override { return m_bCancelled; }
+
+    std::string calls;
+    std::string text;
+
+private:
+    BOOL m_bCancelled;
+};
+
+std::string ReadAll(IFile* file)
+{
+    std::string out(file->GetSize(), '\0');
+    file->Read(&out[0], (DWORD)out.size());
+    return out;
+}
+}  // namespace
+
+TEST(DataLoadTest, PackedFilesAreReadFromOneOpenPackage)
+{
+    CLoadApp app;
+    int error = 0;
+    ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
+
+    EXPECT_EQ(NULL, app.OpenFile(0x01010001u));
+    IFile* a = app.OpenFile(0x03010001u);  // first package of "0001/0001.tbl"
+    ASSERT_TRUE(a != NULL);
+    IFile* b = app.OpenFile(0x03010004u);
+    ASSERT_TRUE(b != NULL);
+    EXPECT_EQ(1, app.GetOpenPackageCount());
+    IFile* c = app.OpenFile(0x02010001u);  // another package: the first one closes
+    ASSERT_TRUE(c != NULL);
+    EXPECT_EQ(1, app.GetOpenPackageCount());
+    // Files hold their own data, whatever became of the package.
+    EXPECT_EQ("res 03010001", ReadAll(a));
+    EXPECT_EQ("res 03010004", ReadAll(b));
+    EXPECT_EQ("res 02010001", ReadAll(c));
+    app.CloseFile(a);
+    app.CloseFile(b);
+    app.CloseFile(c);
+
+    app.SetAsyncFileReads(FALSE);
+    CRecordingRequester ok(FALSE), unknown(FALSE), cancelled(TRUE);
+    app.RequestFile(0x03010001u, &ok);
+    EXPECT_EQ("read;loaded;finish;", ok.calls);
+    EXPECT_EQ("res 03010001", ok.text);
+    app.RequestFile(0x01000001u, &unknown);
+    EXPECT_EQ("error1;finish;", unknown.calls);
+    app.RequestFile(0x03010001u, &cancelled);
+    EXPECT_EQ("finish;", cancelled.calls);
+
+    // Without a file reader nothing can be queued; a cancelled requester hears nothing.
+    app.SetAsyncFileReads(TRUE);
+    CRecordingRequester queued(FALSE), gone(TRUE);
+    app.RequestFile(0x03010001u, &queued);
+    EXPECT_EQ("error1;finish;", queued.calls);
+    app.RequestFile(0x03010001u, &gone);
+    EXPECT_EQ("", gone.calls);
 }
