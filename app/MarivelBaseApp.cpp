@@ -112,6 +112,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     m_pingTracker.Reset();
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
+    ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
     ResetLoginState();
 }
@@ -353,4 +354,28 @@ void CMarivelBaseApp::RequestFile(UINT id, IFileRequest* requester)
         }
     }
     requester->OnFinish(id);
+}
+
+BOOL CMarivelBaseApp::RegisterResourceCreators()
+{
+    C3DDevice* device = &GetDevice();
+    m_textureCreators[0].SetDevice(device);
+    m_textureCreators[1].SetDevice(device);
+    m_modelCreator.SetDevice(device);
+    m_clothCreator.m_clothCreator.SetDevice(device);
+    m_clothCreator.m_collisionCreator.SetDevice(device);
+    struct Row
+    {
+        int kind;
+        IResourceCreator* creator;
+    };
+    const Row rows[] = {
+        {0, &m_textureCreators[0]}, {7, &m_textureCreators[0]}, {1, &m_modelCreator}, {2, &m_motionCreator},
+        {3, &m_clothCreator},       {4, &m_effectCreator},      {5, &m_shipEffectPositionCreator},
+    };
+    for (const Row& row : rows) {
+        GetResourceManager().SetCreator(static_cast<UINT>(row.kind), row.creator);
+        m_registered[row.kind] = row.creator;
+    }
+    return TRUE;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/online/MMORPGBaseApp.h"
+#include "app/resources/ResourceCreators.h"
 #include "data/PackedFileDataManager.h"
 #include "data/package/PackageFileManager.h"
 #include "net/PingTracker.h"
@@ -62,6 +63,12 @@ public:
     // packed index knows it.
     virtual BOOL GetPackedFileLocation(UINT id, CString& package, DWORD& offset);
     virtual int GetResourceKindCount() { return 8; }
+    // Gives the device to the creators and registers them by kind (6 has none;
+    // 7 is textures again).
+    virtual BOOL RegisterResourceCreators();
+    IResourceCreator* GetRegisteredCreator(int kind) { return kind >= 0 && kind < 8 ? m_registered[kind] : NULL; }
+    CMvTextureCreator& GetTextureCreator(int i) { return m_textureCreators[i != 0 ? 1 : 0]; }
+    CClothSimDataCreator& GetClothCreator() { return m_clothCreator; }
     virtual int GetTextureKind() { return 0; }
     virtual int GetModelKind() { return 1; }
     virtual int GetMotionKind() { return 2; }
@@ -144,6 +151,13 @@ private:
     enum { kPackedIndexCount = 5 };
 
     CPingTracker m_pingTracker;
+    CMvTextureCreator m_textureCreators[2];
+    CModelDataCreator m_modelCreator;
+    CMotionDataCreator m_motionCreator;
+    CClothSimDataCreator m_clothCreator;
+    CEffectDataCreator m_effectCreator;
+    CShipEffectPositionCreator m_shipEffectPositionCreator;
+    IResourceCreator* m_registered[8];
     CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
     CPackageFileManagerList m_openPackages;
     CMvSocket m_socket;

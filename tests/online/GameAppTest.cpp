@@ -130,3 +130,19 @@ TEST(GameAppTest, PendingIdsAndLoginRecord)
     EXPECT_TRUE(app.GetLoginTextA().IsEmpty());
     EXPECT_EQ(0, app.GetSessionValueB());
 }
+
+TEST(GameAppTest, CreatorsAreRegisteredByKindWithTheDevice)
+{
+    CTestGameApp app;
+    ASSERT_TRUE(app.RegisterResourceCreators());
+    EXPECT_EQ(&app.GetTextureCreator(0), app.GetRegisteredCreator(0));
+    EXPECT_EQ(&app.GetTextureCreator(0), app.GetRegisteredCreator(7));
+    EXPECT_EQ(NULL, app.GetRegisteredCreator(6));
+    EXPECT_EQ(&app.GetClothCreator(), app.GetRegisteredCreator(3));
+    for (int kind : {1, 2, 4, 5})
+        EXPECT_TRUE(app.GetRegisteredCreator(kind) != NULL) << kind;
+    EXPECT_EQ(&app.GetDevice(), app.GetTextureCreator(1).GetDevice());  // built and given the device, not registered
+    EXPECT_EQ(&app.GetDevice(), app.GetClothCreator().m_collisionCreator.GetDevice());
+    EXPECT_EQ(0, app.GetTextureKind());
+    EXPECT_EQ(4, app.GetEffectKind());
+}
