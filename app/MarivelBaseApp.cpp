@@ -4,6 +4,7 @@
 #include "engine/File.h"
 #include "platform/seams/GameClock.h"
 #include "world/GameCore.h"
+#include "world/affairs/AffairStack.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
 
@@ -378,4 +379,53 @@ BOOL CMarivelBaseApp::RegisterResourceCreators()
         m_registered[row.kind] = row.creator;
     }
     return TRUE;
+}
+
+void CMarivelBaseApp::ResetSession()
+{
+    if (m_pGameCore != NULL)
+        m_pGameCore->Reset();
+    GetAffairStack().ClearAffairs();
+    ResetLoginState();
+}
+
+void CMarivelBaseApp::RegisterDeviceObject(CDXDeviceMemory* object)
+{
+    if (object != NULL)
+        GetDevice().AddDeviceObject(object);
+}
+
+namespace
+{
+BOOL KindIsOneOf(int kind, std::initializer_list<int> kinds)
+{
+    for (int k : kinds)
+        if (k == kind)
+            return TRUE;
+    return FALSE;
+}
+}  // namespace
+
+BOOL CMarivelBaseApp::IsSeaField()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    return field != NULL && KindIsOneOf((int)field->GetKind(), {0, 13, 21, 24});
+}
+
+BOOL CMarivelBaseApp::IsPortField()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    return field != NULL && KindIsOneOf((int)field->GetKind(), {6, 7, 8, 17, 19, 23});
+}
+
+BOOL CMarivelBaseApp::IsLinerField()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    return field != NULL && KindIsOneOf((int)field->GetKind(), {12, 15});
+}
+
+BOOL CMarivelBaseApp::IsNewTownField()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    return field != NULL && field->GetKind() == 11 && field->m_fieldMode == 6;
 }

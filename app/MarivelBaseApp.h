@@ -12,6 +12,7 @@
 #include "protocol/MvSocket.h"
 
 class CGameCore;
+class CDXDeviceMemory;
 
 // The per-session login record handed between the login scenes and the
 // game-master handler.
@@ -125,6 +126,18 @@ public:
         m_nSessionValueA = 0;
         return id;
     }
+
+    // Between sessions: the world state, the affair queue and the login record start over.
+    void ResetSession();
+    // Links a device object to the 3D device's list so it hears of lost and
+    // reset devices.
+    void RegisterDeviceObject(CDXDeviceMemory* object);
+
+    // Queries on the current field.
+    BOOL IsSeaField();
+    BOOL IsPortField();
+    BOOL IsLinerField();
+    BOOL IsNewTownField();
 
     int GetCreationOption() { return 0; }
     int GetCodePageIndex() const;

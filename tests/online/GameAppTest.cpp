@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/MarivelBaseApp.h"
 #include "app/scenes/GameScenes.h"
 
@@ -20,6 +23,7 @@ public:
         handled.push_back(handler);
         lastKind = record->eventKind;
     }
+    void SetCodePage(int cp) { m_nCodePage = cp; }
     std::vector<std::string> handled;
     int lastKind = -1;
 };
@@ -145,4 +149,23 @@ TEST(GameAppTest, CreatorsAreRegisteredByKindWithTheDevice)
     EXPECT_EQ(&app.GetDevice(), app.GetClothCreator().m_collisionCreator.GetDevice());
     EXPECT_EQ(0, app.GetTextureKind());
     EXPECT_EQ(4, app.GetEffectKind());
+}
+
+TEST(GameAppTest, CodePageIndexAndSessionReset)
+{
+    CTestGameApp app;
+    const int pages[][2] = {{932, 0}, {949, 1}, {950, 2}, {936, 3}, {1252, 4}};
+    for (const auto& row : pages) {
+        app.SetCodePage(row[0]);
+        EXPECT_EQ(row[1], app.GetCodePageIndex()) << row[0];
+    }
+    EXPECT_FALSE(app.IsSeaField());
+    EXPECT_FALSE(app.IsPortField());
+    EXPECT_FALSE(app.IsLinerField());
+    EXPECT_FALSE(app.IsNewTownField());
+    app.SetLoginState(4, 2);
+    app.PushPendingId(3);
+    app.ResetSession();
+    EXPECT_EQ(1, app.GetLoginStage());
+    EXPECT_EQ(0, app.PopPendingId(FALSE));
 }
