@@ -81,7 +81,7 @@ protected:
 
 TEST_F(DeviceTest, CreatesWindowedDeviceWithDesktopFormatDepthFromTableAndClears)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     D3DDISPLAYMODE desktop;
     m_device.GetD3D()->GetAdapterDisplayMode(0, &desktop);
     EXPECT_TRUE(m_device.IsWindowed());
@@ -288,7 +288,7 @@ TEST_F(DeviceTest, NoDepthTableGivesNoDepthBufferAndClearsStillWork)
 
 TEST_F(DeviceTest, ForcedResetTellsObjectsInOrderAndResendsStatesInBetween)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     std::string log;
     CLoggingObject a(&log, 'a'), b(&log, 'b'), c(&log, 'c');
     m_device.AddDeviceObject(&a);
@@ -348,7 +348,7 @@ TEST_F(DeviceTest, ForcedResetTellsObjectsInOrderAndResendsStatesInBetween)
 
 TEST_F(DeviceTest, MinimisedFrameIsSkippedWithoutTouchingTheDevice)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     std::string log;
     CProtocolSeam seam(&log);
     CSeamScope scope(&seam);
@@ -405,7 +405,7 @@ TEST(DeviceWindowTest, ZeroSizeDoesNotResetAndARealResizeResizesTheBackBuffer)
 
 TEST_F(DeviceTest, ActivationWithoutUsableRecordAsksToClose)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     // No full-screen record either: the toggle cannot happen and the device asks to close.
     m_device.m_windowedMode.valid = 0;
     m_device.m_fullScreenMode.valid = 0;
@@ -435,7 +435,7 @@ public:
 
 TEST_F(DeviceTest, DesktopFormatChangeWithoutWindowedRecordInvalidatesItWhileMinimised)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     CDesktopChangeSeam seam;
     seam.noWindowed = TRUE;
     CSeamScope scope(&seam);
@@ -455,7 +455,7 @@ TEST_F(DeviceTest, ToggleToFullScreenAndBackFollowsTheWindowRules)
     AppendMenuA(menu, MF_STRING, 1, "File");
     SetMenu(m_hwnd, menu);
     PumpMessages();
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     RECT windowed;
     GetWindowRect(m_hwnd, &windowed);
     const LONG style = GetWindowLong(m_hwnd, GWL_STYLE);
