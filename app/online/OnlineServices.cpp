@@ -127,13 +127,18 @@ void SetAuthServerAddress(const char* text)
 const CString& GetAuthServerHost() { return AuthHost(); }
 int GetAuthServerPort() { return s_authPort; }
 
+namespace
+{
+int s_lastAccountNumberAsked = 0;
+}  // namespace
+
 BOOL FormatAccountCode(int number, CString& out)
 {
-    // Staff accounts are numbered from 900,000,000 on; a player's code begins
-    // with "U". Numbers of 0 and below have no code.
+    // The account-code conversion belongs to the account services; until they
+    // are in, no number has a code.
+    s_lastAccountNumberAsked = number;
     out.Empty();
-    if (number <= 0)
-        return FALSE;
-    out.Format("%c%08d", number >= 900000000 ? 'S' : 'U', number % 100000000);
-    return TRUE;
+    return FALSE;
 }
+
+int GetLastAccountNumberAsked() { return s_lastAccountNumberAsked; }

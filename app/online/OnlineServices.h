@@ -91,6 +91,8 @@ void SetAuthServerAddress(const char* text);
 const CString& GetAuthServerHost();
 int GetAuthServerPort();
 
-// The account code of an account number ("S" for staff numbers, "U" for
-// players); FALSE for a number without a code.
+// The nine-letter account code of an account number; FALSE for a number
+// without a code.
 BOOL FormatAccountCode(int number, CString& out);
+// The number the conversion was last asked for.
+int GetLastAccountNumberAsked();

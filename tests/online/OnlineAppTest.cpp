@@ -505,3 +505,15 @@ TEST(OnlineStateTest, ChatLogKeepsTheNewestLineFirstAndRefusesOversizedLines)
     app.ExitServices();
     AfxWinTerm();
 }
+
+TEST(OnlineStateTest, StaffCheckAsksForTheAccountCodeOfTheLoginNumber)
+{
+    CTestOnlineApp app;
+    app.SetAccountNumbers(123456, 0x5);
+    EXPECT_FALSE(app.IsStaffAccount());  // no number has a code yet
+    EXPECT_EQ(123456, GetLastAccountNumberAsked());
+    CArray<CSwpIpInfo, const CSwpIpInfo&> list;
+    int mode = 0;
+    EXPECT_FALSE(app.LoadServerListFile(list, &mode));  // players get no extra servers
+    EXPECT_EQ(5u, app.GetAccountFlags());
+}
