@@ -254,17 +254,26 @@ BOOL CMMORPGBaseApp::LoadLocalizeFromResource(int id, int code, int type)
     return TRUE;
 }
 
-BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWORD* out)
+HKEY CMMORPGBaseApp::OpenSpecialKey(const char* subKey)
 {
-    HKEY app = GetAppRegistryKey();
-    if (app == NULL)
-        return FALSE;
-    CString path("Special");
+    // Read-only and opened directly: reading a switch never creates a key.
+    if (m_pszRegistryKey == NULL || m_pszProfileName == NULL)
+        return NULL;
+    CString path;
+    path.Format("Software\\%s\\%s\\Special", m_pszRegistryKey, m_pszProfileName);
     if (subKey != NULL)
         path += CString("\\") + subKey;
     HKEY key = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return NULL;
+    return key;
+}
+
+BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWORD* out)
+{
+    HKEY key = OpenSpecialKey(subKey);
     BOOL ok = FALSE;
-    if (::RegOpenKeyExA(app, path, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    if (key != NULL) {
         DWORD type = 0;
         DWORD data = 0;
         DWORD size = sizeof(data);
@@ -275,22 +284,15 @@ BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWO
         }
         ::RegCloseKey(key);
     }
-    ::RegCloseKey(app);
     return ok;
 }
 
 BOOL CMMORPGBaseApp::ReadSpecialString(const char* subKey, const char* value, CString& out)
 {
     out.Empty();
-    HKEY app = GetAppRegistryKey();
-    if (app == NULL)
-        return FALSE;
-    CString path("Special");
-    if (subKey != NULL)
-        path += CString("\\") + subKey;
-    HKEY key = NULL;
+    HKEY key = OpenSpecialKey(subKey);
     BOOL ok = FALSE;
-    if (::RegOpenKeyExA(app, path, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    if (key != NULL) {
         char data[MAX_PATH + 1] = {};
         DWORD type = 0;
         DWORD size = MAX_PATH;
@@ -302,7 +304,6 @@ BOOL CMMORPGBaseApp::ReadSpecialString(const char* subKey, const char* value, CS
         }
         ::RegCloseKey(key);
     }
-    ::RegCloseKey(app);
     return ok;
 }
 

@@ -234,6 +234,7 @@ protected:
     virtual int StartNetworkLibrary();
     virtual char* AllocChatLogBlock();
     // Reads a DWORD of "Special" (or of a subkey of it); FALSE when missing or not a DWORD.
+    HKEY OpenSpecialKey(const char* subKey);
     BOOL ReadSpecialDword(const char* subKey, const char* value, DWORD* out);
     BOOL ReadSpecialString(const char* subKey, const char* value, CString& out);
 

@@ -359,30 +359,34 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
         return;
     }
 
-    BOOL textRule = r.index <= 0;
+    // Outcomes 1, 0, 2 and 3 use the index; at index 0 and below they carry
+    // the notice chunk and the two addresses instead. The failure outcomes act
+    // alike at every index.
     switch (r.result) {
     case 1:
-        if (r.index > 0) {
+    case 0:
+    case 2:
+    case 3:
+        if (r.index <= 0) {
+            AppendNoticeText(r.chunk, chunkLength);
+            if (r.index == 0) {
+                SetServiceAddress(r.firstText);
+                SetAuthServerAddress(r.secondText);
+            }
+        } else if (r.result == 1) {
             if (r.index == 1 && (r.count <= 0 || r.count >= 0x10000 || !entry->AllocData(r.count * 2048)))
                 entry->m_nState = 6;
             entry->AppendData(r.chunk, chunkLength);
             if (r.index == r.count)
                 entry->m_nState = 2;
-        }
-        break;
-    case 0:
-    case 2:
-    case 3:
-        if (r.index > 0 && r.index == r.count)
+        } else if (r.index == r.count) {
             entry->m_nState = 1;
+        }
         break;
     case -100:
         AppendNoticeText(r.chunk, chunkLength);
-        textRule = FALSE;
-        if (r.index == 0) {
+        if (r.index == 0)
             entry->m_nState = 3;
-            textRule = TRUE;
-        }
         break;
     case -99:
         entry->m_nState = 7;
@@ -397,14 +401,6 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
     default:
         RaiseVersionReplyLevel(7);
         break;
-    }
-    if (textRule) {
-        if (r.result != -100)
-            AppendNoticeText(r.chunk, chunkLength);
-        if (r.index == 0) {
-            SetServiceAddress(r.firstText);
-            SetAuthServerAddress(r.secondText);
-        }
     }
     UpdateVersionReplyLevel();
 }

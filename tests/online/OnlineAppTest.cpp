@@ -419,6 +419,12 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
     EXPECT_STREQ("auth.example", GetAuthServerHost());
     EXPECT_EQ(5555, GetAuthServerPort());
+
+    // A failure outcome at index 0 carries no addresses.
+    r.result = -99;
+    r.firstText = "other.example";
+    app.OnSocketEvent(6, 34, 0, 0, &r);
+    EXPECT_STREQ("web.example/x", app.GetServiceAddress());
 }
 
 TEST(OnlineStateTest, NoticeMarkersSplitLinesAndAppendsStayInsideTheBlock)
@@ -516,4 +522,31 @@ TEST(OnlineStateTest, StaffCheckAsksForTheAccountCodeOfTheLoginNumber)
     int mode = 0;
     EXPECT_FALSE(app.LoadServerListFile(list, &mode));  // players get no extra servers
     EXPECT_EQ(5u, app.GetAccountFlags());
+}
+
+TEST_F(OnlineStartTest, SwitchesAreReadWithoutCreatingKeys)
+{
+    const std::string appKey = std::string("Software\\Tavrin\\") + kProduct;
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
+    CTestOnlineApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    ASSERT_TRUE(app.LoadLocalizeFromFile(kLocalizeFile, 0));
+    app.InitProfile();
+    EXPECT_FALSE(app.IsLockedWorldEnabled());
+    EXPECT_FALSE(app.IsWorldRealUsersEnabled());
+    EXPECT_TRUE(app.UseHttps());
+    app.LoadRegistrySettings();
+    EXPECT_TRUE(app.IsMultiInstance());
+    HKEY key = NULL;
+    EXPECT_NE(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, appKey.c_str(), 0, KEY_READ, &key));
+
+    const DWORD one = 1;
+    SetSpecialValue("EnableLockedWorld", REG_DWORD, &one, sizeof(one));
+    SetSpecialValue("HTTP", REG_DWORD, &one, sizeof(one));
+    SetSpecialValue("WorldRealUsers", REG_SZ, "1", 2);  // wrong type: off
+    EXPECT_TRUE(app.IsLockedWorldEnabled());
+    EXPECT_FALSE(app.UseHttps());
+    EXPECT_FALSE(app.IsWorldRealUsersEnabled());
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
+    AfxWinTerm();
 }
