@@ -550,3 +550,54 @@ TEST_F(OnlineStartTest, SwitchesAreReadWithoutCreatingKeys)
     ::RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
     AfxWinTerm();
 }
+
+TEST(OnlineStateTest, CredentialSlotsGiveBackWhatTheyWereGivenAndEmptyTextClears)
+{
+    CTestOnlineApp app;
+    CString out("stale");
+    app.GetAccountName(out);
+    EXPECT_TRUE(out.IsEmpty());
+    app.SetAccountCredentials("captain", "secret-pw");
+    app.SetAccessToken("tok");
+    app.GetAccountName(out);
+    EXPECT_STREQ("captain", out);
+    app.GetAccountPassword(out);
+    EXPECT_STREQ("secret-pw", out);
+    app.GetAccessToken(out);
+    EXPECT_STREQ("tok", out);
+    // Sealed text is what is kept, never the plain one.
+    CString sealed;
+    app.SealText(sealed, "secret-pw");
+    EXPECT_FALSE(sealed.IsEmpty());
+    EXPECT_EQ(-1, sealed.Find("secret-pw"));
+    CString opened;
+    app.OpenSealedText(opened, sealed);
+    EXPECT_STREQ("secret-pw", opened);
+    app.SetAccountName("");
+    app.GetAccountName(out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(OnlineStateTest, SystemReportMessagesCollectLinesAndReportTheEnd)
+{
+    class CReportApp : public CTestOnlineApp
+    {
+    public:
+        void OnSystemReportDone() override { ++done; }
+        void OnSystemReportFailed() override { ++failed; }
+        int done = 0;
+        int failed = 0;
+    } app;
+    app.StartSystemReport(NULL, 0x8401);
+    const wchar_t line[] = L"OS: test";
+    wchar_t* text = static_cast<wchar_t*>(::HeapAlloc(::GetProcessHeap(), 0, sizeof(line)));
+    memcpy(text, line, sizeof(line));
+    EXPECT_EQ(0, app.OnSystemReportMessage(0, reinterpret_cast<LPARAM>(text)));
+    EXPECT_EQ(0, app.OnSystemReportMessage(1, 0));
+    EXPECT_EQ(0, app.OnSystemReportMessage(2, 0));
+    EXPECT_EQ(0, app.OnSystemReportMessage(9, 0));
+    ASSERT_EQ(1, app.GetReportLines().GetSize());
+    EXPECT_STREQ("OS: test", app.GetReportLines()[0]);
+    EXPECT_EQ(1, app.done);
+    EXPECT_EQ(1, app.failed);
+}
