@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MMORPGBaseMainFrame.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
 #include "platform/seams/GameClock.h"
@@ -600,4 +601,64 @@ TEST(OnlineStateTest, SystemReportMessagesCollectLinesAndReportTheEnd)
     EXPECT_STREQ("OS: test", app.GetReportLines()[0]);
     EXPECT_EQ(1, app.done);
     EXPECT_EQ(1, app.failed);
+}
+
+namespace
+{
+class CEraseFrame : public CMMORPGBaseMainFrame
+{
+public:
+    BOOL InitEngine(int* error) override
+    {
+        *error = 0;
+        return TRUE;
+    }
+};
+
+COLORREF EraseAndSample(HWND window)
+{
+    HDC screen = ::GetDC(window);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 64);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    RECT all = {0, 0, 64, 64};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    COLORREF pixel = ::GetPixel(dc, 5, 5);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(window, screen);
+    return pixel;
+}
+}  // namespace
+
+TEST_F(OnlineStartTest, FrameIsBlackUntilTheGameStartsAndIgnoresTheReservedMessages)
+{
+    CBoxRecorder boxes;
+    CClock clock(100);
+    CTestOnlineApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    ASSERT_TRUE(app.InitInstance());  // registers the frame's window class
+    CEraseFrame* frame = new CEraseFrame;
+    ASSERT_TRUE(frame->Create(NULL, "online frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 320, 240)));
+    char className[64] = {};
+    ::GetClassNameA(frame->m_hWnd, className, sizeof(className));
+    EXPECT_STREQ(app.GetFrameClassName(), className);
+
+    EXPECT_EQ(RGB(0, 0, 0), EraseAndSample(frame->m_hWnd));
+    EXPECT_EQ(0, ::SendMessage(frame->m_hWnd, 0x8202, 1, 2));
+    EXPECT_EQ(0, ::SendMessage(frame->m_hWnd, 0x8301, 1, 2));
+    EXPECT_EQ(0, ::SendMessage(frame->m_hWnd, 0x8101, 0, 0));
+    EXPECT_TRUE(frame->IsStarted());
+    // Started: erasing is the framework's; the class has no brush, so nothing is painted.
+    EXPECT_EQ(RGB(255, 255, 255), EraseAndSample(frame->m_hWnd));
+    EXPECT_TRUE(g_boxes.empty());
+
+    frame->DestroyWindow();
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+    }
+    app.ExitServices();
+    AfxWinTerm();
 }
