@@ -1,15 +1,41 @@
 #include "data/records/SealedRecord.h"
 
+#include "platform/Vidizizuvu/Vidizizuvu.h"
+
 namespace
 {
-// The sealing library is not wired into this build yet: every sealed text is
-// refused, which the callers report as the library's refusal.
+// Opens the text with the library parameter, then turns the opened record text
+// into its bytes.
 int OpenWithLibrary(const char* sealedText, DWORD parameter, std::vector<BYTE>& bytes)
 {
-    (void)sealedText;
-    (void)parameter;
     bytes.clear();
-    return kSealedRecordRefused;
+    const SSealingLibrary& lib = GetSealingLibrary();
+    if (!lib.IsLoaded())
+        return kSealedRecordRefused;
+    char* opened = nullptr;
+    if (!lib.Func0202(sealedText, parameter, &opened) || opened == nullptr)
+    {
+        if (opened)
+            lib.Func0203(opened);
+        return kSealedRecordRefused;
+    }
+    int result = kSealedRecordNoMemory;
+    const int size = lib.Func0104((int)strlen(opened));
+    if (size > 0)
+    {
+        bytes.resize((size_t)size);
+        const int n = lib.Func0102(opened, bytes.data(), size);
+        if (n > 0 && n <= size)
+        {
+            bytes.resize((size_t)n);
+            result = kSealedRecordOk;
+        }
+        else
+            bytes.clear();
+    }
+    SecureZeroMemory(opened, strlen(opened));
+    lib.Func0203(opened);
+    return result;
 }
 
 PFN_OPEN_SEALED_RECORD g_pfnOpener = OpenWithLibrary;

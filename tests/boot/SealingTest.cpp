@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/records/LocalizeInfo.h"
 #include "platform/Vidizizuvu/SealedText.h"
 #include "platform/crypto/Aead.h"
 #include "tests/boot/BootTestSupport.h"
@@ -170,4 +171,20 @@ TEST(SealingLibrary, EmptyTextsNeedNoLibraryAndGeneratorTextsOpen)
     ASSERT_TRUE(OpenTextWithContext(inner, SealedSample("localize.sealed").c_str(),
                                     std::stoul(SealedSample("localize.context"))));
     EXPECT_EQ(HexBytes(SealedSample("localize.record")), OpenRecord(inner));
+}
+
+// The sealed localisation line of the generator opens through the library
+// into the code page and profile name.
+TEST(Sealing, SealedLocalisationRecordOpensInTheClient)
+{
+    CLocalizeInfo info;
+    ASSERT_EQ(CLocalizeInfo::kOk, info.ParseSealed(SealedSample("localize.sealed").c_str(),
+                                                   std::stoul(SealedSample("localize.context"))));
+    EXPECT_EQ(949, info.GetCodePage());
+    EXPECT_STREQ("Marivel Korea", info.GetName());
+
+    CLocalizeInfo tampered;
+    std::string bad = SealedSample("localize.sealed");
+    bad[bad.size() / 2] = bad[bad.size() / 2] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(CLocalizeInfo::kRefused, tampered.ParseSealed(bad.c_str(), 501301));
 }
