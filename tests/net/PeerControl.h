@@ -2,7 +2,10 @@
 // The CTest fixture starts the peer and names its port file in MRV_PEER_PORTFILE.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,3 +40,33 @@ private:
 std::string HostPathToWindows(const std::string& path);
 std::vector<uint8_t> FromHex(const std::string& hex);
 std::string ToHex(const void* data, size_t length);
+
+// Heartbeat passes a wire test allows before it gives up.
+const int kPeerPumpPasses = 4000;
+
+// Runs the socket's heartbeat until done() holds; false when it never did.
+template <class TSocket>
+bool PumpUntil(TSocket& sock, const std::function<bool()>& done, int passes = kPeerPumpPasses)
+{
+    for (int i = 0; i < passes; ++i) {
+        sock.Run(1);
+        if (done())
+            return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+// Keeps the socket's heartbeat going until the peer has recorded a line
+// beginning with prefix; false when it never did.
+template <class TSocket>
+bool WaitForPeerLine(CPeerControl& peer, TSocket& sock, const std::string& prefix)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (!peer.Lines(prefix).empty())
+            return true;
+        sock.Run(1);
+        Sleep(5);
+    }
+    return false;
+}

@@ -13,7 +13,7 @@
 namespace {
 
 typedef CTavrinOnlineGameBaseSocket Base;
-const int kPumpPasses = 4000;
+const int kPumpPasses = kPeerPumpPasses;
 
 class PeerSocketTest : public ::testing::Test {
 protected:
@@ -32,28 +32,11 @@ protected:
         SetManualClock(nullptr);
     }
 
-    // Runs heartbeats until done() holds; false when it never did.
     bool Pump(const std::function<bool()>& done, int passes = kPumpPasses)
     {
-        for (int i = 0; i < passes; ++i) {
-            m_sock.Run(1);
-            if (done())
-                return true;
-            Sleep(1);
-        }
-        return false;
+        return PumpUntil(m_sock, done, passes);
     }
-    // Waits until the peer has recorded a line beginning with prefix.
-    bool PeerSaw(const std::string& prefix)
-    {
-        for (int i = 0; i < 300; ++i) {
-            if (!m_peer.Lines(prefix).empty())
-                return true;
-            m_sock.Run(1);
-            Sleep(5);
-        }
-        return false;
-    }
+    bool PeerSaw(const std::string& prefix) { return WaitForPeerLine(m_peer, m_sock, prefix); }
     // Connects and, for a ciphering mode, waits until the peer holds the key too.
     bool ConnectMode(int mode)
     {
