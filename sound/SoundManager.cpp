@@ -1,5 +1,7 @@
 #include "sound/SoundManager.h"
 
+#include "world/services/StandInLog.h"
+
 #include <math.h>
 
 namespace
@@ -10,7 +12,8 @@ const WORD kContinuousIds[] = {1792, 1793, 2306, 2307, 2321, 2322, 2824, 3328, 3
 
 CSoundManager::CSoundManager()
     : m_bRunning(FALSE), m_bBgmEnabled(FALSE), m_bgmVolume(0), m_bEffectsEnabled(FALSE),
-      m_effectSwitchMs(0), m_effectVolume(0), m_level(1.0f), m_bOutput(TRUE)
+      m_effectSwitchMs(0), m_effectVolume(0), m_level(1.0f), m_bOutput(TRUE), m_nBgm(0),
+      m_bOutputStarted(FALSE), m_bActive(TRUE), m_nTicks(0)
 {
     m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
     ZeroMemory(m_emitters, sizeof(m_emitters));
@@ -143,4 +146,62 @@ CSoundManager& GetSoundManager()
     if (GetSoundEffectOutput() == NULL)
         SetSoundEffectOutput(&s_manager);
     return s_manager;
+}
+
+void CSoundManager::PlayBgmFadeIn(int id, float volume)
+{
+    m_nBgm = id;
+    StandInLogAdd("PlayBgmFadeIn(%d,%.2f)", id, volume);
+}
+
+void CSoundManager::PlayBgm(int id, float volume)
+{
+    m_nBgm = id;
+    StandInLogAdd("PlayBgm(%d,%.2f)", id, volume);
+}
+
+void CSoundManager::StopBgm(DWORD fadeMs)
+{
+    m_nBgm = 0;
+    StandInLogAdd("StopBgm(%lu)", (unsigned long)fadeMs);
+}
+
+BOOL CSoundManager::FindDevice(const char* name, GUID* device)
+{
+    // No output devices are enumerated yet: only the default device exists.
+    StandInLogAdd("FindSoundDevice(%s)", name != NULL ? name : "");
+    if (device != NULL)
+        ZeroMemory(device, sizeof(*device));
+    return FALSE;
+}
+
+BOOL CSoundManager::StartOutput(HWND window, const GUID* device, int cooperativeLevel,
+                                int samplesPerSecond, int channels, int bitsPerSample)
+{
+    (void)window;
+    StandInLogAdd("StartSoundOutput(%s,%d,%d,%d,%d)", device != NULL ? "named" : "default",
+                  cooperativeLevel, samplesPerSecond, channels, bitsPerSample);
+    m_bOutputStarted = TRUE;
+    return TRUE;
+}
+
+void CSoundManager::StartPlayers()
+{
+    StandInLogAdd("StartSoundPlayers");
+    m_bRunning = TRUE;
+}
+
+void CSoundManager::Tick() { ++m_nTicks; }
+
+void CSoundManager::Activate(BOOL active)
+{
+    m_bActive = active;
+    StandInLogAdd("SoundActivate(%d)", active ? 1 : 0);
+}
+
+void CSoundManager::Shutdown()
+{
+    StandInLogAdd("SoundShutdown");
+    m_bRunning = FALSE;
+    m_bOutputStarted = FALSE;
 }

@@ -44,6 +44,25 @@ public:
     void FreeEmitter(void* emitter) override;
     int VolumeToDecibels(float volume) override;
 
+    // Music: fade a track in, play it at once, or stop over a fade time.
+    void PlayBgmFadeIn(int id, float volume);
+    void PlayBgm(int id, float volume);
+    void StopBgm(DWORD fadeMs);
+    int GetCurrentBgm() const { return m_nBgm; }
+
+    // Output lifetime: the device named in the settings (FALSE when no device
+    // has that name), the DirectSound output on the window, the players, the
+    // per-frame step, activation and shutdown.
+    BOOL FindDevice(const char* name, GUID* device);
+    BOOL StartOutput(HWND window, const GUID* device, int cooperativeLevel, int samplesPerSecond,
+                     int channels, int bitsPerSample);
+    BOOL IsOutputStarted() const { return m_bOutputStarted; }
+    void StartPlayers();
+    void Tick();
+    void Activate(BOOL active);
+    BOOL IsActive() const { return m_bActive; }
+    void Shutdown();
+
     // Music and effect switches of the sound options.
     void SetBgmEnabled(BOOL on) { m_bBgmEnabled = on; }
     void SetBgmVolume(float volume) { m_bgmVolume = volume; }
@@ -61,6 +80,10 @@ public:
     float m_level;
     BOOL m_bOutput;
     float m_voicePos[3];
+    int m_nBgm;
+    BOOL m_bOutputStarted;
+    BOOL m_bActive;
+    int m_nTicks;
 
 private:
     static const int kEmitterCount = 30;

@@ -1,0 +1,31 @@
+#include "ui/GraphicManager.h"
+
+CMvGraphicManager::CMvGraphicManager() : m_bStarted(FALSE) { ZeroMemory(m_settings, sizeof(m_settings)); }
+
+CMvGraphicManager::~CMvGraphicManager() { Release(); }
+
+BOOL CMvGraphicManager::Start()
+{
+    m_bStarted = TRUE;
+    return TRUE;
+}
+
+void CMvGraphicManager::Release() { m_bStarted = FALSE; }
+
+void CMvGraphicManager::SetDrawSetSettings(int set, int value1, int value2)
+{
+    if (set < 0 || set >= kDrawSetCount)
+        return;
+    m_settings[set][0] = value1;
+    m_settings[set][1] = value2;
+}
+
+void CMvGraphicManager::OnLostDevice(CDX3DDevice* device) { (void)device; }
+
+BOOL CMvGraphicManager::OnResetDevice(CDX3DDevice* device)
+{
+    (void)device;
+    return TRUE;
+}
+
+void CMvGraphicManager::OnDestroyDevice(CDX3DDevice* device) { (void)device; }

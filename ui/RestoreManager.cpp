@@ -1,0 +1,28 @@
+#include "ui/RestoreManager.h"
+
+namespace
+{
+CRestoreManager* g_pRestoreManager = NULL;
+}
+
+CRestoreManager::CRestoreManager() : m_nDraws(0) { g_pRestoreManager = this; }
+
+CRestoreManager::~CRestoreManager()
+{
+    if (g_pRestoreManager == this)
+        g_pRestoreManager = NULL;
+}
+
+void CRestoreManager::DrawLinks() { ++m_nDraws; }
+
+void CRestoreManager::OnLostDevice(CDX3DDevice* device) { (void)device; }
+
+BOOL CRestoreManager::OnResetDevice(CDX3DDevice* device)
+{
+    (void)device;
+    return TRUE;
+}
+
+void CRestoreManager::OnDestroyDevice(CDX3DDevice* device) { (void)device; }
+
+CRestoreManager* GetRestoreManager() { return g_pRestoreManager; }
