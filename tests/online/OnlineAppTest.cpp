@@ -41,21 +41,36 @@ private:
     volatile DWORD m_now;
 };
 
-// A socket that records what the application asks of it and lets the test
-// inject events as if they came off the wire.
+// A socket that records what the application asks of it and hands its events
+// to the application as the game socket does, so that tests can inject them
+// through the socket's own record handlers or directly, as the version-check
+// code would.
 class CFakeSocket : public CTavrinOnlineGameBaseSocket
 {
 public:
-    CFakeSocket() : initResult(1), flushes(0), pings(0) {}
+    CFakeSocket() : initResult(1), flushes(0), pings(0), sink(NULL) {}
     int Init() override { return initResult; }
     int FlushQueue() override { ++flushes; return 0; }
     void Run(int n) override { runs.push_back(n); CTavrinOnlineGameBaseSocket::SetBundling(FALSE); }
     int SendPing() override { ++pings; return 0; }
-    int NotifyEvent(int, int, int, int, void*) override { return 0; }
+    int NotifyEvent(int kind, int category, int sub, int code, void* data) override
+    {
+        if (sink != NULL)
+            sink->OnSocketEvent(kind, category, sub, code, data);
+        return 0;
+    }
+    void Inject(int kind, int category, void* data) { NotifyEvent(kind, category, 0, 0, data); }
+    int Record(int handler, std::initializer_list<unsigned char> bytes)
+    {
+        const std::vector<char> data(bytes.begin(), bytes.end());
+        const int n = static_cast<int>(data.size());
+        return handler == kEventNotice ? OnNoticeRecord(data.data(), n) : OnSystemRecord(data.data(), n);
+    }
 
     int initResult;
     int flushes;
     int pings;
+    CMMORPGBaseApp* sink;
     std::vector<int> runs;
 };
 
@@ -69,6 +84,7 @@ public:
         : CMMORPGBaseApp("H10OnlineTest"), localizeFile(kLocalizeFile), resourceDll(NULL), frameClass("H10 Online Test Frame"),
           networkResult(0), failChatBlock(FALSE), disconnects(0), lastWhy(-1), lastReason(-1)
     {
+        socket.sink = this;
     }
 
     BOOL IsCodePageSwitch936() override { return FALSE; }
@@ -333,34 +349,45 @@ TEST(OnlineNetworkTest, KeepAliveGoesOutEveryPingIntervalOnlyWhileOnline)
 TEST(OnlineStateTest, SocketEventsSetTheConnectionState)
 {
     CTestOnlineApp app;
+    app.BeginConnect();
+    EXPECT_EQ(1, app.m_nConnectionState);
+    app.socket.OnConnectResult(10061);
+    EXPECT_EQ(2, app.m_nConnectionState);
+    app.socket.OnConnectResult(0);
+    EXPECT_EQ(3, app.m_nConnectionState);
+
+    // Server notices: the flag byte decides between 4 and 5.
     struct Row
     {
-        int kind;
-        INT_PTR flag;
+        unsigned char flag;
         int state;
     };
-    const Row rows[] = {{0, 0, 3}, {1, 0, 2}, {7, 0, 5}, {7, 1, 4}, {7, -1, 4}, {7, 2, 4}};
+    const Row rows[] = {{0, 5}, {1, 4}, {0xFF, 4}, {0, 5}, {2, 4}};
     for (const Row& row : rows) {
-        app.OnSocketEvent(row.kind, 0, 0, 0, reinterpret_cast<void*>(row.flag));
-        EXPECT_EQ(row.state, app.m_nConnectionState) << row.kind << "/" << row.flag;
+        EXPECT_EQ(0, app.socket.Record(CTavrinOnlineGameBaseSocket::kEventNotice, {0x11, row.flag}));
+        EXPECT_EQ(row.state, app.m_nConnectionState) << int(row.flag);
     }
+    // A notice without its flag byte is refused and changes nothing.
+    EXPECT_GT(0, app.socket.Record(CTavrinOnlineGameBaseSocket::kEventNotice, {0x11}));
+    EXPECT_EQ(4, app.m_nConnectionState);
 }
 
 TEST(OnlineStateTest, ClosesAreReportedOnlyOutsideTheWaitingPhases)
 {
     CTestOnlineApp app;
-    app.OnSocketEvent(2, 0, 0, 0x10000, NULL);  // no reason in the low half
+    app.socket.OnDisconnected(0x10000);  // no reason in the low half
     EXPECT_FALSE(app.m_bCloseFlag);
     EXPECT_EQ(0, app.disconnects);
-    app.OnSocketEvent(2, 0, 0, 1, NULL);
+    app.socket.OnDisconnected(1);
     EXPECT_TRUE(app.m_bCloseFlag);
     EXPECT_EQ(1, app.disconnects);
     EXPECT_EQ(2, app.lastWhy);
+    EXPECT_EQ(1, app.lastReason);
 
     app.BeginConnect();
     EXPECT_FALSE(app.m_bCloseFlag);
     app.BeginVersionCheck();
-    app.OnSocketEvent(2, 0, 0, 1, NULL);  // expected while the version reply is awaited
+    app.socket.OnDisconnected(1);  // expected while the version reply is awaited
     EXPECT_TRUE(app.m_bCloseFlag);
     EXPECT_EQ(1, app.disconnects);
 }
@@ -368,25 +395,67 @@ TEST(OnlineStateTest, ClosesAreReportedOnlyOutsideTheWaitingPhases)
 TEST(OnlineStateTest, WorldRecordsFillByWorldNumber)
 {
     CTestOnlineApp app;
-    WORD count = 2;
-    app.OnSocketEvent(6, 31, 0, 0, &count);
-    CWorldInfo a, b, c;
+    WORD count = 3;
+    app.socket.Inject(6, 31, &count);
+    CWorldInfo a, b, c, d;
     a.SetInUse(TRUE); a.SetField(1, 7); a.SetField(2, 100);
     b.SetInUse(TRUE); b.SetField(1, 9);
     c.SetInUse(TRUE); c.SetField(1, 11);
-    app.OnSocketEvent(6, 30, 0, 0, &a);
-    app.OnSocketEvent(6, 30, 0, 0, &b);
+    d.SetInUse(TRUE); d.SetField(1, 13);
+    app.socket.Inject(6, 30, &a);
+    app.socket.Inject(6, 30, &b);
+    app.socket.Inject(6, 30, &c);
     a.SetField(2, 200);
-    app.OnSocketEvent(6, 30, 0, 0, &a);  // same world: overwritten in place
-    app.OnSocketEvent(6, 30, 0, 0, &c);  // no room: dropped
-    ASSERT_EQ(2, app.GetWorldList().GetSize());
+    app.socket.Inject(6, 30, &a);  // same world: overwritten in place
+    b.SetField(2, 300);
+    app.socket.Inject(6, 30, &b);
+    app.socket.Inject(6, 30, &d);  // no room left: dropped
+    ASSERT_EQ(3, app.GetWorldList().GetSize());
     EXPECT_EQ(7u, app.GetWorldList()[0].GetWorldNumber());
     EXPECT_EQ(200u, app.GetWorldList()[0].GetField(2));
     EXPECT_EQ(9u, app.GetWorldList()[1].GetWorldNumber());
+    EXPECT_EQ(300u, app.GetWorldList()[1].GetField(2));
+    EXPECT_EQ(11u, app.GetWorldList()[2].GetWorldNumber());
 
+    // A new count frees every entry; a count of 0 leaves no list.
+    count = 1;
+    app.socket.Inject(6, 31, &count);
+    ASSERT_EQ(1, app.GetWorldList().GetSize());
+    EXPECT_FALSE(app.GetWorldList()[0].IsInUse());
+    app.socket.Inject(6, 30, &d);
+    EXPECT_EQ(13u, app.GetWorldList()[0].GetWorldNumber());
+    EXPECT_FALSE(app.SetWorldCount(0));
+    EXPECT_EQ(0, app.GetWorldList().GetSize());
+    EXPECT_TRUE(app.StoreWorldInfo(a) == NULL);
+
+    // The end of the list comes off the wire as system record 32.
     app.BeginWorldListWait();
-    app.OnSocketEvent(6, 32, 0, 0, NULL);
+    EXPECT_EQ(0, app.socket.Record(CTavrinOnlineGameBaseSocket::kEventSystemRecord, {32}));
     EXPECT_EQ(9, app.m_nWorldListState);
+}
+
+TEST(OnlineStateTest, LocalDataNoticeRecordSetsTheValueAndTheFlag)
+{
+    struct Row
+    {
+        unsigned char v;
+        int value;
+        BOOL noLocalData;
+    };
+    const Row rows[] = {{0x00, 1, FALSE}, {0x01, 1, TRUE}, {0x7F, 1, TRUE}, {0x80, 2, FALSE}, {0xFF, 2, FALSE}};
+    for (const Row& row : rows) {
+        CTestOnlineApp app;
+        app.BeginLocalDataNotice();
+        EXPECT_EQ(0, app.socket.Record(CTavrinOnlineGameBaseSocket::kEventSystemRecord, {38, row.v}));
+        EXPECT_EQ(2, app.m_nLocalDataNoticeState) << int(row.v);
+        EXPECT_EQ(row.value, app.m_nLocalDataNoticeValue) << int(row.v);
+        EXPECT_EQ(row.noLocalData, app.m_bNoLocalData) << int(row.v);
+    }
+    // Cut short: refused, still waiting.
+    CTestOnlineApp app;
+    app.BeginLocalDataNotice();
+    EXPECT_GT(0, app.socket.Record(CTavrinOnlineGameBaseSocket::kEventSystemRecord, {38}));
+    EXPECT_EQ(1, app.m_nLocalDataNoticeState);
 }
 
 TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
@@ -398,11 +467,11 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     app.BeginVersionCheck();
     const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
     CMMORPGBaseApp::CVersionRecord r = {1510001, 1, 1, 1, chunk, 4, "web.example/x", "auth.example:5555", 1};
-    app.OnSocketEvent(6, 34, 0, 0, &r);  // kind 1 complete; kind 2 pending
+    app.socket.Inject(6, 34, &r);  // kind 1 complete; kind 2 pending
     EXPECT_EQ(1, app.m_nVersionReplyLevel);
     r.kindCode = 2;
     r.result = -1;
-    app.OnSocketEvent(6, 34, 0, 0, &r);
+    app.socket.Inject(6, 34, &r);
     EXPECT_EQ(6, app.m_nVersionReplyLevel);
     app.RaiseVersionReplyLevel(2);
     EXPECT_EQ(6, app.m_nVersionReplyLevel);
@@ -410,13 +479,13 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     EXPECT_EQ(4, app.FindReadyUpdateInfo()->m_nFilled);
 
     r.kindCode = 99;  // not in the list
-    app.OnSocketEvent(6, 34, 0, 0, &r);
+    app.socket.Inject(6, 34, &r);
     EXPECT_EQ(7, app.m_nVersionReplyLevel);
 
     r.kindCode = 1;
     r.index = 0;
     r.result = 0;
-    app.OnSocketEvent(6, 34, 0, 0, &r);
+    app.socket.Inject(6, 34, &r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
     EXPECT_STREQ("auth.example", GetAuthServerHost());
     EXPECT_EQ(5555, GetAuthServerPort());
@@ -424,7 +493,7 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     // A failure outcome at index 0 carries no addresses.
     r.result = -99;
     r.firstText = "other.example";
-    app.OnSocketEvent(6, 34, 0, 0, &r);
+    app.socket.Inject(6, 34, &r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
 }
 
