@@ -1,140 +1,150 @@
-// The game's scenes as the frame creates them by id. Each is a plain scene
-// until its own behaviour is written.
+// The game's scenes as the frame creates them by id: the scenes before the
+// world on the prepare scene, the in-world scenes on the main scene, the
+// closing scenes on the base scene. Each is a plain scene until its own
+// behaviour is written.
 #pragma once
 
-#include "app/GameScene.h"
+#include "app/scenes/BaseScene.h"
+#include "world/services/SceneServices.h"
 
-class CLogoMovieScene : public CGameScene
+class CLogoMovieScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CLogoMovieScene)
 };
 
-class COpeningMovieScene : public CGameScene
+class COpeningMovieScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(COpeningMovieScene)
 };
 
-class CStartScene : public CGameScene
+class CStartScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CStartScene)
 };
 
-class CKoreaWarningScene : public CGameScene
+class CKoreaWarningScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CKoreaWarningScene)
 };
 
-class CStartSelectScene : public CGameScene
+class CStartSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CStartSelectScene)
 };
 
-class CStartInfoScene : public CGameScene
+class CStartInfoScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CStartInfoScene)
 };
 
-class CAuthScene : public CGameScene
+class CAuthScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAuthScene)
 };
 
-class CAccountGetScene : public CGameScene
+class CAccountGetScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountGetScene)
 };
 
-class CLicenseScene : public CGameScene
+class CLicenseScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CLicenseScene)
 };
 
-class CAccountSelectScene : public CGameScene
+class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
 };
 
-class CWorldSelectScene : public CGameScene
+class CWorldSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CWorldSelectScene)
 };
 
-class CLoginWorldScene : public CGameScene
+class CLoginWorldScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CLoginWorldScene)
 };
 
-class CCharaSelectScene : public CGameScene
+class CCharaSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CCharaSelectScene)
 };
 
-class CRealTimeLandScene : public CGameScene
+class CRealTimeLandScene : public CMainScene
 {
     DECLARE_DYNCREATE(CRealTimeLandScene)
 };
 
-class CSeaScene : public CGameScene
+class CSeaScene : public CMainScene
 {
     DECLARE_DYNCREATE(CSeaScene)
 };
 
-class CBuildingScene : public CGameScene
+class CBuildingScene : public CMainScene
 {
     DECLARE_DYNCREATE(CBuildingScene)
 };
 
-class CHomeScene : public CGameScene
+class CHomeScene : public CMainScene
 {
     DECLARE_DYNCREATE(CHomeScene)
+
+public:
+    CHomeScene() : m_nDeviceBeginFailures(0) {}
+    // The device could not begin a frame of the home scene.
+    void OnDeviceBeginFailed();
+
+    int m_nDeviceBeginFailures;
 };
 
-class CLinerScene : public CGameScene
+class CLinerScene : public CMainScene
 {
     DECLARE_DYNCREATE(CLinerScene)
 };
 
-class CInstanceDungeonScene : public CGameScene
+class CInstanceDungeonScene : public CMainScene
 {
     DECLARE_DYNCREATE(CInstanceDungeonScene)
 };
 
-class CRealTimePortScene : public CGameScene
+class CRealTimePortScene : public CMainScene
 {
     DECLARE_DYNCREATE(CRealTimePortScene)
 };
 
-class CDeckScene : public CGameScene
+class CDeckScene : public CMainScene
 {
     DECLARE_DYNCREATE(CDeckScene)
 };
 
-class CNewTownScene : public CGameScene
+class CNewTownScene : public CMainScene
 {
     DECLARE_DYNCREATE(CNewTownScene)
 };
 
-class CArenaScene : public CGameScene
+class CArenaScene : public CMainScene
 {
     DECLARE_DYNCREATE(CArenaScene)
 };
 
-class CEndLogoScene : public CGameScene
+class CEndLogoScene : public CBaseScene
 {
     DECLARE_DYNCREATE(CEndLogoScene)
 };
 
-class CCreditMovieScene : public CGameScene
+class CCreditMovieScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CCreditMovieScene)
 };
 
-class CEndConnectScene : public CGameScene
+class CEndConnectScene : public CBaseScene
 {
     DECLARE_DYNCREATE(CEndConnectScene)
 };
 
-class CErrorScene : public CGameScene
+class CErrorScene : public CBaseScene
 {
     DECLARE_DYNCREATE(CErrorScene)
 };

@@ -2,7 +2,9 @@
 
 #include "world/services/SceneServices.h"
 
+#include "app/MainFrame.h"
 #include "data/mempack/MemPack.h"
+#include "data/records/SceneParamTable.h"
 #include "world/services/CharacterServices.h"
 #include "world/services/StandInLog.h"
 
@@ -32,6 +34,18 @@ BOOL CItemDataTable::Load(LPCSTR path) {
     return m_loaded;
 }
 
+IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
+
+CMainScene::CMainScene()
+    : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1) {}
+CMainScene::~CMainScene() {}
+
+void CMainScene::UpdateCameraAspect() { StandInLogAdd("UpdateCameraAspect"); }
+
+const SSceneParamRecord* CMainScene::GetSceneParamRecord() const {
+    return SelectSceneParamRecord(m_nParamOverride, m_nParamDefault);
+}
+
 void CMainScene::AddCharacterModel(CMvCharacter* character) {
     StandInLogAdd("AddCharacterModel(%d)", character ? character->GetID() : 0);
 }
@@ -42,7 +56,11 @@ void CMainScene::AttachCharacterObject(CMvCharacter* character) {
 void CMainScene::DetachCharacterObject(int id) { StandInLogAdd("DetachCharacterObject(%d)", id); }
 void CMainScene::RemoveShownName(int id) { StandInLogAdd("RemoveShownName(%d)", id); }
 
-CMainScene* GetMainScene() { return g_mainScene; }
+CMainScene* GetMainScene() {
+    if (g_mainScene != NULL)
+        return g_mainScene;
+    return CMainFrame::s_pInstance != NULL ? CMainFrame::s_pInstance->GetMainScene() : NULL;
+}
 void SetMainScene(CMainScene* scene) { g_mainScene = scene; }
 BOOL IsBlackoutShown() { return g_blackout; }
 BOOL IsWarpInFieldUnderway() { return g_warp; }

@@ -4,7 +4,10 @@
 // asked (StandInLog).
 #pragma once
 
+#include "app/scenes/BaseScene.h"
+
 class CMvCharacter;
+struct SSceneParamRecord;
 
 // The instance-dungeon state of the game core.
 class CInstanceDungeonInfo {
@@ -41,21 +44,43 @@ private:
     BOOL m_loaded;
 };
 
-// The in-world scene, as far as the world state uses it.
-class CMainScene {
+// The in-world scene, as far as the world state and the frame use it.
+class CMainScene : public CBaseScene {
+    DECLARE_DYNCREATE(CMainScene)
 public:
-    CMainScene() : m_busy(0) {}
-    virtual ~CMainScene() {}
+    // Right-drag bits of m_dragBits.
+    enum { kRightDragStarted = 1, kRightDragMoved = 2 };
+
+    CMainScene();
+    virtual ~CMainScene();
     virtual BOOL IsSeaScene() const { return FALSE; }
     void AddCharacterModel(CMvCharacter* character);
     void RemoveCharacterModel(int id);
     void AttachCharacterObject(CMvCharacter* character);
     void DetachCharacterObject(int id);
     void RemoveShownName(int id);
+
+    // The flow notice on screen holds the keyboard and the mouse.
+    BOOL IsFlowLocked() const { return m_bFlowLocked; }
+    // Clears both right-drag bits (the windows took the button release).
+    void EndRightDrag() { m_dragBits &= ~(kRightDragStarted | kRightDragMoved); }
+    // The camera takes the scene's aspect after a change of screen size;
+    // FALSE when the scene has no camera.
+    virtual BOOL HasCamera() const { return m_bHasCamera; }
+    virtual void UpdateCameraAspect();
+    // The chosen look of the scene (override index first, else default).
+    const SSceneParamRecord* GetSceneParamRecord() const;
+
     int m_busy;
+    BOOL m_bFlowLocked;
+    DWORD m_dragBits;
+    BOOL m_bHasCamera;
+    int m_nParamOverride;
+    int m_nParamDefault;
 };
 
-// The current in-world scene, or NULL outside the world scenes.
+// The current in-world scene, or NULL outside the world scenes. A scene set
+// here (tests of the world state) is answered first, else the frame's.
 CMainScene* GetMainScene();
 void SetMainScene(CMainScene* scene);
 
