@@ -106,8 +106,9 @@ CMarivelBaseApp* GetMarivelBaseApp()
 }
 
 CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
-    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_pGameCore(NULL), m_bAsyncFileReads(TRUE),
-      m_nSessionValueA(0), m_nSessionValueB(0)
+    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_currentAccount(0), m_pGameCore(NULL),
+      m_bAsyncFileReads(TRUE), m_nSessionValueA(0), m_nSessionValueB(0), m_pEventManager(NULL),
+      m_pServerEventManager(NULL)
 {
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
@@ -116,6 +117,9 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
     ResetLoginState();
+    m_pEventManager = NULL;
+    m_pServerEventManager = NULL;
+    ZeroMemory(m_nReserved, sizeof(m_nReserved));
 }
 
 CMarivelBaseApp::~CMarivelBaseApp()
@@ -428,4 +432,19 @@ BOOL CMarivelBaseApp::IsNewTownField()
 {
     CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
     return field != NULL && field->GetKind() == 11 && field->m_fieldMode == 6;
+}
+
+BOOL CMarivelBaseApp::IsEventRunning()
+{
+    if (m_pEventManager != NULL && m_pEventManager->IsPlaying())
+        return TRUE;
+    return m_pServerEventManager != NULL && m_pServerEventManager->IsActive();
+}
+
+BOOL CMarivelBaseApp::IsLandEventRunning()
+{
+    CMvField* field = m_pGameCore != NULL ? m_pGameCore->GetMap().GetCurrentField() : NULL;
+    if ((field != NULL && field->GetKind() == 0) || IsPortField())
+        return FALSE;
+    return m_pEventManager != NULL && m_pEventManager->IsPlaying();
 }

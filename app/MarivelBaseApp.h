@@ -10,6 +10,10 @@
 #include "data/package/PackageFileManager.h"
 #include "net/PingTracker.h"
 #include "protocol/MvSocket.h"
+#include "script/EventManager.h"
+#include "ui/GraphicManager.h"
+#include "ui/RestoreManager.h"
+#include "world/services/CharacterServices.h"
 
 class CGameCore;
 class CDXDeviceMemory;
@@ -96,6 +100,19 @@ public:
     CMvSocket& GetGameSocket() { return m_socket; }
     CPingTracker& GetPingTracker() { return m_pingTracker; }
     CGameCore* GetGameCore() { return m_pGameCore; }
+    CAccountInfo* GetCurrentAccount() { return &m_currentAccount; }
+    CRestoreManager& GetRestoreManager() { return m_restoreManager; }
+    CMvGraphicManager& GetGraphicManager() { return m_graphicManager; }
+
+    // The event managers are created and deleted by the application object's
+    // engine start and exit; none before.
+    CEventManager* GetEventManager() { return m_pEventManager; }
+    CServerEventManager* GetServerEventManager() { return m_pServerEventManager; }
+    void SetEventManagers(CEventManager* events, CServerEventManager* serverEvents)
+    {
+        m_pEventManager = events;
+        m_pServerEventManager = serverEvents;
+    }
 
     void SetAsyncFileReads(BOOL on) { m_bAsyncFileReads = on; }
     BOOL IsAsyncFileReads() const { return m_bAsyncFileReads; }
@@ -138,6 +155,10 @@ public:
     BOOL IsPortField();
     BOOL IsLinerField();
     BOOL IsNewTownField();
+    // An event script plays or a server event is active (each only with its manager).
+    BOOL IsEventRunning();
+    // FALSE at sea and in ports; elsewhere whether an event script plays.
+    BOOL IsLandEventRunning();
 
     int GetCreationOption() { return 0; }
     int GetCodePageIndex() const;
@@ -164,6 +185,12 @@ private:
     enum { kPackedIndexCount = 5 };
 
     CPingTracker m_pingTracker;
+    CMvSocket m_socket;
+    CSocketSink m_socketSink;
+    CAccountInfo m_currentAccount;
+    CGameCore* m_pGameCore;
+    CRestoreManager m_restoreManager;
+    CMvGraphicManager m_graphicManager;
     CMvTextureCreator m_textureCreators[2];
     CModelDataCreator m_modelCreator;
     CMotionDataCreator m_motionCreator;
@@ -171,15 +198,16 @@ private:
     CEffectDataCreator m_effectCreator;
     CShipEffectPositionCreator m_shipEffectPositionCreator;
     IResourceCreator* m_registered[8];
-    CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
     CPackageFileManagerList m_openPackages;
-    CMvSocket m_socket;
-    CSocketSink m_socketSink;
-    CGameCore* m_pGameCore;
+    CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
     BOOL m_bAsyncFileReads;
     CLoginState m_loginState;
     int m_nSessionValueA;
     int m_nSessionValueB;
+    CEventManager* m_pEventManager;
+    CServerEventManager* m_pServerEventManager;
+    // Held for the game's later layers; nothing here reads them.
+    int m_nReserved[3];
 };
 
 CMarivelBaseApp* GetMarivelBaseApp();

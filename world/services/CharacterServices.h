@@ -19,6 +19,28 @@ enum ECharacterState : DWORD {
     kCharaAskedShift = 8,  // asked-for bit = wanted bit << 8
 };
 
+// One account of the player as the account list and the login reply give it.
+// The layout is 15 fields of 4 bytes (60 bytes on the 32-bit client).
+class CAccountInfo {
+public:
+    explicit CAccountInfo(int kind = 0)
+        : m_nKind(kind), m_dwId(0), m_nNumber(0), m_nYear(0), m_nMonth(0), m_nDay(0), m_nHour(0), m_nMinute(0),
+          m_nSecond(0), m_nServiceCode(0), m_nLimit(0), m_dwFlags(0), m_nExtra(0)
+    {
+    }
+
+    int m_nKind;
+    DWORD m_dwId;
+    int m_nNumber;
+    int m_nYear, m_nMonth, m_nDay, m_nHour, m_nMinute, m_nSecond;
+    int m_nServiceCode;
+    int m_nLimit;
+    DWORD m_dwFlags;
+    CString m_strText;
+    CString m_strMessage;
+    int m_nExtra;
+};
+
 class CMvCharacter : public CGameObject {
     DECLARE_DYNCREATE(CMvCharacter)
 public:
