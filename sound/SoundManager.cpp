@@ -191,7 +191,11 @@ void CSoundManager::StartPlayers()
     m_bRunning = TRUE;
 }
 
-void CSoundManager::Tick() { ++m_nTicks; }
+void CSoundManager::Tick()
+{
+    StandInLogAdd("SoundManager::Tick");
+    ++m_nTicks;
+}
 
 void CSoundManager::Activate(BOOL active)
 {

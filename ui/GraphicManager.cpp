@@ -1,16 +1,23 @@
 #include "ui/GraphicManager.h"
 
-CMvGraphicManager::CMvGraphicManager() : m_bStarted(FALSE) { ZeroMemory(m_settings, sizeof(m_settings)); }
+#include "world/services/StandInLog.h"
 
-CMvGraphicManager::~CMvGraphicManager() { Release(); }
+CMvGraphicManager::CMvGraphicManager() : m_bFailStart(FALSE), m_bStarted(FALSE) { ZeroMemory(m_settings, sizeof(m_settings)); }
+
+CMvGraphicManager::~CMvGraphicManager() { m_bStarted = FALSE; }
 
 BOOL CMvGraphicManager::Start()
 {
-    m_bStarted = TRUE;
-    return TRUE;
+    StandInLogAdd("GraphicManager::Start");
+    m_bStarted = !m_bFailStart;
+    return m_bStarted;
 }
 
-void CMvGraphicManager::Release() { m_bStarted = FALSE; }
+void CMvGraphicManager::Release()
+{
+    StandInLogAdd("GraphicManager::Release");
+    m_bStarted = FALSE;
+}
 
 void CMvGraphicManager::SetDrawSetSettings(int set, int value1, int value2)
 {

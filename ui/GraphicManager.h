@@ -13,6 +13,7 @@ public:
     CMvGraphicManager();
     ~CMvGraphicManager() override;
 
+    // FALSE when its drawing sets cannot be made.
     BOOL Start();
     void Release();
     BOOL IsStarted() const { return m_bStarted; }
@@ -22,6 +23,8 @@ public:
     void OnLostDevice(CDX3DDevice* device) override;
     BOOL OnResetDevice(CDX3DDevice* device) override;
     void OnDestroyDevice(CDX3DDevice* device) override;
+
+    BOOL m_bFailStart;  // tests: the drawing sets cannot be made
 
 private:
     BOOL m_bStarted;

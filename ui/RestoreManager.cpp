@@ -1,5 +1,7 @@
 #include "ui/RestoreManager.h"
 
+#include "world/services/StandInLog.h"
+
 namespace
 {
 CRestoreManager* g_pRestoreManager = NULL;
@@ -13,7 +15,11 @@ CRestoreManager::~CRestoreManager()
         g_pRestoreManager = NULL;
 }
 
-void CRestoreManager::DrawLinks() { ++m_nDraws; }
+void CRestoreManager::DrawLinks()
+{
+    StandInLogAdd("RestoreManager::DrawLinks");
+    ++m_nDraws;
+}
 
 void CRestoreManager::OnLostDevice(CDX3DDevice* device) { (void)device; }
 

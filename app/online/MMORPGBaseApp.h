@@ -136,6 +136,7 @@ public:
     void StartSystemReport(HWND window, UINT message);
     LRESULT OnSystemReportMessage(WPARAM kind, LPARAM data);
     const CStringArray& GetReportLines() const { return m_reportLines; }
+    void ClearReportLines() { m_reportLines.RemoveAll(); }
     BOOL AppendChatLog(int number, const wchar_t* name, const wchar_t* text);
     BOOL SnapshotChatLog();
     const char* GetChatLogSnapshot() const { return m_pChatLogSnapshot; }

@@ -755,6 +755,8 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UIN
 // filter hook; AfxWinTerm removes it again.
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
 void AFXAPI AfxWinTerm();
+// OLE for the calling thread (OleInitialize); FALSE when it cannot start.
+BOOL AFXAPI AfxOleInit();
 // The program's start: AfxWinInit, InitApplication, InitInstance, Run (or
 // ExitInstance when InitInstance fails), AfxWinTerm. Answers the exit code.
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);

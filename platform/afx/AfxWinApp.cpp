@@ -580,6 +580,8 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     return AfxMessageBox((LPCTSTR)text, nType, nIDHelp);
 }
 
+BOOL AFXAPI AfxOleInit() { return SUCCEEDED(::OleInitialize(NULL)); }
+
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow)
 {
     (void)hPrevInstance;

@@ -1,0 +1,24 @@
+// The start-up version check and data-file installer, as far as the
+// application steps and stops it: one step per frame with the elapsed
+// seconds, and a shutdown at exit. The check, the installs and their threads
+// plug in behind the same calls.
+#pragma once
+
+class CFileInstaller
+{
+public:
+    CFileInstaller() : m_nSteps(0), m_bShutDown(FALSE) {}
+    ~CFileInstaller() {}
+
+    // Returns 1.
+    int Step(float seconds);
+    // Ends the installers' threads; returns 1.
+    int Shutdown();
+
+    int GetStepCount() const { return m_nSteps; }
+    BOOL IsShutDown() const { return m_bShutDown; }
+
+private:
+    int m_nSteps;
+    BOOL m_bShutDown;
+};

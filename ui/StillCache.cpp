@@ -1,0 +1,30 @@
+#include "ui/StillCache.h"
+
+#include <new>
+
+#include "world/services/StandInLog.h"
+
+void CStillCacheHolder::Init()
+{
+    StandInLogAdd("StillCache::Init");
+    Release();
+    m_pCache = new (std::nothrow) CStillCache;
+    if (m_pCache != NULL)
+        m_pCache->Start();
+}
+
+void CStillCacheHolder::Release()
+{
+    if (m_pCache == NULL)
+        return;
+    StandInLogAdd("StillCache::Release");
+    m_pCache->Stop();
+    delete m_pCache;
+    m_pCache = NULL;
+}
+
+CStillCacheHolder& GetStillCacheHolder()
+{
+    static CStillCacheHolder holder;
+    return holder;
+}
