@@ -377,7 +377,9 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
             if (r.index == 1 && (r.count <= 0 || r.count >= 0x10000 || !entry->AllocData(r.count * 2048)))
                 entry->m_nState = 6;
             entry->AppendData(r.chunk, chunkLength);
-            if (r.index == r.count)
+            // An entry whose block could not be made stays failed: its last
+            // chunk must not report it ready with no data.
+            if (r.index == r.count && entry->m_nState != 6)
                 entry->m_nState = 2;
         } else if (r.index == r.count) {
             entry->m_nState = 1;

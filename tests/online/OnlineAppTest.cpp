@@ -497,6 +497,26 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
 }
 
+TEST(OnlineStateTest, VersionDataThatFindsNoBlockIsAFailureNotAnAcceptedVersion)
+{
+    CTestOnlineApp app;
+    const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2));
+    app.BeginVersionCheck();
+    const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
+    // Kind 1 announces a count too large for a block: its first chunk finds none.
+    CMMORPGBaseApp::CVersionRecord r = {1510001, 1, 0x10000, 1, chunk, 4, "", "", 1};
+    app.socket.Inject(6, 34, &r);
+    EXPECT_EQ(1, app.m_nVersionReplyLevel);  // kind 2 still pending
+    r.index = r.count;  // its last chunk
+    app.socket.Inject(6, 34, &r);
+    // Kind 2 completes without data.
+    CMMORPGBaseApp::CVersionRecord done = {1510001, 2, 1, 1, NULL, 0, "", "", 0};
+    app.socket.Inject(6, 34, &done);
+    EXPECT_EQ(7, app.m_nVersionReplyLevel);
+    EXPECT_TRUE(app.FindReadyUpdateInfo() == NULL);
+}
+
 TEST(OnlineStateTest, NoticeMarkersSplitLinesAndAppendsStayInsideTheBlock)
 {
     CTestOnlineApp app;

@@ -97,3 +97,21 @@ TEST(StartMessageTest, DeviceFailureShowsTheCodeClosesAndStartsNothing)
     }
     SetMessageBoxHandler(previous);
 }
+
+TEST(StartMessageTest, WaitCursorOnlyWhileTheApplicationIsBusy)
+{
+    CStartApp app;
+    CStartFrame frame(TRUE, 0);
+    HCURSOR wait = ::LoadCursor(NULL, IDC_WAIT);
+    HCURSOR arrow = ::LoadCursor(NULL, IDC_ARROW);
+    ::SetCursor(arrow);
+    EXPECT_FALSE(frame.UpdateCursor());  // left to the framework
+    EXPECT_EQ(arrow, ::GetCursor());
+    app.m_nWaitCursorCount = 2;
+    EXPECT_TRUE(frame.UpdateCursor());
+    EXPECT_EQ(wait, ::GetCursor());
+    app.m_nWaitCursorCount = 0;
+    ::SetCursor(arrow);
+    EXPECT_FALSE(frame.UpdateCursor());
+    EXPECT_EQ(arrow, ::GetCursor());
+}
