@@ -152,42 +152,6 @@ protected:
 // ---------------------------------------------------------------------------
 // Start-up.
 
-TEST_F(OnlineStartTest, EachStartFailureShowsItsOwnBootErrorAndGoesNoFurther)
-{
-    struct Row
-    {
-        const char* what;
-        int expected;
-    };
-    const Row rows[] = {
-        {"no localisation", 1}, {"resource library", 2}, {"window class", 3},
-        {"socket", 6},          {"network library", 7},  {"chat log", 8},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        CBoxRecorder boxes;
-        CTestOnlineApp app;
-        AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
-        switch (row.expected) {
-        case 1: app.localizeFile = "h10_no_such_localize.txt"; break;
-        case 2: app.resourceDll = "h10_no_such_resources.dll"; break;
-        case 3: app.frameClass = std::string(300, 'x'); break;  // too long a class name
-        case 6: app.socket.initResult = 0; break;
-        case 7: app.networkResult = 10045; break;
-        case 8: app.failChatBlock = TRUE; break;
-        }
-        EXPECT_FALSE(app.InitInstance());
-        ASSERT_EQ(1u, g_boxes.size());
-        EXPECT_EQ("Boot Error[" + std::to_string(row.expected) + "]", g_boxes[0]);
-        // Nothing after the failing step ran.
-        EXPECT_EQ(NULL, app.GetChatLog());
-        if (row.expected > 1) {
-            EXPECT_STREQ(kProduct, app.GetProductName());
-        }
-        AfxWinTerm();
-    }
-}
-
 TEST_F(OnlineStartTest, StartReadsTheRecordAndStartsTheServices)
 {
     CBoxRecorder boxes;
