@@ -139,8 +139,11 @@ case "$CMD" in
   run)
     setup_packages
     arch=$(runnable_arch)
-    [ "$arch" = 32 ] || build_tree 32 OFF marivel
-    build_tree "$arch" ON marivel
+    # The program's libraries and its data (the generated sample data and the
+    # sealed localisation record) go beside it.
+    [ "$arch" = 32 ] || build_tree 32 OFF marivel MrvNetRs Vidizizuvu Daverezevo
+    build_tree "$arch" ON marivel MrvNetRs Vidizizuvu Daverezevo
+    /usr/bin/python3 "$ROOT/tools/run/place_data.py" --out "$BUILD_ROOT/win$arch/app" >/dev/null
     start_display
     start_wineserver "$BUILD_ROOT/win$arch"
     cd "$BUILD_ROOT/win$arch/app"

@@ -1,0 +1,120 @@
+// The idle frame cost of the game's application object: the real start
+// (data, device, interface services, main frame), then the empty frame with
+// the interface layers drawn, as fast as frames can run and at the program's
+// own pace. Prints frames per second and processor time per frame.
+#include <cstdio>
+
+#include "app/MarivelApp.h"
+#include "platform/seams/GameClock.h"
+#include "platform/seams/MessageBoxSeam.h"
+
+namespace {
+
+const int kUnpacedFrames = 600;
+const DWORD kPacedRunMs = 3000;
+
+class CBenchApp : public CMarivelApp
+{
+public:
+    long frames = 0;
+    DWORD stopAtMs = 0;
+
+    BOOL Update(float seconds) override
+    {
+        ++frames;
+        if (stopAtMs != 0 && GameTimeMs() >= stopAtMs)
+            ::PostQuitMessage(0);
+        return CMarivelApp::Update(seconds);
+    }
+};
+
+int PrintBox(HWND, const char* text, const char*, UINT)
+{
+    std::printf("box: %s\n", text != NULL ? text : "");
+    return IDOK;
+}
+
+double CpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& t) {
+        return (double)(((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+void Report(const char* label, long frames, double wallMs, double cpuMs)
+{
+    std::printf("%s\n", label);
+    std::printf("  %ld frames in %.0f ms: %.1f frames per second\n", frames, wallMs,
+                wallMs > 0 ? frames * 1000.0 / wallMs : 0.0);
+    std::printf("  processor time %.1f ms (%.1f%% of one core), %.3f ms per frame\n", cpuMs,
+                wallMs > 0 ? 100.0 * cpuMs / wallMs : 0.0, frames ? cpuMs / frames : 0.0);
+}
+
+}  // namespace
+
+int main()
+{
+    SetMessageBoxHandler(PrintBox);
+    CBenchApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_SHOWNOACTIVATE);
+    if (!app.InitInstance()) {
+        std::printf("the application did not start\n");
+        app.ExitInstance();
+        return 1;
+    }
+    // The start message brings up the engine and the interface services.
+    MSG msg;
+    while (app.GetFrameInterval() == 0 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    if (app.GetFrameInterval() == 0) {
+        std::printf("the engine did not start\n");
+        app.ExitInstance();
+        return 1;
+    }
+    std::printf("display modes: %d\n", static_cast<int>(app.GetDisplayModes().GetCount()));
+
+    {
+        // Unpaced: the clock moves one interval per call, so every call is a frame.
+        volatile DWORD now = GameTimeMs();
+        SetManualClock(&now);
+        app.ResetFrameTime();
+        const DWORD wallStart = ::GetTickCount();
+        const double cpuStart = CpuMs();
+        const long before = app.frames;
+        for (int i = 0; i < kUnpacedFrames; ++i) {
+            now += app.GetFrameInterval();
+            app.OnFrame();
+            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        const double cpuMs = CpuMs() - cpuStart;
+        const double wallMs = (double)(::GetTickCount() - wallStart);
+        SetManualClock(NULL);
+        Report("idle frame, unpaced (update, interface layers, present)", app.frames - before, wallMs, cpuMs);
+    }
+    {
+        // The program's own loop at its 16 ms pace.
+        app.ResetFrameTime();
+        const long before = app.frames;
+        const DWORD wallStart = GameTimeMs();
+        app.stopAtMs = wallStart + kPacedRunMs;
+        const double cpuStart = CpuMs();
+        app.CWinThread::Run();
+        const double cpuMs = CpuMs() - cpuStart;
+        const double wallMs = (double)(GameTimeMs() - wallStart);
+        Report("idle frame at the program's pace (16 ms), message loop included", app.frames - before, wallMs, cpuMs);
+    }
+    if (app.m_pMainWnd != NULL)
+        app.m_pMainWnd->DestroyWindow();
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+    }
+    app.ExitInstance();
+    return 0;
+}
