@@ -288,8 +288,13 @@ TEST(OnlineNetworkTest, KeepAliveGoesOutEveryPingIntervalOnlyWhileOnline)
     CTestOnlineApp app;
     app.socket.Connect("127.0.0.1", 1, CTavrinOnlineGameBaseSocket::kModeGame);  // the mode decides the ping form
     ASSERT_EQ(CTavrinOnlineGameBaseSocket::kModeGame, app.socket.GetMode());
-    app.StartClocks();
     app.SetLoginResult(FALSE, 0);  // logged in: keep-alive timer starts
+    clock.Advance(60000);
+    app.UpdateNetwork();
+    EXPECT_EQ(0, app.socket.pings) << "nothing before the clocks start";
+    EXPECT_TRUE(app.socket.runs.empty());
+    app.StartClocks();
+    app.ResetPingTimer();
     clock.Advance(29999);
     app.UpdateNetwork();
     EXPECT_EQ(0, app.socket.pings);
