@@ -1,10 +1,14 @@
 #include "app/MarivelBaseApp.h"
 
+#include "app/GameMainFrame.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
 #include "platform/seams/GameClock.h"
+#include "sound/SoundManager.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
+#include "world/services/FeatureServices.h"
+#include "world/services/SceneServices.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
 
@@ -85,7 +89,59 @@ const SPackedIndexRow kPackedIndexes[] = {
 };
 
 uint32_t PingClock() { return static_cast<uint32_t>(GameTimeMs()); }
+
+// The product's web pages by client code page; the last row serves every
+// other code page.
+struct SWebPageRow
+{
+    int codePage;
+    const char* home;
+    const char* information;
+    const char* account;
+    const char* play;
+};
+
+const SWebPageRow kWebPages[] = {
+    {932, "https://www.marivel.example/jp/", "https://www.marivel.example/jp/information/",
+     "https://www.marivel.example/jp/net/procedure/account/", "https://www.marivel.example/jp/mrv/procedure/index.htm"},
+    {936, "https://www.marivel.example/cn/", "https://www.marivel.example/cn/information/",
+     "https://www.marivel.example/cn/net/procedure/account/", "https://www.marivel.example/cn/"},
+    {949, "https://www.marivel.example/kr/", "https://www.marivel.example/kr/cashshop/charge",
+     "https://www.marivel.example/kr/net/procedure/account/", "https://www.marivel.example/kr/net/procedure/play/"},
+    {950, "https://www.marivel.example/tw/", "https://www.marivel.example/tw/information/",
+     "https://www.marivel.example/tw/net/procedure/account/", "https://www.marivel.example/tw/net/procedure/play/"},
+    {1252, "https://www.marivel.example/en/", "https://www.marivel.example/en/information/",
+     "https://www.marivel.example/en/net/procedure/account/", "https://www.marivel.example/en/"},
+    {0, "https://www.marivel.example/", "https://www.marivel.example/information/",
+     "https://www.marivel.example/net/procedure/account/", "https://www.marivel.example/"},
+};
+
+const SWebPageRow& WebPagesOf(int codePage)
+{
+    const int count = (int)(sizeof(kWebPages) / sizeof(kWebPages[0]));
+    for (int i = 0; i < count - 1; ++i)
+        if (kWebPages[i].codePage == codePage)
+            return kWebPages[i];
+    return kWebPages[count - 1];
+}
+
+const DWORD kMusicFadeMs = 3000;
+const DWORD kNoLinerMusic = 115;
+const int kDeckMusic = 60;
+const int kLandBattleMusic = 27;
 }  // namespace
+
+DWORD GetInstanceBattleMusicId(BYTE level)
+{
+    CGameCore* core = GetGameCore();
+    if (core != NULL && core->GetInstanceDungeon().m_mode == 1)
+        return 59;
+    switch (level) {
+    case 2: case 3: return 57;
+    case 4: case 5: return 58;
+    default: return 0;
+    }
+}
 
 void CLoginState::Reset()
 {
@@ -448,3 +504,80 @@ BOOL CMarivelBaseApp::IsLandEventRunning()
         return FALSE;
     return m_pEventManager != NULL && m_pEventManager->IsPlaying();
 }
+
+C3DResource* CMarivelBaseApp::AcquireEffectData(UINT id, int unused)
+{
+    (void)unused;
+    return AcquireEffect(id);
+}
+
+CGameScene* CMarivelBaseApp::GetCurrentScene()
+{
+    CWnd* wnd = m_pMainWnd;
+    if (wnd == NULL || !wnd->IsKindOf(RUNTIME_CLASS(CGameMainFrame)))
+        return NULL;
+    return static_cast<CGameMainFrame*>(wnd)->GetScene();
+}
+
+void CMarivelBaseApp::UpdateFieldMusic()
+{
+    CGameScene* scene = GetCurrentScene();
+    if (scene == NULL || !scene->IsKindOf(RUNTIME_CLASS(CMainScene)) || m_pGameCore == NULL)
+        return;
+    if (m_pEventManager != NULL && m_pEventManager->IsPlaying() && m_pEventManager->HasSecondEvent())
+        return;
+    if (m_pServerEventManager != NULL && m_pServerEventManager->IsActive())
+        return;
+    COperationManager& panels = GetOperationManager();
+    if (panels.HasPart(1) && panels.GetPartState(1) != 0)
+        return;
+
+    CGameCore& core = *m_pGameCore;
+    CMvCharacter& player = core.GetPlayer();
+    if (!player.IsInFieldMusicState())
+        return;
+    CSoundManager& sound = GetSoundManager();
+    CMvMap& map = core.GetMap();
+
+    const DWORD track = core.GetNaviInfo().GetPhonographTrack();
+    if (track > 0) {
+        sound.PlayBgmFadeIn((int)track, 1.0f);
+        return;
+    }
+    const CSeaBattleInfo& seaBattle = core.GetSeaBattle();
+    if (seaBattle.IsInBattle() && seaBattle.GetBattleType() != 8) {
+        sound.PlayBgmFadeIn(seaBattle.m_musicId, 1.0f);
+        return;
+    }
+    if (map.IsFieldKind18()) {
+        sound.PlayBgm(kDeckMusic, 1.0f);
+        return;
+    }
+    if (player.IsInLandBattle() && core.GetLandBattle().m_bRunning) {
+        const BYTE level = map.GetFieldMode();
+        if (map.GetFieldKind() == 11 && level >= 2 && level <= 5)
+            sound.PlayBgmFadeIn((int)GetInstanceBattleMusicId(level), 1.0f);
+        else
+            sound.PlayBgmFadeIn(kLandBattleMusic, 1.0f);
+        return;
+    }
+    if (map.IsFieldKind12() || map.IsFieldKind15()) {
+        const DWORD music = map.IsFieldKind12() ? core.GetLinerMusicId() : core.GetKind15MusicId();
+        if (music == kNoLinerMusic)
+            sound.StopBgm(kMusicFadeMs);
+        else
+            sound.PlayBgmFadeIn((int)music, map.GetFieldBgmVolume());
+        return;
+    }
+    const int mode = core.GetPlayerRecord().GetMode();
+    if ((DWORD)map.GetCurrentFieldId() != CMvMap::kSpecialFieldId && (mode == 4 || mode == 5)) {
+        sound.StopBgm(kMusicFadeMs);
+        return;
+    }
+    map.PlayFieldBgm();
+}
+
+CString CMarivelBaseApp::GetHomePageUrl() const { return WebPagesOf(GetCodePage()).home; }
+CString CMarivelBaseApp::GetInformationPageUrl() const { return WebPagesOf(GetCodePage()).information; }
+CString CMarivelBaseApp::GetAccountPageUrl() const { return WebPagesOf(GetCodePage()).account; }
+CString CMarivelBaseApp::GetPlayPageUrl() const { return WebPagesOf(GetCodePage()).play; }

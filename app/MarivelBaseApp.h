@@ -5,7 +5,9 @@
 #pragma once
 
 #include "app/online/MMORPGBaseApp.h"
+#include "app/resources/CharacterBodyEquipMap.h"
 #include "app/resources/ResourceCreators.h"
+#include "app/resources/SailDataTable.h"
 #include "data/PackedFileDataManager.h"
 #include "data/package/PackageFileManager.h"
 #include "net/PingTracker.h"
@@ -16,6 +18,7 @@
 #include "world/services/CharacterServices.h"
 
 class CGameCore;
+class CGameScene;
 class CDXDeviceMemory;
 
 // The per-session login record handed between the login scenes and the
@@ -94,8 +97,12 @@ public:
     IFile* OpenPackedFile(UINT id, CPackedDataHandle& entry);
     int GetOpenPackageCount() const { return (int)m_openPackages.GetCount(); }
     // The body equipment map and the sail data: FALSE when their data does not load.
-    virtual BOOL LoadBodyEquipMap() { return TRUE; }
-    virtual BOOL LoadSailData() { return TRUE; }
+    virtual BOOL LoadBodyEquipMap() { return m_bodyEquipMap.Load(); }
+    virtual BOOL LoadSailData() { return m_sailData.Load(); }
+    CCharacterBodyEquipMap& GetBodyEquipMap() { return m_bodyEquipMap; }
+    CSailDataTable& GetSailData() { return m_sailData; }
+    // The effect system acquires its effect data here; the second argument is not used.
+    C3DResource* AcquireEffectData(UINT id, int unused);
 
     CMvSocket& GetGameSocket() { return m_socket; }
     CPingTracker& GetPingTracker() { return m_pingTracker; }
@@ -166,6 +173,17 @@ public:
     static int GetFieldSceneIdFor(int kind, int level);
     // The world scene id of the current field (14 without one).
     int GetFieldSceneId();
+    // Chooses and starts the music of the current field; the main scene's
+    // update calls it every frame.
+    void UpdateFieldMusic();
+    // The scene the frame shows, NULL without a frame or scene.
+    virtual CGameScene* GetCurrentScene();
+
+    // Web pages of the product by the client's code page.
+    CString GetHomePageUrl() const;
+    CString GetInformationPageUrl() const;
+    CString GetAccountPageUrl() const;
+    CString GetPlayPageUrl() const;
 
 private:
     class CSocketSink : public IMvSocketEvents
@@ -200,6 +218,8 @@ private:
     IResourceCreator* m_registered[8];
     CPackageFileManagerList m_openPackages;
     CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
+    CCharacterBodyEquipMap m_bodyEquipMap;
+    CSailDataTable m_sailData;
     BOOL m_bAsyncFileReads;
     CLoginState m_loginState;
     int m_nSessionValueA;
@@ -211,3 +231,6 @@ private:
 };
 
 CMarivelBaseApp* GetMarivelBaseApp();
+
+// The music of a land battle in an instance dungeon of the level byte (0: none).
+DWORD GetInstanceBattleMusicId(BYTE level);

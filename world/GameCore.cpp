@@ -29,6 +29,8 @@ CGameCore* GetGameCore() { return g_gameCore; }
 CGameCore::CGameCore()
     : m_currentField(-1),
       m_fantasySeaMark(0),
+      m_linerMusicId(0),
+      m_kind15MusicId(0),
       m_questWord(0),
       m_frameCounter(0),
       m_useItemContext(0),

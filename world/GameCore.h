@@ -210,6 +210,11 @@ public:
     CCardBattleInfo& GetCardBattle() { return m_cardBattle; }
     STimedRecordA& GetTimedRecordA() { return m_timedA; }
     STimedRecordB& GetTimedRecordB() { return m_timedB; }
+    // The music kept for liner fields of kind 12 and of kind 15; 115 is none.
+    DWORD GetLinerMusicId() const { return m_linerMusicId; }
+    void SetLinerMusicId(DWORD id) { m_linerMusicId = id; }
+    DWORD GetKind15MusicId() const { return m_kind15MusicId; }
+    void SetKind15MusicId(DWORD id) { m_kind15MusicId = id; }
     // The character outline cache of the application.
     CMvCharaCache& GetCharaCache() { return GetOutlineCache(); }
     CMvObjCache& GetObjectCache() { return m_objCache; }
@@ -279,6 +284,8 @@ private:
     CCardBattleInfo m_cardBattle;
     STimedRecordA m_timedA;
     STimedRecordB m_timedB;
+    DWORD m_linerMusicId;
+    DWORD m_kind15MusicId;
     CMvObjCache m_objCache;
     CCompanyList m_companies;
     CCompanyMemberElementList m_companyMembers;

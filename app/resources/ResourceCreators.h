@@ -2,6 +2,8 @@
 // they build on; until their formats are read here they make no resource.
 #pragma once
 
+#include <map>
+
 #include "engine/resources/ResourceManager.h"
 
 class C3DDevice;
@@ -19,12 +21,26 @@ private:
     C3DDevice* m_pDevice;
 };
 
+// Texture creator: besides the device it keeps a switch of its format choice
+// (on from the start), a sorted map of its own and one further value.
 class CMvTextureCreator : public CGameResourceCreator
 {
+public:
+    CMvTextureCreator() : m_bFormatSwitch(TRUE), m_nLastValue(0) {}
+
+    BOOL m_bFormatSwitch;
+    std::map<UINT, UINT> m_sorted;
+    int m_nLastValue;
 };
 
+// Model creator: two settings, 0 and 8 from the start.
 class CModelDataCreator : public CGameResourceCreator
 {
+public:
+    CModelDataCreator() : m_nFirstSetting(0), m_nSecondSetting(8) {}
+
+    int m_nFirstSetting;
+    int m_nSecondSetting;
 };
 
 class CMotionDataCreator : public CGameResourceCreator

@@ -6,6 +6,7 @@
 #include "engine/File.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +74,9 @@ TEST(DataLoadTest, EachMissingFileGivesItsOwnStartCode)
         {"0001/0002.tbl", 0x10000003},
         {"0010/0000/10000000.tbl", 0x10000004},
         {"0001/fi0000.tbl", 0x10000008},
+        {"0001/0000.bin", 0x10000005},
+        {"0001/0001.bin", 0x10000005},
+        {"0001/0002.bin", 0x10000006},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -83,6 +87,85 @@ TEST(DataLoadTest, EachMissingFileGivesItsOwnStartCode)
         EXPECT_FALSE(app.LoadGameData(&error));
         EXPECT_EQ(row.code, error);
     }
+}
+
+TEST(DataLoadTest, CutModelTablesStopTheLoadWithTheirCodes)
+{
+    struct Row
+    {
+        const char* file;
+        long keep;  // bytes of the generated file left
+        int code;
+    };
+    const Row rows[] = {
+        {"0001/0000.bin", 3, 0x10000005},
+        {"0001/0000.bin", -1, 0x10000005},
+        {"0001/0001.bin", 9, 0x10000005},
+        {"0001/0001.bin", -1, 0x10000005},
+        {"0001/0002.bin", 30, 0x10000006},
+        {"0001/0002.bin", -60, 0x10000006},  // cut inside the sail records
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + std::to_string(row.keep));
+        CString path;
+        MakeModulePath(row.file, path);
+        std::string bytes;
+        {
+            FILE* f = fopen(path, "rb");
+            ASSERT_TRUE(f != NULL);
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+                bytes.append(buffer, n);
+            fclose(f);
+        }
+        const size_t keep = row.keep >= 0 ? (size_t)row.keep : bytes.size() - (size_t)(-row.keep);
+        CFileAside aside(row.file);
+        ASSERT_TRUE(aside.Moved());
+        FILE* f = fopen(path, "wb");
+        ASSERT_TRUE(f != NULL);
+        fwrite(bytes.data(), 1, keep, f);
+        fclose(f);
+        CLoadApp app;
+        int error = 0;
+        EXPECT_FALSE(app.LoadGameData(&error));
+        EXPECT_EQ(row.code, error);
+        ::DeleteFileA(path);
+    }
+}
+
+TEST(DataLoadTest, GeneratedModelTablesAreRead)
+{
+    CLoadApp app;
+    int error = 0;
+    ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
+    CCharacterBodyEquipMap& parts = app.GetBodyEquipMap();
+    const CCharacterPartData* part = parts.FindPart(1, 3);  // stored as 0x10003: the low 16 bits count
+    ASSERT_TRUE(part != NULL);
+    EXPECT_EQ(0, part->GetFlags());
+    ASSERT_TRUE(parts.FindPart(3, 7) != NULL);
+    EXPECT_EQ(0x2030, parts.FindPart(3, 7)->GetFlags());
+    EXPECT_EQ(NULL, parts.FindPart(2, 1));
+    EXPECT_EQ(12, parts.GetBodyCount());
+    EXPECT_EQ(3, parts.GetSlotCount());
+    DWORD option = 0;
+    EXPECT_TRUE(parts.GetOption(7, option));
+    EXPECT_EQ(2u, option);
+    // Body 201 is index 11, slot 1: (11 + 1) % 3 = 0 entries; slot 2 has one.
+    EXPECT_EQ(NULL, parts.GetBodyPartEntry(201, 1, 0));
+    EXPECT_TRUE(parts.GetBodyPartEntry(201, 2, 0) != NULL);
+    EXPECT_EQ(NULL, parts.GetBodyPartEntry(201, 2, 1));
+
+    CSailDataTable& sails = app.GetSailData();
+    EXPECT_EQ(3, (int)sails.GetCount());
+    EXPECT_EQ(77, sails.GetSharedTexture());
+    const CSailData* sail = sails.Find(900);
+    ASSERT_TRUE(sail != NULL);
+    EXPECT_EQ(8, sail->kind);
+    EXPECT_EQ(35, sail->models[5]);
+    EXPECT_FLOAT_EQ(2.0f, sail->maxBillow);
+    EXPECT_EQ(-1, sails.Find(2)->models[1]);
+    EXPECT_EQ(NULL, sails.Find(3));
 }
 
 TEST(DataLoadTest, BrokenIndexAndMissingSessionDataStopTheLoad)
@@ -196,4 +279,135 @@ TEST(DataLoadTest, PackedFilesAreReadFromOneOpenPackage)
     EXPECT_EQ("error1;finish;", queued.calls);
     app.RequestFile(0x03010001u, &gone);
     EXPECT_EQ("", gone.calls);
+}
+
+// The model tables fed from memory: counts that the data cannot carry are
+// refused before anything is allocated or read past the end.
+namespace
+{
+class CBytes
+{
+public:
+    CBytes& U16(WORD v) { return Raw(&v, 2); }
+    CBytes& U32(DWORD v) { return Raw(&v, 4); }
+    CBytes& Zeros(size_t n)
+    {
+        m_data.insert(m_data.end(), n, 0);
+        return *this;
+    }
+    const BYTE* Data() const { return m_data.data(); }
+    size_t Size() const { return m_data.size(); }
+
+private:
+    CBytes& Raw(const void* p, size_t n)
+    {
+        const BYTE* b = static_cast<const BYTE*>(p);
+        m_data.insert(m_data.end(), b, b + n);
+        return *this;
+    }
+    std::vector<BYTE> m_data;
+};
+
+// A part file of no slot maps and no options.
+CBytes EmptyParts() { return CBytes().U32(0).U32(0); }
+
+// A body file with the ranges, B bodies and S slots, every list empty.
+CBytes Bodies(std::vector<std::pair<WORD, WORD>> ranges, DWORD bodies, DWORD slots)
+{
+    CBytes b;
+    b.U32((DWORD)ranges.size());
+    for (const auto& r : ranges)
+        b.U16(r.first).U16(r.second);
+    b.U32(bodies).U32(slots).Zeros((size_t)bodies * 16);
+    for (DWORD i = 0; i < bodies * slots; ++i)
+        b.U32(0);
+    return b;
+}
+}  // namespace
+
+TEST(DataLoadTest, BodyIndexFollowsTheRanges)
+{
+    CCharacterBodyEquipMap map;
+    CBytes parts = EmptyParts();
+    CBytes bodies = Bodies({{100, 0}, {200, 10}}, 20, 1);
+    ASSERT_TRUE(map.LoadImages(parts.Data(), parts.Size(), bodies.Data(), bodies.Size()));
+    const int rows[][2] = {{99, -1}, {100, 0}, {150, 50}, {199, 99}, {200, 10}, {205, 15}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row[1], map.GetBodyIndex((WORD)row[0])) << row[0];
+    // Index 50 lies past the twenty bodies: no entry.
+    EXPECT_EQ(NULL, map.GetBodyPartEntry(150, 0, 0));
+}
+
+TEST(DataLoadTest, BrokenModelTablesAreRefused)
+{
+    struct Row
+    {
+        const char* name;
+        CBytes parts;
+        CBytes bodies;
+    };
+    CBytes good = Bodies({{1, 0}}, 2, 2);
+    std::vector<Row> rows = {
+        {"eight slot maps", CBytes().U32(8).Zeros(64), good},
+        {"slot map count past the end", CBytes().U32(1).U32(0x10000000), good},
+        {"option count past the end", CBytes().U32(0).U32(0x20000000).U32(1).U32(2), good},
+        {"no ranges", EmptyParts(), Bodies({}, 2, 2)},
+        {"no bodies", EmptyParts(), Bodies({{1, 0}}, 0, 2)},
+        {"no slots", EmptyParts(), Bodies({{1, 0}}, 2, 0)},
+        {"body count past the end", EmptyParts(), CBytes().U32(1).U16(1).U16(0).U32(0x10000000).U32(1)},
+        {"lists past the end", EmptyParts(), CBytes().U32(1).U16(1).U16(0).U32(1).U32(0x40000000).Zeros(16)},
+        {"entry count past the end", EmptyParts(), CBytes().U32(1).U16(1).U16(0).U32(1).U32(1).Zeros(16).U32(99)},
+        {"empty body file", EmptyParts(), CBytes()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CCharacterBodyEquipMap map;
+        EXPECT_FALSE(map.LoadImages(row.parts.Data(), row.parts.Size(), row.bodies.Data(), row.bodies.Size()));
+        EXPECT_EQ(NULL, map.GetBodyPartEntry(1, 0, 0));
+    }
+    CCharacterBodyEquipMap map;
+    CBytes parts = EmptyParts();
+    EXPECT_TRUE(map.LoadImages(parts.Data(), parts.Size(), good.Data(), good.Size()));
+}
+
+TEST(DataLoadTest, SailSectionFollowsTheSkippedArrays)
+{
+    auto file = [](DWORD hulls, DWORD sailCount, int sailsWritten) {
+        CBytes b;
+        b.U32(1).Zeros(4).U32(0).U32(hulls).Zeros(hulls <= 4 ? hulls * 64 : 0).U32(0).U32(0).U32(0).U32(0);
+        b.U16(5).U32(sailCount);
+        for (int i = 0; i < sailsWritten; ++i)
+            b.U32(40 + i).U16(3).U16(1).U16(2).U16(3).U16(0xFFFF).U16(5).U16(6).U16(0).U32(0x3F800000);
+        return b;
+    };
+    struct Row
+    {
+        const char* name;
+        CBytes bytes;
+        BOOL ok;
+        int count;
+    };
+    const Row rows[] = {
+        {"two sails after two hulls", file(2, 2, 2), TRUE, 2},
+        {"no sails", file(0, 0, 0), TRUE, 0},
+        {"hull count past the end", file(0x10000000, 1, 1), FALSE, 0},
+        {"sail count past the end", file(1, 0x7FFFFFFF, 1), FALSE, 0},
+        {"one sail missing", file(1, 3, 2), FALSE, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSailDataTable table;
+        EXPECT_EQ(row.ok, table.LoadImage(row.bytes.Data(), row.bytes.Size()));
+        if (!row.ok)
+            continue;
+        EXPECT_EQ(row.count, (int)table.GetCount());
+        EXPECT_EQ(5, table.GetSharedTexture());
+        if (row.count > 0) {
+            const CSailData* sail = table.Find(41);
+            ASSERT_TRUE(sail != NULL);
+            EXPECT_EQ(3, sail->kind);
+            EXPECT_EQ(-1, sail->models[3]);
+            EXPECT_FLOAT_EQ(1.0f, sail->maxBillow);
+        }
+    }
 }

@@ -5,6 +5,9 @@
 
 #include "app/MarivelBaseApp.h"
 #include "app/scenes/GameScenes.h"
+#include "world/GameCore.h"
+#include "world/services/FeatureServices.h"
+#include "world/services/StandInLog.h"
 
 namespace
 {
@@ -168,4 +171,240 @@ TEST(GameAppTest, CodePageIndexAndSessionReset)
     app.ResetSession();
     EXPECT_EQ(1, app.GetLoginStage());
     EXPECT_EQ(0, app.PopPendingId(FALSE));
+}
+
+namespace
+{
+// A game application whose current scene the test chooses.
+class CMusicTestApp : public CTestGameApp
+{
+public:
+    CGameScene* GetCurrentScene() override { return m_pScene; }
+    CGameScene* m_pScene = NULL;
+};
+
+// Leaves the program-wide panels as the test found them.
+class CPanelsRestore
+{
+public:
+    CPanelsRestore() : m_saved(GetOperationManager()) {}
+    ~CPanelsRestore() { GetOperationManager() = m_saved; }
+
+private:
+    COperationManager m_saved;
+};
+}  // namespace
+
+TEST(GameAppTest, FieldMusicTakesTheFirstStepThatApplies)
+{
+    CMusicTestApp app;
+    int error = 0;
+    ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
+    CGameCore& core = *app.GetGameCore();
+    CEventManager events;
+    CServerEventManager serverEvents;
+    app.SetEventManagers(&events, &serverEvents);
+    CPanelsRestore panels;
+    CSeaScene seaScene;
+    CStartScene startScene;
+
+    struct Row
+    {
+        const char* name;
+        DWORD field;       // 200 is a town with music 20 at 80 percent
+        int kind;          // -1 keeps the field's own kind
+        int level;
+        BOOL mainScene;
+        BOOL secondEvent;  // an event plays with its second event set
+        int serverEvent;
+        int panelState;    // -1: no panel of kind 1
+        DWORD charaState;
+        DWORD phonograph;
+        int seaBattleType; // -1: no sea battle; its music is 70
+        BOOL landBattle;
+        int instanceMode;
+        DWORD linerMusic;
+        int playerMode;
+        const char* expected;  // NULL: nothing is played or stopped
+    };
+    const DWORD kMusic = kCharaMusicStateA;
+    const Row rows[] = {
+        {"not a world scene", 200, -1, 0, FALSE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
+        {"event with a second event", 200, -1, 0, TRUE, TRUE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
+        {"server event", 200, -1, 0, TRUE, FALSE, 1, -1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
+        {"panel 1 busy", 200, -1, 0, TRUE, FALSE, 0, 1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
+        {"panel 1 idle", 200, -1, 0, TRUE, FALSE, 0, 0, kMusic, 0, -1, FALSE, 0, 0, 0, "PlayBgm(20,0.80)"},
+        {"no music state", 200, -1, 0, TRUE, FALSE, 0, -1, 0, 7, 3, FALSE, 0, 0, 0, NULL},
+        {"second music state", 200, -1, 0, TRUE, FALSE, 0, -1, kCharaMusicStateB, 0, -1, FALSE, 0, 0, 0,
+         "PlayBgm(20,0.80)"},
+        {"phonograph first", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 7, 3, TRUE, 0, 0, 0, "PlayBgmFadeIn(7,1.00)"},
+        {"sea battle", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 0, 3, TRUE, 0, 0, 0, "PlayBgmFadeIn(70,1.00)"},
+        {"sea battle of type 8", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 0, 8, FALSE, 0, 0, 0, "PlayBgm(60,1.00)"},
+        {"deck before land battle", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, TRUE, 0, 0, 0,
+         "PlayBgm(60,1.00)"},
+        {"land battle", 200, -1, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, TRUE, 0, 0, 0, "PlayBgmFadeIn(27,1.00)"},
+        {"instance land battle", 1100, -1, 3, TRUE, FALSE, 0, -1, kMusic, 0, -1, TRUE, 0, 0, 0,
+         "PlayBgmFadeIn(57,1.00)"},
+        {"instance land battle, mode 1", 1100, -1, 4, TRUE, FALSE, 0, -1, kMusic, 0, -1, TRUE, 1, 0, 0,
+         "PlayBgmFadeIn(59,1.00)"},
+        {"instance level 6 battle", 1100, -1, 6, TRUE, FALSE, 0, -1, kMusic, 0, -1, TRUE, 0, 0, 0,
+         "PlayBgmFadeIn(27,1.00)"},
+        {"liner music", 200, 12, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 41, 4, "PlayBgmFadeIn(41,0.80)"},
+        {"liner without music", 200, 12, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 115, 0, "StopBgm(3000)"},
+        {"kind 15 music", 200, 15, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 41, 0, "PlayBgmFadeIn(43,0.80)"},
+        {"player mode 4", 200, -1, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 4, "StopBgm(3000)"},
+        {"player mode 5", 200, -1, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 5, "StopBgm(3000)"},
+        {"player mode 3", 200, -1, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 3, "PlayBgm(20,0.80)"},
+        {"mode 4 on the special field", CMvMap::kSpecialFieldId, 1, 0, TRUE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0,
+         0, 4, NULL},  // the special field has no music of its own: the map plays nothing
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(core.GetMap().SetCurrentField(row.field));
+        CMvField* field = core.GetMap().GetCurrentField();
+        const DWORD kind = field->m_kind;
+        const BYTE level = field->m_fieldMode;
+        if (row.kind >= 0)
+            field->m_kind = (DWORD)row.kind;
+        field->m_fieldMode = (BYTE)row.level;
+        app.m_pScene = row.mainScene ? static_cast<CGameScene*>(&seaScene) : &startScene;
+        events.SetPlaying(row.secondEvent);
+        events.SetSecondEvent(row.secondEvent);
+        serverEvents.SetState(row.serverEvent);
+        GetOperationManager().m_parts = row.panelState >= 0 ? 2u : 0u;
+        GetOperationManager().SetPartState(1, row.panelState >= 0 ? row.panelState : 0);
+        core.GetPlayer().m_state = row.charaState;
+        core.GetNaviInfo().SetPhonographTrack(row.phonograph);
+        core.GetSeaBattle().m_inBattle = row.seaBattleType >= 0;
+        core.GetSeaBattle().m_type = row.seaBattleType;
+        core.GetSeaBattle().m_musicId = 70;
+        core.GetPlayer().m_inLandBattle = row.landBattle;
+        core.GetLandBattle().m_bRunning = row.landBattle;
+        core.GetInstanceDungeon().m_mode = (DWORD)row.instanceMode;
+        core.SetLinerMusicId(row.linerMusic);
+        core.SetKind15MusicId(row.linerMusic == 41 ? 43 : row.linerMusic);
+        core.GetPlayerRecord().status = (DWORD)row.playerMode << 12;
+
+        StandInLogClear();
+        app.UpdateFieldMusic();
+        field->m_kind = kind;
+        field->m_fieldMode = level;
+        if (row.expected == NULL) {
+            EXPECT_TRUE(StandInLog().empty()) << StandInLog().front();
+        } else {
+            ASSERT_EQ(1u, StandInLog().size());
+            EXPECT_EQ(row.expected, StandInLog()[0]);
+        }
+    }
+    app.SetEventManagers(NULL, NULL);
+}
+
+TEST(GameAppTest, FieldMusicWaitsForAWorldSceneAndTheGameCore)
+{
+    // Without a frame there is no scene, so nothing plays.
+    CTestGameApp app;
+    app.GetGameCore()->GetPlayer().m_state = kCharaMusicStateA;
+    app.GetGameCore()->GetNaviInfo().SetPhonographTrack(7);
+    StandInLogClear();
+    app.UpdateFieldMusic();
+    EXPECT_TRUE(StandInLog().empty());
+}
+
+TEST(GameAppTest, EventQueriesNeedTheirManagers)
+{
+    CTestGameApp app;
+    EXPECT_FALSE(app.IsEventRunning());
+    EXPECT_FALSE(app.IsLandEventRunning());
+    CEventManager events;
+    CServerEventManager serverEvents;
+    app.SetEventManagers(NULL, &serverEvents);
+    serverEvents.SetState(2);
+    EXPECT_TRUE(app.IsEventRunning());
+    EXPECT_FALSE(app.IsLandEventRunning());  // a server event alone is no land event
+    serverEvents.SetState(0);
+    app.SetEventManagers(&events, &serverEvents);
+    EXPECT_FALSE(app.IsEventRunning());
+    events.SetPlaying(TRUE);
+    EXPECT_TRUE(app.IsEventRunning());
+    EXPECT_TRUE(app.IsLandEventRunning());  // no current field counts as land
+    app.SetEventManagers(NULL, NULL);
+}
+
+TEST(GameAppTest, WebPagesFollowTheCodePage)
+{
+    CTestGameApp app;
+    struct Row
+    {
+        int codePage;
+        const char* informationPath;  // NULL: any
+        const char* playPath;
+    };
+    const Row rows[] = {
+        {932, NULL, "mrv/procedure/index.htm"},
+        {949, "cashshop/charge", "net/procedure/play/"},
+        {950, NULL, "net/procedure/play/"},
+        {936, NULL, NULL},
+        {1252, NULL, NULL},
+        {437, NULL, NULL},
+    };
+    CString homes[6];
+    int i = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        app.SetCodePage(row.codePage);
+        const CString home = app.GetHomePageUrl();
+        EXPECT_EQ(0, home.Find("https://"));
+        EXPECT_EQ(0, app.GetAccountPageUrl().Find(home));
+        EXPECT_EQ(app.GetAccountPageUrl().GetLength() - 22, app.GetAccountPageUrl().Find("net/procedure/account/"));
+        if (row.informationPath != NULL) {
+            EXPECT_EQ(home + row.informationPath, app.GetInformationPageUrl());
+        }
+        if (row.playPath != NULL) {
+            EXPECT_EQ(home + row.playPath, app.GetPlayPageUrl());
+        }
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(homes[j], home) << rows[j].codePage;  // each code page has its own site
+        homes[i++] = home;
+    }
+}
+
+TEST(GameAppTest, InstanceBattleMusicByLevelAndMode)
+{
+    CTestGameApp app;
+    CInstanceDungeonInfo& dungeon = app.GetGameCore()->GetInstanceDungeon();
+    const int rows[][3] = {
+        // mode, level, music
+        {0, 2, 57}, {0, 3, 57}, {0, 4, 58}, {0, 5, 58}, {0, 6, 0}, {0, 1, 0},
+        {2, 6, 0},  {1, 0, 59}, {1, 6, 59}, {1, 3, 59},
+    };
+    for (const auto& row : rows) {
+        dungeon.m_mode = (DWORD)row[0];
+        EXPECT_EQ((DWORD)row[2], GetInstanceBattleMusicId((BYTE)row[1])) << row[0] << "/" << row[1];
+    }
+}
+
+TEST(GameAppTest, CreatorsStartWithoutDeviceInTheirStartState)
+{
+    CTestGameApp app;
+    for (int i = 0; i < 2; ++i) {
+        CMvTextureCreator& texture = app.GetTextureCreator(i);
+        EXPECT_EQ(NULL, texture.GetDevice());
+        EXPECT_TRUE(texture.m_bFormatSwitch);
+        EXPECT_TRUE(texture.m_sorted.empty());
+        EXPECT_EQ(0, texture.m_nLastValue);
+    }
+    EXPECT_EQ(NULL, app.GetClothCreator().m_clothCreator.GetDevice());
+    EXPECT_EQ(NULL, app.GetClothCreator().m_collisionCreator.GetDevice());
+    for (int kind = 0; kind < 8; ++kind)
+        EXPECT_EQ(NULL, app.GetRegisteredCreator(kind)) << kind;
+    ASSERT_TRUE(app.RegisterResourceCreators());
+    CModelDataCreator* model = dynamic_cast<CModelDataCreator*>(app.GetRegisteredCreator(1));
+    ASSERT_TRUE(model != NULL);
+    EXPECT_EQ(&app.GetDevice(), model->GetDevice());
+    EXPECT_EQ(0, model->m_nFirstSetting);
+    EXPECT_EQ(8, model->m_nSecondSetting);
+    EXPECT_EQ(&app.GetDevice(), app.GetClothCreator().m_clothCreator.GetDevice());
+    EXPECT_TRUE(dynamic_cast<CMotionDataCreator*>(app.GetRegisteredCreator(2)) != NULL);
+    EXPECT_TRUE(dynamic_cast<CEffectDataCreator*>(app.GetRegisteredCreator(4)) != NULL);
+    EXPECT_TRUE(dynamic_cast<CShipEffectPositionCreator*>(app.GetRegisteredCreator(5)) != NULL);
 }

@@ -27,6 +27,7 @@ MODULES = [
     "cursor",
     "tables", "seal",
     "fields", "landmarks", "item_data",
+    "chara_parts",
 ]
 
 

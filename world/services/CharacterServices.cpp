@@ -31,6 +31,7 @@ CMvCharacter::CMvCharacter()
       m_shipSinkingCount(0),
       m_refuseRequests(FALSE),
       m_appearanceVersion(0),
+      m_inLandBattle(FALSE),
       m_lastMotion(-1),
       m_lastAction(-1),
       m_reuses(0),

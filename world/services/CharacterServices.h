@@ -17,6 +17,9 @@ enum ECharacterState : DWORD {
     kCharaWantLandEquip = 0x1000,
     kCharaWantSeaEquip = 0x2000,
     kCharaAskedShift = 8,  // asked-for bit = wanted bit << 8
+    // The two movement states in which the field's music plays.
+    kCharaMusicStateA = 0x10,
+    kCharaMusicStateB = 0x20,
 };
 
 // One account of the player as the account list and the login reply give it.
@@ -72,6 +75,10 @@ public:
     // for this character; on success the wanted bit becomes asked-for.
     BOOL SendInfoRequest(int subCommand);
 
+    // In either movement state in which the field's music plays.
+    BOOL IsInFieldMusicState() const { return TestState(kCharaMusicStateA | kCharaMusicStateB); }
+    BOOL IsInLandBattle() const { return m_inLandBattle; }
+
     BOOL IsModelReady() const { return m_modelReady; }
     BOOL IsModelShown() const { return (m_modelState & 3) == 3; }
     BOOL IsPresent() const { return m_present && IsModelShown(); }
@@ -112,6 +119,7 @@ public:
     int m_shipSinkingCount;
     BOOL m_refuseRequests;      // the socket refuses this character's requests
     BYTE m_appearanceVersion;   // version of the cached appearance record
+    BOOL m_inLandBattle;        // set while the character fights in a land battle
 
     // What was done to it.
     int m_lastMotion;
