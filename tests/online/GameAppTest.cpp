@@ -408,3 +408,46 @@ TEST(GameAppTest, CreatorsStartWithoutDeviceInTheirStartState)
     EXPECT_TRUE(dynamic_cast<CEffectDataCreator*>(app.GetRegisteredCreator(4)) != NULL);
     EXPECT_TRUE(dynamic_cast<CShipEffectPositionCreator*>(app.GetRegisteredCreator(5)) != NULL);
 }
+
+TEST(GameAppTest, CurrentFieldDecidesLandEventsAndTheWorldScene)
+{
+    CTestGameApp app;
+    int error = 0;
+    ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
+    CEventManager events;
+    events.SetPlaying(TRUE);
+    app.SetEventManagers(&events, NULL);
+    CMvMap& map = app.GetGameCore()->GetMap();
+    struct Row
+    {
+        DWORD field;
+        int kind;  // -1 keeps the field's own
+        int level;
+        BOOL landEvent;
+        int scene;
+    };
+    const Row rows[] = {
+        {100, -1, 0, FALSE, 15},  // sea of kind 0
+        {102, -1, 0, TRUE, 15},   // sea of kind 13 counts as land for events
+        {600, -1, 0, FALSE, 20},  // port
+        {200, -1, 0, TRUE, 14},   // town
+        {1100, -1, 3, TRUE, 19},  {1100, -1, 6, TRUE, 22}, {1100, -1, 8, TRUE, 14},
+        {200, 19, 0, FALSE, 20},  {200, 18, 0, TRUE, 21},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.field << "/" << row.kind << "/" << row.level);
+        ASSERT_TRUE(map.SetCurrentField(row.field));
+        CMvField* field = map.GetCurrentField();
+        const DWORD kind = field->m_kind;
+        if (row.kind >= 0)
+            field->m_kind = (DWORD)row.kind;
+        field->m_fieldMode = (BYTE)row.level;
+        EXPECT_EQ(row.landEvent, app.IsLandEventRunning());
+        EXPECT_EQ(row.scene, app.GetFieldSceneId());
+        field->m_kind = kind;
+        field->m_fieldMode = 0;
+    }
+    events.SetPlaying(FALSE);
+    EXPECT_FALSE(app.IsLandEventRunning());
+    app.SetEventManagers(NULL, NULL);
+}
