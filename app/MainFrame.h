@@ -7,7 +7,9 @@
 #pragma once
 
 #include "app/MMORPGBaseMainFrame.h"
+#include "scenes/KeyBindings.h"
 
+class C3DDevice;
 class CBaseScene;
 class CChatWindow;
 class CMainScene;
@@ -101,14 +103,48 @@ public:
     void ResetGMCallRecordAll();
     void RefreshGMEnvironmentWindow(BOOL show);
 
+    // The window rectangle of the placement rules: the remembered position
+    // kept inside the work area, or centred.
+    static RECT PlaceWindow(const RECT& remembered, int width, int height, const RECT& workArea);
     // The placement of a window of extent W on one axis of the work area,
     // starting from the remembered position (see LoadFrame).
     static int PlaceOnAxis(BOOL rememberedEmpty, int remembered, int extent, int workStart, int workEnd);
 
     // Carries out the reaction of an action code; TRUE when the key is consumed.
     BOOL DispatchAction(DWORD action, BOOL modal);
+    // The key lookup's view of the moment (modifiers, restricted states,
+    // panel and battle states, flow lock).
+    SKeyLookupState BuildKeyLookupState();
+    // The drawing steps of one frame inside the device's scene.
+    BOOL RenderFrame(C3DDevice* device);
+    // The sound start of the engine start: the named device, else the
+    // default one, else music and effects switched off.
+    void StartSound();
 
 protected:
+    // What the frame asks of the application object, the device and the
+    // sound output, kept apart so that a test frame can answer for them.
+    virtual BOOL LoadGameData(int* error);
+    virtual BOOL StartEngine(int* error);
+    virtual BOOL FindSoundDevice(const char* name, GUID* device);
+    virtual BOOL StartSoundOutput(const GUID* device);
+    virtual void GetModifierKeys(BOOL* ctrl, BOOL* shift, BOOL* alt);
+    virtual CWnd* GetMovieWindow();
+    virtual HCURSOR GetArrowCursor();
+    virtual BOOL IsScreenshotPending();
+    virtual BOOL IsInterfaceHiddenForScreenshot();
+    virtual void RequestScreenshot(BOOL firstVariant, BOOL secondVariant);
+    virtual BOOL IsScreenshotWriterBusy();
+    virtual void RunScreenshotCapture();
+    virtual BOOL ChooseDisplayMode(BOOL allowFallback);
+    virtual void SetWorkAreaLimits();
+    virtual void BuildDisplayModeList();
+    virtual void StoreDisplayRequirement(BOOL windowed, UINT width, UINT height, UINT refreshRate);
+    virtual void EvictManagedResources();
+    virtual void ResetDeviceForScene();
+    virtual C3DDevice* GetDevice();
+    virtual void GetWorkArea(RECT* out);
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

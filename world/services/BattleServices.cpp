@@ -54,3 +54,5 @@ int CFieldObject::RequestInfo() {
     m_state |= kStateAsked;
     return kFieldObjectRequestCost;
 }
+
+void UseSeaBattleCommand(int index) { StandInLogAdd("UseSeaBattleCommand(%d)", index); }

@@ -24,6 +24,7 @@ public:
     int m_counter;
     CArray<DWORD, DWORD> m_participants;
     int m_resets;
+    int m_musicId = 0;  // the battle's music, played by the field music choice
 };
 
 // The land-battle state of the game core.
@@ -37,6 +38,7 @@ public:
     BOOL m_active;
     int m_fullResets;
     int m_memberResets;
+    BOOL m_bRunning = FALSE;  // the land-battle music plays while set
 };
 
 // State of the land-battle fall record; 0 when nothing is pending.
@@ -44,6 +46,8 @@ int GetLandBattleFallState();
 void SetLandBattleFallState(int state);
 
 void ClearLandBattleDelayedCommands();
+// In a sea battle: the quick command of the index (0 to 6).
+void UseSeaBattleCommand(int index);
 void ResetSeaBattleBookkeeping();
 
 // A field object of the world.

@@ -40,3 +40,8 @@ void ResetChatRoomManager();
 void ResetMailManager();
 // Clears the chat window's input and lines when the window exists.
 void ClearChatWindow();
+
+// The message of a start error, with the code as its "%08x" field: text
+// 30003 for the device codes 0x82000001 to 0x8200000E, 30002 for the game
+// data codes 0x20000001 to 0x20000006, 30001 for any other.
+void BuildStartErrorText(CString& out, int code);

@@ -10,30 +10,113 @@ class CMainScene;
 // The command controller.
 class CCommandController {
 public:
-    CCommandController() : m_currentScene(NULL), m_runningCommand(0), m_pendingRequest(-1), m_listClears(0) {}
+    enum { kMaxEntryRequests = 4 };
+
+    CCommandController()
+        : m_currentScene(NULL), m_runningCommand(0), m_pendingRequest(-1), m_listClears(0), m_commandTarget(0),
+          m_targetWorldId(0), m_entryRequests(0), m_openWindows(FALSE), m_bMenuOffered(TRUE) {}
     CMainScene* GetCurrentScene() const { return m_currentScene; }
     BOOL IsCommandRunning() const { return m_runningCommand != 0; }
     BOOL HasPendingRequest() const { return m_pendingRequest != -1; }
     void ClearReplyList() { ++m_listClears; }
 
+    // Runs a menu command when the menu offers it now; FALSE otherwise.
+    BOOL ExecuteMenuCommand(int id, BOOL withSound);
+    void ClearPending(BOOL keepTarget);
+    void RequestUseItemFromFrame();
+    // The name of the current target character (empty without one).
+    CStringW FindTargetCharacter() const { return m_targetName; }
+    BYTE GetTargetWorldId() const { return m_targetWorldId; }
+    // The frame's requests for the player's pending entries (at most 4).
+    void CountEntryRequest() { if (m_entryRequests < kMaxEntryRequests) ++m_entryRequests; }
+    void ClearCommandTarget() { m_commandTarget = 0; }
+    BOOL HasOpenWindows() const { return m_openWindows; }
+    void UpdateGMReportWindow(int result);
+    void UpdateGMCallWindow();
+    void UpdateGMEnvironmentWindow(BOOL flag);
+
     CMainScene* m_currentScene;
     int m_runningCommand;
     int m_pendingRequest;
     int m_listClears;
+    DWORD m_commandTarget;
+    CStringW m_targetName;
+    BYTE m_targetWorldId;
+    int m_entryRequests;
+    BOOL m_openWindows;
+    BOOL m_bMenuOffered;
 };
 CCommandController& GetCommandController();
 
-// The heads-up panels, by part id and mask.
+// The heads-up panels, by part id and mask. A panel has a state word; -1
+// answers for a panel that does not exist.
 class COperationManager {
 public:
-    COperationManager() : m_parts(0) {}
+    enum { kPartCount = 32, kSkillPanel = 2, kLandBattlePanel = 6 };
+
+    COperationManager() : m_parts(0) { for (int i = 0; i < kPartCount; ++i) m_states[i] = 0; }
     BOOL HasPart(int part) const;
     void RemoveParts(DWORD mask);
     void CreateParts(DWORD mask);
     int SendToParts(int part, int message, LPARAM argument);
+    int GetPartState(int part) const { return HasPart(part) ? m_states[part] : -1; }
+    void SetPartState(int part, int state) { if (part >= 0 && part < kPartCount) m_states[part] = state; }
     DWORD m_parts;  // bit n: part n exists
+    int m_states[kPartCount];
 };
 COperationManager& GetOperationManager();
+
+// Requests of the frame's shortcuts (categories 2, 10, 17 and 18): each
+// records what it is asked and answers a running sequence number, or -1
+// while SetFrameRequestsRefused is on.
+int SendPosture(BYTE posture, BYTE flag);
+int SendCharacter98();
+int SendCharacter71();
+int SendCharacter74();
+int SendCharacter112();
+int SendCharacter65(DWORD entryId);
+int SendLogin2(WORD value);
+int SendLandBattleCommand9();
+// -1 for a flag above 1 or a zero value.
+int SendFlagCommand(WORD commandId, BYTE flag, DWORD value);
+int SendCommand450();
+void SetFrameRequestsRefused(BOOL refused);
+// Whether the party requests of the sea and the land may be sent now.
+BOOL CanRequestCharacter71();
+BOOL CanRequestCharacter74();
+void SetPartyRequestsAllowed(BOOL sea, BOOL land);
+
+// What the frame's shortcuts read of the player character until the model
+// layer carries it.
+struct SPlayerShortcutState {
+    BYTE controlMode;
+    DWORD companyNumber;
+    BYTE companyFlags;        // bit 0: bit 1 must be set as well
+    DWORD pendingEntries[4];  // ids, 0 for none
+    BOOL shipOfKind4;         // the ship model's record kind is 4
+    DWORD objectId;
+    DWORD schoolId;           // the application's school record
+};
+SPlayerShortcutState& GetPlayerShortcutState();
+void StartPlayerAction199(BOOL withNotice);
+void PlayPlayerShipSoundAbove(WORD soundId);
+
+// The world names of the united worlds: the own world's id and each world's
+// second name text.
+class CWorldNameTable {
+public:
+    static DWORD GetOwnWorldId();
+    static void SetOwnWorldId(DWORD id);
+    static CStringW GetName2(DWORD worldId);
+    static void SetName2(DWORD worldId, LPCWSTR name);
+    static void Clear();
+};
+
+// On-screen notices of the message layer: a message text of a kind, or a
+// chat-log line.
+class CChatLineInfo;
+void QueueMessageAffair(int textId, int kind, int argument);
+void QueueMessageAffair1(const CChatLineInfo& line);
 
 // Card-game states.
 class CCardPokerInfo {

@@ -1,0 +1,18 @@
+// The hover detail panel: the one information panel shown over the
+// interface for what the pointer rests on.
+#pragma once
+
+class CDetailPanel
+{
+public:
+    CDetailPanel() : m_bShown(FALSE) {}
+    // Clears the holder without freeing (start-up).
+    void Reset();
+    // Frees the shown panel and clears the holder.
+    void Release();
+    void DrawDetailInfo();
+
+    BOOL m_bShown;
+};
+
+CDetailPanel* GetDetailPanel();
