@@ -35,7 +35,6 @@
 #include "world/services/ChatServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
-#include "world/services/StandInLog.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMMORPGBaseMainFrame)
 
@@ -390,7 +389,6 @@ BOOL CMainFrame::InitEngine(int* error)
 void CMainFrame::StartSound()
 {
     CSoundOptions& options = GetSoundOptions();
-    StandInLogAdd("SoundEffectOptions(%d,%d)", options.locSoftware, options.algorithm3d);
     if (!options.deviceName.IsEmpty()) {
         GUID device;
         if (FindSoundDevice(options.deviceName, &device) && StartSoundOutput(&device))
@@ -1164,8 +1162,7 @@ void CMainFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
     }
     if (nChar == VK_TAB) {
-        CGameCore* core = GetGameCore();
-        if (core != NULL && GetPlayerShortcutState().controlMode == 3)
+        if (GetPlayerShortcutState().controlMode == 3)
             return;
         const BOOL firstPress = nRepCnt == 1 && (nFlags & 0x4000) == 0;
         if (firstPress) {

@@ -11,8 +11,11 @@
 #include "sound/SoundManager.h"
 #include "ui/CandidateWindow.h"
 #include "ui/CutInList.h"
+#include "ui/ImeManager.h"
 #include "ui/StillSprite.h"
 #include "ui/WindowManager.h"
+#include "data/mempack/MemPack.h"
+#include "data/records/SceneParamTable.h"
 #include "world/GameOptions.h"
 
 namespace
@@ -98,6 +101,12 @@ TEST_F(FrameTest, TheFirstButtonTakesTheCaptureAndTheLastReleasesIt)
     EXPECT_TRUE(::GetCapture() == NULL);
     EXPECT_FALSE(IsKeyHeld('W'));
     EXPECT_EQ((std::vector<std::string>{"Scene.OnReleaseCapture"}), StandInLog());
+
+    // A message the input-method manager consumes never reaches the handlers.
+    GetImeManager().m_nConsume = WM_LBUTTONDOWN;
+    EXPECT_EQ(0, ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(5, 5)));
+    EXPECT_EQ(0u, frame->GetCaptureFlags());
+    GetImeManager().m_nConsume = 0;
 }
 
 TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
@@ -509,9 +518,7 @@ TEST_F(FrameTest, SoundStartsOnTheNamedDeviceElseTheDefaultElseGoesSilent)
         CBoxRecorder::s_boxes.clear();
         StandInLogClear();
         frame.StartSound();
-        std::vector<std::string> log = StandInLog();
-        log.erase(log.begin());  // the effect options
-        EXPECT_EQ(row.log, log);
+        EXPECT_EQ(row.log, StandInLog());
         ASSERT_EQ(row.box ? 1u : 0u, CBoxRecorder::s_boxes.size());
         if (row.box) {
             EXPECT_NE(std::string::npos, CBoxRecorder::s_boxes[0].text.find("Speakers"));
@@ -564,4 +571,90 @@ TEST_F(FrameTest, ChatOperationsRefuseWithoutAShownChatWindow)
     chat->m_bShown = TRUE;
     EXPECT_TRUE(frame.FocusChatInput());
     EXPECT_TRUE(frame.IsChatInputFocused());
+}
+
+TEST_F(FrameTest, SceneAccessorsAndTheScreenSizeStep)
+{
+    CTestFrame frame;
+    EXPECT_TRUE(CMainFrame::GetSceneParamRecord() == NULL);
+    ASSERT_TRUE(frame.ChangeScene(RUNTIME_CLASS(CRecScene), 0, TRUE));
+    EXPECT_TRUE(frame.GetBaseScene() != NULL);
+    EXPECT_TRUE(frame.GetMainScene() == NULL);
+    EXPECT_TRUE(frame.GetPrepareScene() == NULL);
+    EXPECT_TRUE(CMainFrame::GetSceneParamRecord() == NULL);
+    StandInLogClear();
+    frame.OnScreenSizeChanged();
+    EXPECT_EQ((std::vector<std::string>{"Scene.OnWindowModeChanged(0,0)", "WindowManager.Relayout",
+                                        "BuildDisplayModeList"}),
+              StandInLog());
+
+    ASSERT_TRUE(frame.ChangeScene(RUNTIME_CLASS(CRecMainScene), 0, TRUE));
+    CMainScene* scene = frame.GetMainScene();
+    ASSERT_TRUE(scene != NULL);
+    EXPECT_TRUE(GetMainScene() == scene);  // the world state's way in
+    scene->m_nParamDefault = 2;
+    EXPECT_EQ(GetSceneParamTableRecord(2), CMainFrame::GetSceneParamRecord());
+    scene->m_nParamOverride = 14;
+    EXPECT_EQ(GetSceneParamTableRecord(14), CMainFrame::GetSceneParamRecord());
+    // The camera takes the aspect only when the scene has one.
+    StandInLogClear();
+    frame.OnScreenSizeChanged();
+    EXPECT_FALSE(LogContains("UpdateCameraAspect"));
+    scene->m_bHasCamera = TRUE;
+    frame.OnScreenSizeChanged();
+    EXPECT_TRUE(LogContains("UpdateCameraAspect"));
+}
+
+TEST_F(FrameTest, GameCursorInsideTheClientAreaSystemCursorOutside)
+{
+    CDxCursorManager& cursors = GetCursorManager();
+    char full[MAX_PATH] = {};
+    ::GetFullPathNameA("gendata\\0010\\0000\\00000001.bin", MAX_PATH, full, NULL);
+    CMemPackDecodeFile file;
+    ASSERT_TRUE(file.Open(full)) << full;
+    ASSERT_TRUE(cursors.LoadFromPack(file, NULL, TRUE));
+    file.Close();
+    ASSERT_NE(0u, cursors.GetCount());
+
+    CWindowedFrame frame;
+    ASSERT_TRUE(frame.m_bCreated);
+    ASSERT_TRUE(frame->ChangeScene(RUNTIME_CLASS(CRecScene), 0, TRUE));
+    POINT inside = {20, 20};
+    ::ClientToScreen(frame.Hwnd(), &inside);
+    POINT outside = {-40, -40};
+    ::ClientToScreen(frame.Hwnd(), &outside);
+    HCURSOR arrow = ::LoadCursor(NULL, IDC_ARROW);
+    HCURSOR cross = ::LoadCursor(NULL, IDC_CROSS);
+    CWnd movie;
+    struct Row
+    {
+        const char* name;
+        POINT at;
+        BOOL movieOpen;
+        BOOL fullScreen;
+        HCURSOR system;
+        BOOL gameCursorShown;
+    };
+    const Row rows[] = {
+        {"inside", inside, FALSE, FALSE, NULL, TRUE},
+        {"inside with a movie, windowed", inside, TRUE, FALSE, cross, FALSE},
+        {"inside with a movie, full screen", inside, TRUE, TRUE, NULL, FALSE},
+        {"outside, windowed", outside, FALSE, FALSE, arrow, FALSE},
+        {"outside, full screen", outside, FALSE, TRUE, NULL, FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        cursors.SetCursorPosition(NULL, row.at);
+        frame->m_pMovie = row.movieOpen ? &movie : NULL;
+        frame->m_hArrowCursor = cross;
+        GetFrameLayout().bFullScreen = row.fullScreen;
+        cursors.ShowCursor(NULL, !row.gameCursorShown);
+        ::SetCursor(::LoadCursor(NULL, IDC_WAIT));
+        EXPECT_TRUE(frame->UpdateCursor());
+        EXPECT_EQ(row.system, ::GetCursor());
+        EXPECT_EQ(row.gameCursorShown, cursors.IsShown());
+    }
+    frame->m_pMovie = NULL;
+    GetFrameLayout().bFullScreen = FALSE;
+    cursors.Release();
 }

@@ -121,6 +121,7 @@ CTestFrame::CTestFrame()
       m_bShift(FALSE),
       m_bAlt(FALSE),
       m_pMovie(NULL),
+      m_hArrowCursor(NULL),
       m_bScreenshotPending(FALSE),
       m_bHideInterface(FALSE),
       m_bWriterBusy(FALSE),

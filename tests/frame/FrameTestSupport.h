@@ -88,7 +88,7 @@ public:
     BOOL StartSoundOutput(const GUID* device) override;
     void GetModifierKeys(BOOL* ctrl, BOOL* shift, BOOL* alt) override;
     CWnd* GetMovieWindow() override { return m_pMovie; }
-    HCURSOR GetArrowCursor() override { return NULL; }
+    HCURSOR GetArrowCursor() override { return m_hArrowCursor; }
     BOOL IsScreenshotPending() override { return m_bScreenshotPending; }
     BOOL IsInterfaceHiddenForScreenshot() override { return m_bHideInterface; }
     void RequestScreenshot(BOOL firstVariant, BOOL secondVariant) override;
@@ -115,6 +115,7 @@ public:
     BOOL m_bDefaultStarts;
     BOOL m_bCtrl, m_bShift, m_bAlt;
     CWnd* m_pMovie;
+    HCURSOR m_hArrowCursor;
     BOOL m_bScreenshotPending;
     BOOL m_bHideInterface;
     BOOL m_bWriterBusy;
