@@ -17,6 +17,7 @@
 #include "data/Checksum.h"
 #include "data/LoginSettings.h"
 #include "data/TextureCreator.h"
+#include "detailinfo/DetailPanel.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -360,6 +361,7 @@ BOOL CMarivelApp::InitInstance()
 int CMarivelApp::ExitInstance()
 {
     GetWindowManager()->Shutdown();
+    GetDetailPanel()->Release();
 
     CEventManager* events = GetEventManager();
     CServerEventManager* serverEvents = GetServerEventManager();
@@ -568,12 +570,14 @@ void CMarivelApp::UpdateKeepAlive()
 
 void CMarivelApp::OnSystemReportFailed()
 {
+    GetCommandController().UpdateGMReportWindow(0);
     ClearReportLines();
     m_bSystemReportFinished = TRUE;
 }
 
 void CMarivelApp::OnSystemReportDone()
 {
+    GetCommandController().UpdateGMReportWindow(1);
     m_bSystemReportFinished = TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "battle/BattleLog.h"
 #include "data/Checksum.h"
 #include "data/TextureCreator.h"
+#include "detailinfo/DetailPanel.h"
 #include "scenes/CoverPicture.h"
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
@@ -106,6 +107,7 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
     GetLightSet2().Init();
     CDxWindowManager* windows = GetWindowManager();
     windows->Reset();
+    GetDetailPanel()->Reset();
     RECT client = {0, 0, 0, 0};
     if (window != NULL)
         ::GetClientRect(window, &client);
