@@ -42,7 +42,7 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
       m_dwPingTime(0),
       m_nCodePage((int)::GetACP()), m_nClientVersion(0), m_hInstanceMutex(NULL),
       m_bMultiInstance(FALSE), m_nNetworkTimeout(60), m_hResourceDll(NULL),
-      m_pChatLog(NULL), m_pChatLogSnapshot(NULL), m_hReportWindow(NULL), m_nReportMessage(0),
+      m_pChatLog(NULL), m_pChatLogSnapshot(NULL),
       m_nTimerPeriod(0), m_dwClockStartTime(0),
       m_pUpdateList(NULL), m_pNoticeText(NULL), m_nNoticeLength(0), m_nWorldPort(0),
       m_wSlotCount(0), m_nAccountNumber(0), m_nAccountNumberCopy(0), m_dwAccountFlags(0)
@@ -399,10 +399,9 @@ BOOL CMMORPGBaseApp::OpenUrl(const char* address)
 
 void CMMORPGBaseApp::StartSystemReport(HWND window, UINT message)
 {
-    // The collector posts its lines to the window; this layer keeps where.
     m_reportLines.RemoveAll();
-    m_hReportWindow = window;
-    m_nReportMessage = message;
+    m_reportCollector.Set(window, message);
+    m_reportCollector.Start();
 }
 
 LRESULT CMMORPGBaseApp::OnSystemReportMessage(WPARAM kind, LPARAM data)

@@ -136,6 +136,7 @@ public:
     void StartSystemReport(HWND window, UINT message);
     LRESULT OnSystemReportMessage(WPARAM kind, LPARAM data);
     const CStringArray& GetReportLines() const { return m_reportLines; }
+    CSystemInfoCollector& GetReportCollector() { return m_reportCollector; }
     void ClearReportLines() { m_reportLines.RemoveAll(); }
     BOOL AppendChatLog(int number, const wchar_t* name, const wchar_t* text);
     BOOL SnapshotChatLog();
@@ -257,8 +258,7 @@ private:
     char* m_pChatLog;
     char* m_pChatLogSnapshot;
     CStringArray m_reportLines;
-    HWND m_hReportWindow;
-    UINT m_nReportMessage;
+    CSystemInfoCollector m_reportCollector;
     UINT m_nTimerPeriod;
     DWORD m_dwClockStartTime;
 

@@ -86,6 +86,36 @@ private:
     CPtrArray m_entries;
 };
 
+// Gathers the system-information report on a worker thread and posts it to a
+// window line by line: kind 0 with a UTF-16 line allocated on the process heap
+// (the receiver frees it), then kind 1 when the report is complete or kind 2
+// when it failed. Only the window's thread touches what it receives.
+class CSystemInfoCollector
+{
+public:
+    enum { kLine = 0, kDone = 1, kFailed = 2 };
+
+    CSystemInfoCollector() : m_hWindow(NULL), m_nMessage(0), m_hThread(NULL) {}
+    // Waits for a running worker.
+    ~CSystemInfoCollector();
+
+    void Set(HWND window, UINT message);
+    // FALSE while an earlier report is still being gathered or when no
+    // worker can be started.
+    BOOL Start();
+    // Waits until the worker has posted its last message.
+    void Wait();
+
+private:
+    static DWORD WINAPI WorkerMain(LPVOID param);
+    BOOL PostLine(const wchar_t* text) const;
+    void Collect() const;
+
+    HWND m_hWindow;
+    UINT m_nMessage;
+    HANDLE m_hThread;
+};
+
 // The authentication-server address given with the version reply: "host:port".
 void SetAuthServerAddress(const char* text);
 const CString& GetAuthServerHost();

@@ -647,7 +647,6 @@ TEST(OnlineStateTest, SystemReportMessagesCollectLinesAndReportTheEnd)
         int done = 0;
         int failed = 0;
     } app;
-    app.StartSystemReport(NULL, 0x8401);
     const wchar_t line[] = L"OS: test";
     wchar_t* text = static_cast<wchar_t*>(::HeapAlloc(::GetProcessHeap(), 0, sizeof(line)));
     memcpy(text, line, sizeof(line));
@@ -659,6 +658,31 @@ TEST(OnlineStateTest, SystemReportMessagesCollectLinesAndReportTheEnd)
     EXPECT_STREQ("OS: test", app.GetReportLines()[0]);
     EXPECT_EQ(1, app.done);
     EXPECT_EQ(1, app.failed);
+
+    // The collector gathers a report for a window; its lines and its end
+    // arrive as that window's messages.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandle(NULL);
+    wc.lpszClassName = "Online Report Window";
+    ::RegisterClassA(&wc);
+    HWND window = ::CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
+    ASSERT_TRUE(window != NULL);
+    app.StartSystemReport(window, 0x8401);
+    EXPECT_EQ(0, app.GetReportLines().GetSize()) << "a new report starts empty";
+    app.GetReportCollector().Wait();
+    MSG msg;
+    while (::PeekMessage(&msg, window, 0x8401, 0x8401, PM_REMOVE))
+        app.OnSystemReportMessage(msg.wParam, msg.lParam);
+    EXPECT_EQ(2, app.done);
+    EXPECT_EQ(1, app.failed);
+    ASSERT_GE(app.GetReportLines().GetSize(), 1);
+    EXPECT_EQ(0, app.GetReportLines()[0].Find("OS: "));
+    // No window to report to: nothing starts.
+    app.GetReportCollector().Set(NULL, 0x8401);
+    EXPECT_FALSE(app.GetReportCollector().Start());
+    ::DestroyWindow(window);
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 namespace
