@@ -678,6 +678,9 @@ TEST(OnlineStateTest, SystemReportMessagesCollectLinesAndReportTheEnd)
     EXPECT_EQ(1, app.failed);
     ASSERT_GE(app.GetReportLines().GetSize(), 1);
     EXPECT_EQ(0, app.GetReportLines()[0].Find("OS: "));
+    ASSERT_EQ(3, app.GetReportLines().GetSize());
+    EXPECT_EQ(0, app.GetReportLines()[2].Find("Memory: "));
+    EXPECT_LT(0, atoi(app.GetReportLines()[2].Mid(8))) << app.GetReportLines()[2];
     // No window to report to: nothing starts.
     app.GetReportCollector().Set(NULL, 0x8401);
     EXPECT_FALSE(app.GetReportCollector().Start());
