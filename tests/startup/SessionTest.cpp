@@ -2,6 +2,7 @@
 // application passes them on.
 #include "StartupTestSupport.h"
 
+#include "app/GameMainFrame.h"
 #include "scenes/CoverPicture.h"
 
 namespace {
@@ -50,4 +51,26 @@ TEST(SessionTest, TheEndOfTheConnectionGoesToTheCoverPicture)
     EXPECT_EQ(17, GetCoverPicture().GetDisconnectCode());
     EXPECT_TRUE(GetCoverPicture().IsUp());
     GetCoverPicture().Release();
+}
+
+TEST(SessionTest, TheErrorSceneNeedsAWindowAndEndsTheConnection)
+{
+    CTestMarivelApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    app.m_nConnectionState = 3;
+    app.m_dwPingInterval = 30000;
+    app.GoToErrorScene();
+    EXPECT_EQ(3, app.m_nConnectionState) << "nothing without the main window";
+
+    CGameMainFrame* frame = new CGameMainFrame;
+    ASSERT_TRUE(frame->Create(NULL, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    app.m_pMainWnd = frame;
+    app.GoToErrorScene();
+    EXPECT_EQ(0, app.m_nConnectionState);
+    EXPECT_EQ(0u, app.m_dwPingInterval);
+    EXPECT_EQ(28, frame->GetPendingSceneId());
+    EXPECT_EQ(0, frame->GetPendingParam());
+    frame->DestroyWindow();
+    app.m_pMainWnd = NULL;
+    DrainMessages();
 }
