@@ -124,25 +124,33 @@ BOOL CGameMainFrame::RequestScene(CGameScene* requester, BOOL flag, int sceneId,
     return TRUE;
 }
 
+CGameScene* CGameMainFrame::CreateScene(CRuntimeClass* sceneClass, C3DDevice* device, int param)
+{
+    if (sceneClass == NULL)
+        return NULL;
+    CObject* object = sceneClass->CreateObject();
+    if (object == NULL)
+        return NULL;
+    if (!object->IsKindOf(RUNTIME_CLASS(CGameScene))) {
+        delete object;
+        return NULL;
+    }
+    CGameScene* scene = static_cast<CGameScene*>(object);
+    if (!scene->Create(device, this, param)) {
+        delete scene;
+        return NULL;
+    }
+    return scene;
+}
+
 BOOL CGameMainFrame::ChangeScene(CRuntimeClass* sceneClass, int param, BOOL force)
 {
     if (!force && m_pScene != NULL && sceneClass != NULL && m_pScene->IsKindOf(sceneClass))
         return TRUE;
-    if (sceneClass == NULL)
-        return FALSE;
-    CObject* object = sceneClass->CreateObject();
-    if (object == NULL)
-        return FALSE;
-    if (!object->IsKindOf(RUNTIME_CLASS(CGameScene))) {
-        delete object;
-        return FALSE;
-    }
-    CGameScene* scene = static_cast<CGameScene*>(object);
     CGameWinApp* app = GetGameWinApp();
-    if (!scene->Create(app != NULL ? &app->GetDevice() : NULL, this, param)) {
-        delete scene;
+    CGameScene* scene = CreateScene(sceneClass, app != NULL ? &app->GetDevice() : NULL, param);
+    if (scene == NULL)
         return FALSE;
-    }
     CGameScene* old = m_pScene;
     if (old != NULL)
         old->Leave();

@@ -60,6 +60,9 @@ public:
     void CalcFrameRect(RECT& out) const;
 
 protected:
+    // A new scene of the class, created on the device; NULL when the class
+    // makes no scene or the scene's Create fails (nothing is left behind).
+    CGameScene* CreateScene(CRuntimeClass* sceneClass, C3DDevice* device, int param);
     void StartIdleTimer();
     void StopIdleTimer();
 

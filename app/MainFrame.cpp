@@ -487,20 +487,9 @@ BOOL CMainFrame::ChangeScene(CRuntimeClass* sceneClass, int param, BOOL force)
         else if (reset == 2)
             ResetDeviceForScene();
     }
-    if (sceneClass == NULL)
+    CGameScene* scene = CreateScene(sceneClass, GetDevice(), param);
+    if (scene == NULL)
         return FALSE;
-    CObject* object = sceneClass->CreateObject();
-    if (object == NULL)
-        return FALSE;
-    if (!object->IsKindOf(RUNTIME_CLASS(CGameScene))) {
-        delete object;
-        return FALSE;
-    }
-    CGameScene* scene = static_cast<CGameScene*>(object);
-    if (!scene->Create(GetDevice(), this, param)) {
-        delete scene;
-        return FALSE;
-    }
     m_pScene = scene;
     scene->Enter(param);
     return TRUE;

@@ -6,6 +6,7 @@
 #include "app/GameMainFrame.h"
 #include "app/GameWinApp.h"
 #include "platform/seams/GameClock.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ public:
         }
     }
 };
-
-double CpuMs()
-{
-    FILETIME created, exited, kernel, user;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) {
-        return (double)(((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0;
-    };
-    return ms(kernel) + ms(user);
-}
 
 void RunOnce(const char* label, DWORD intervalMs, bool sleeps)
 {

@@ -5,39 +5,17 @@
 #include <psapi.h>
 
 #include "app/MarivelBaseApp.h"
+#include "tests/support/TestProductApp.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
 
 const int kRuns = 5;
 
-class CBenchApp : public CMarivelBaseApp {
+class CBenchApp : public CTestProductApp<CMarivelBaseApp> {
 public:
-    CBenchApp() : CMarivelBaseApp("MarivelStartupBench") {}
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
-    DWORD GetServiceCode() override { return 503861; }
-    DWORD GetServiceCodeAlt() override { return 503861; }
-    const char* GetLoginServerHost() override { return "login.invalid"; }
-    int GetLoginServerPort() override { return 0; }
+    CBenchApp() : CTestProductApp<CMarivelBaseApp>("MarivelStartupBench") {}
 };
-
-double NowMs()
-{
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double MiB(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
-
-PROCESS_MEMORY_COUNTERS Memory()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters;
-}
 
 } // namespace
 

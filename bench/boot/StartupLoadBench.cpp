@@ -4,30 +4,13 @@
 #include <psapi.h>
 
 #include "data/tables/DataTables.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
 
 const char kTableFile[] = "data\\bench\\0000\\local\\dt000001.bin";
 const char kBusStopFile[] = "data\\bench\\0000\\bin\\00000004.bin";
 const int kRuns = 5;
-
-double NowMs()
-{
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double MiB(SIZE_T bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
-
-PROCESS_MEMORY_COUNTERS Memory()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters;
-}
 
 int CountRecords(const CGameDataTables& tables)
 {

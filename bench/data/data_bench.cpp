@@ -3,17 +3,10 @@
 
 #include "data/MessageText.h"
 #include "data/PackedFileDataManager.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace
 {
-double NowMs()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
 CString GenData(const char* relative)
 {
     char full[MAX_PATH] = {};

@@ -7,6 +7,7 @@
 #include "app/MarivelApp.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ int PrintBox(HWND, const char* text, const char*, UINT)
 {
     std::printf("box: %s\n", text != NULL ? text : "");
     return IDOK;
-}
-
-double CpuMs()
-{
-    FILETIME created, exited, kernel, user;
-    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) {
-        return (double)(((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0;
-    };
-    return ms(kernel) + ms(user);
 }
 
 void Report(const char* label, long frames, double wallMs, double cpuMs)

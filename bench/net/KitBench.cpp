@@ -5,6 +5,7 @@
 
 #include "net/vce/vce_internal.h"
 #include "platform/crypto/Crypto.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
 
@@ -13,18 +14,6 @@ const char kPrime1024[] =
     "EF9519B3CD3A431B302B0A6DF25F14374FE1356D6D51C245E485B576625E7EC6F44C42E9A637ED6B0BFF5CB6F406B7ED"
     "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE65381FFFFFFFFFFFFFFFF";
 const int kQueueBytes = 36864;
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 long long g_records = 0;
 int Count(conn_t*, uint32_t, const char*, int)
@@ -44,13 +33,13 @@ void BenchMemcpy(int recordBytes, long long records)
 {
     std::vector<char> src(recordBytes + 2, 'a'), dst(recordBytes + 2);
     volatile char sink = 0;
-    double t0 = Now();
+    double t0 = NowMs() / 1000.0;
     for (long long i = 0; i < records; ++i) {
         src[0] = static_cast<char>(i);
         memcpy(dst.data(), src.data(), src.size());
         sink = sink + dst[0];
     }
-    Report("memcpy of the record bytes", recordBytes, records, Now() - t0);
+    Report("memcpy of the record bytes", recordBytes, records, NowMs() / 1000.0 - t0);
 }
 
 // ---- in memory: encoder -> frame bytes -> decoder -> record reader
@@ -84,7 +73,7 @@ void BenchInMemory(int recordBytes, long long records)
     std::vector<char> payload(recordBytes, 'r');
     g_records = 0;
     long long sent = 0;
-    double t0 = Now();
+    double t0 = NowMs() / 1000.0;
     while (g_records < records) {
         while (sent < records && vce_write_record_u16(out, out->serial, payload.data(), recordBytes) > 0)
             ++sent;
@@ -105,7 +94,7 @@ void BenchInMemory(int recordBytes, long long records)
                 break;
         }
     }
-    Report("kit in memory (bf frame + split)", recordBytes, records, Now() - t0);
+    Report("kit in memory (bf frame + split)", recordBytes, records, NowMs() / 1000.0 - t0);
     vce_conn_free(out);
     vce_conn_free(in);
     vce_end_array(rb);
@@ -206,7 +195,7 @@ void BenchLoopback(int recordBytes, long long records, int nodelay)
     const long long window = 30000 / (recordBytes + 2);   // records in flight: most of a queue
     g_records = 0;
     long long sent = 0, beats = 0;
-    double t0 = Now();
+    double t0 = NowMs() / 1000.0;
     while (g_records < records && vce_conn_is_valid(c, serial)) {
         while (sent < records && sent - g_records < window &&
                vce_write_record_u16(c, serial, payload.data(), recordBytes) > 0)
@@ -214,7 +203,7 @@ void BenchLoopback(int recordBytes, long long records, int nodelay)
         vce_heartbeat();
         ++beats;
     }
-    double seconds = Now() - t0;
+    double seconds = NowMs() / 1000.0 - t0;
     printf("  (%lld heartbeats, %.0f us each)\n", beats,
            seconds * 1e6 / static_cast<double>(beats ? beats : 1));
     // The client's contexts leave Nagle on: bulk traffic then waits for the

@@ -9,20 +9,9 @@
 #include "protocol/GameCategories.h"
 #include "protocol/MessageConventions.h"
 #include "protocol/MvSocket.h"
+#include "bench/support/BenchMeasure.h"
 
 namespace {
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 class CCountingSink : public IMvSocketEvents {
 public:
@@ -111,14 +100,14 @@ int main()
 
     const int rounds = 200000;
     sink.events = 0;
-    const double t0 = Now();
+    const double t0 = NowMs() / 1000.0;
     for (int i = 0; i < rounds; ++i) {
         if (sock.OnGameMessage(bundle.data(), length) != 1) {
             printf("dispatch failed\n");
             return 1;
         }
     }
-    const double seconds = Now() - t0;
+    const double seconds = NowMs() / 1000.0 - t0;
     const double messages = static_cast<double>(rounds) * perBundle;
     printf("receive dispatcher: bundle of %d bytes, %d mixed messages (one nested bundle)\n", length, perBundle);
     printf("  %10.0f bundles/s  %12.0f messages/s  %7.1f ns/message  %8.1f MB/s  (events %lld, check %u)\n",

@@ -11,22 +11,17 @@
 
 #include "app/MainFrame.h"
 #include "app/MarivelBaseApp.h"
+#include "tests/support/TestProductApp.h"
 #include "app/scenes/BaseScene.h"
 #include "world/services/SceneServices.h"
 #include "world/services/StandInLog.h"
 
-class CFrameTestApp : public CMarivelBaseApp
+class CFrameTestApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
     enum { kRecSceneId = 90, kFailSceneId = 91, kRecMainSceneId = 92 };
 
-    CFrameTestApp() : CMarivelBaseApp("HBFrameTest") {}
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
-    DWORD GetServiceCode() override { return 1510001; }
-    DWORD GetServiceCodeAlt() override { return 1510002; }
-    const char* GetLoginServerHost() override { return "login.example"; }
-    int GetLoginServerPort() override { return 7000; }
+    CFrameTestApp() : CTestProductApp<CMarivelBaseApp>("HBFrameTest") {}
     CRuntimeClass* GetSceneClass(int sceneId) override;
 };
 

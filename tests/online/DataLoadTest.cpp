@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MarivelBaseApp.h"
+#include "tests/support/TestProductApp.h"
 #include "data/DataFileNames.h"
 #include "data/tables/DataTables.h"
 #include "engine/File.h"
@@ -10,16 +11,10 @@
 
 namespace
 {
-class CLoadApp : public CMarivelBaseApp
+class CLoadApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
-    CLoadApp() : CMarivelBaseApp("H10LoadTest") {}
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
-    DWORD GetServiceCode() override { return 1510001; }
-    DWORD GetServiceCodeAlt() override { return 1510002; }
-    const char* GetLoginServerHost() override { return "login.example"; }
-    int GetLoginServerPort() override { return 7000; }
+    CLoadApp() : CTestProductApp<CMarivelBaseApp>("H10LoadTest") {}
 };
 
 // Moves a generated file aside for the lifetime of the object.

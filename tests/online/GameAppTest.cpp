@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/MarivelBaseApp.h"
+#include "tests/support/TestProductApp.h"
 #include "app/scenes/GameScenes.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
@@ -11,16 +12,10 @@
 
 namespace
 {
-class CTestGameApp : public CMarivelBaseApp
+class CTestGameApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
-    CTestGameApp() : CMarivelBaseApp("H10GameTest") {}
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
-    DWORD GetServiceCode() override { return 1510001; }
-    DWORD GetServiceCodeAlt() override { return 1510002; }
-    const char* GetLoginServerHost() override { return "login.example"; }
-    int GetLoginServerPort() override { return 7000; }
+    CTestGameApp() : CTestProductApp<CMarivelBaseApp>("H10GameTest") {}
     void HandleGameMessage(const char* handler, SGameMessageRecord* record) override
     {
         handled.push_back(handler);

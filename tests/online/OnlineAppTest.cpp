@@ -8,6 +8,7 @@
 #include "net/TavrinOnlineGameBaseSocket.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
+#include "tests/support/TestProductApp.h"
 
 namespace
 {
@@ -77,23 +78,17 @@ public:
 const char* const kProduct = "H10OnlineTest";
 const char* const kLocalizeFile = "h10_online_localize.txt";
 
-class CTestOnlineApp : public CMMORPGBaseApp
+class CTestOnlineApp : public CTestProductApp<CMMORPGBaseApp>
 {
 public:
     CTestOnlineApp()
-        : CMMORPGBaseApp("H10OnlineTest"), localizeFile(kLocalizeFile), resourceDll(NULL), frameClass("H10 Online Test Frame"),
+        : CTestProductApp<CMMORPGBaseApp>("H10OnlineTest"), localizeFile(kLocalizeFile), resourceDll(NULL), frameClass("H10 Online Test Frame"),
           networkResult(0), failChatBlock(FALSE), disconnects(0), lastWhy(-1), lastReason(-1)
     {
         socket.sink = this;
     }
 
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
     CTavrinOnlineGameBaseSocket* GetSocket() override { return &socket; }
-    DWORD GetServiceCode() override { return 1510001; }
-    DWORD GetServiceCodeAlt() override { return 1510002; }
-    const char* GetLoginServerHost() override { return "login.example"; }
-    int GetLoginServerPort() override { return 7000; }
     const char* GetLocalizeFileName() override { return localizeFile; }
     const char* GetResourceDllName() override { return resourceDll; }
     const char* GetFrameClassName() override { return frameClass.c_str(); }

@@ -5,6 +5,7 @@
 
 #include "app/MMORPGBaseMainFrame.h"
 #include "app/MarivelBaseApp.h"
+#include "tests/support/TestProductApp.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 
@@ -18,16 +19,10 @@ int RecordFrameBox(HWND, const char* text, const char*, UINT)
     return IDOK;
 }
 
-class CStartApp : public CMarivelBaseApp
+class CStartApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
-    CStartApp() : CMarivelBaseApp("H10StartTest") {}
-    BOOL IsCodePageSwitch936() override { return FALSE; }
-    BOOL IsCodePageSwitchAlt() override { return FALSE; }
-    DWORD GetServiceCode() override { return 1510001; }
-    DWORD GetServiceCodeAlt() override { return 1510002; }
-    const char* GetLoginServerHost() override { return "login.example"; }
-    int GetLoginServerPort() override { return 7000; }
+    CStartApp() : CTestProductApp<CMarivelBaseApp>("H10StartTest") {}
     DWORD GetFramePeriod() override { return 16; }
     BOOL Render() override { return TRUE; }
 };
