@@ -389,6 +389,7 @@ BOOL CMainFrame::InitEngine(int* error)
 void CMainFrame::StartSound()
 {
     CSoundOptions& options = GetSoundOptions();
+    GetSoundManager().SetEffectOptions(options.locSoftware, options.algorithm3d);
     if (!options.deviceName.IsEmpty()) {
         GUID device;
         if (FindSoundDevice(options.deviceName, &device) && StartSoundOutput(&device))

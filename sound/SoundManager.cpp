@@ -13,7 +13,7 @@ const WORD kContinuousIds[] = {1792, 1793, 2306, 2307, 2321, 2322, 2824, 3328, 3
 CSoundManager::CSoundManager()
     : m_bRunning(FALSE), m_bBgmEnabled(FALSE), m_bgmVolume(0), m_bEffectsEnabled(FALSE),
       m_effectSwitchMs(0), m_effectVolume(0), m_level(1.0f), m_bOutput(TRUE), m_nBgm(0),
-      m_bOutputStarted(FALSE), m_bActive(TRUE), m_nTicks(0)
+      m_bOutputStarted(FALSE), m_bActive(TRUE), m_nTicks(0), m_nLocSoftware(0), m_nAlgorithm3d(0)
 {
     m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
     ZeroMemory(m_emitters, sizeof(m_emitters));

@@ -63,6 +63,15 @@ public:
     BOOL IsActive() const { return m_bActive; }
     void Shutdown();
 
+    // How positioned effects are mixed: in software or not, and the 3D algorithm.
+    void SetEffectOptions(int locSoftware, int algorithm3d)
+    {
+        m_nLocSoftware = locSoftware;
+        m_nAlgorithm3d = algorithm3d;
+    }
+    int GetLocSoftware() const { return m_nLocSoftware; }
+    int GetAlgorithm3d() const { return m_nAlgorithm3d; }
+
     // Music and effect switches of the sound options.
     void SetBgmEnabled(BOOL on) { m_bBgmEnabled = on; }
     void SetBgmVolume(float volume) { m_bgmVolume = volume; }
@@ -84,6 +93,8 @@ public:
     BOOL m_bOutputStarted;
     BOOL m_bActive;
     int m_nTicks;
+    int m_nLocSoftware;
+    int m_nAlgorithm3d;
 
 private:
     static const int kEmitterCount = 30;

@@ -511,6 +511,9 @@ TEST_F(FrameTest, SoundStartsOnTheNamedDeviceElseTheDefaultElseGoesSilent)
         options.musicControl = 1;
         options.effectsControl = 1;
         options.deviceName = row.device;
+        options.locSoftware = 1;
+        options.algorithm3d = 2;
+        GetSoundManager().SetEffectOptions(0, 0);
         CTestFrame frame;
         frame.m_bDeviceFound = row.found;
         frame.m_bNamedStarts = row.namedStarts;
@@ -519,6 +522,8 @@ TEST_F(FrameTest, SoundStartsOnTheNamedDeviceElseTheDefaultElseGoesSilent)
         StandInLogClear();
         frame.StartSound();
         EXPECT_EQ(row.log, StandInLog());
+        EXPECT_EQ(1, GetSoundManager().GetLocSoftware());
+        EXPECT_EQ(2, GetSoundManager().GetAlgorithm3d());
         ASSERT_EQ(row.box ? 1u : 0u, CBoxRecorder::s_boxes.size());
         if (row.box) {
             EXPECT_NE(std::string::npos, CBoxRecorder::s_boxes[0].text.find("Speakers"));
