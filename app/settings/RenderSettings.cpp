@@ -28,6 +28,18 @@ const int kOceanPresets[3][kOceanValueCount] = {
     {1, 2, 3, 3, 3, 4},
 };
 
+// The six ocean values as the profile names them, in the presets' order.
+struct SOceanKey
+{
+    const char* name;
+    int SGraphicSettings::*field;
+};
+const SOceanKey kOceanKeys[kOceanValueCount] = {
+    {"ocean_type", &SGraphicSettings::oceanType},       {"ocean_shoal", &SGraphicSettings::oceanShoal},
+    {"ocean_wave", &SGraphicSettings::oceanWave},       {"ocean_reflect", &SGraphicSettings::oceanReflect},
+    {"ocean_refract", &SGraphicSettings::oceanRefract}, {"ocean_sun", &SGraphicSettings::oceanSun},
+};
+
 // Device id ranges of the old NVIDIA adapters, inclusive.
 const WORD kOldNvidiaIds[][2] = {
     {0x0020, 0x0020}, {0x0028, 0x0029}, {0x002C, 0x002D}, {0x00A0, 0x00A0}, {0x0100, 0x0101},
@@ -307,12 +319,8 @@ void CGraphicOptions::ReadDisplayKeys()
     ReadInt(sec, "ocean_set", s.oceanSet);
     if (s.oceanSet >= 3)
     {
-        ReadInt(sec, "ocean_type", s.oceanType);
-        ReadInt(sec, "ocean_shoal", s.oceanShoal);
-        ReadInt(sec, "ocean_wave", s.oceanWave);
-        ReadInt(sec, "ocean_reflect", s.oceanReflect);
-        ReadInt(sec, "ocean_refract", s.oceanRefract);
-        ReadInt(sec, "ocean_sun", s.oceanSun);
+        for (const SOceanKey& key : kOceanKeys)
+            ReadInt(sec, key.name, s.*key.field);
     }
     else if (s.oceanSet >= 0)
     {
@@ -344,12 +352,8 @@ void CGraphicOptions::WriteDisplayKeys() const
     WriteInt(sec, "ocean_set", s.oceanSet);
     if (s.oceanSet >= 3)
     {
-        WriteInt(sec, "ocean_type", s.oceanType);
-        WriteInt(sec, "ocean_shoal", s.oceanShoal);
-        WriteInt(sec, "ocean_wave", s.oceanWave);
-        WriteInt(sec, "ocean_reflect", s.oceanReflect);
-        WriteInt(sec, "ocean_refract", s.oceanRefract);
-        WriteInt(sec, "ocean_sun", s.oceanSun);
+        for (const SOceanKey& key : kOceanKeys)
+            WriteInt(sec, key.name, s.*key.field);
     }
     WriteInt(sec, "seafov", s.seaFov);
     WriteInt(sec, "seafar", s.seaFar);
@@ -372,22 +376,14 @@ void CGraphicOptions::SetOceanPreset(int preset, const int* values)
     const int* v = (preset >= 0 && preset <= 2) ? kOceanPresets[preset] : values;
     if (v == NULL)
         return;
-    m_stored.oceanType = v[0];
-    m_stored.oceanShoal = v[1];
-    m_stored.oceanWave = v[2];
-    m_stored.oceanReflect = v[3];
-    m_stored.oceanRefract = v[4];
-    m_stored.oceanSun = v[5];
+    for (int i = 0; i < kOceanValueCount; ++i)
+        m_stored.*kOceanKeys[i].field = v[i];
 }
 
 void CGraphicOptions::GetOceanValues(int values[6]) const
 {
-    values[0] = m_stored.oceanType;
-    values[1] = m_stored.oceanShoal;
-    values[2] = m_stored.oceanWave;
-    values[3] = m_stored.oceanReflect;
-    values[4] = m_stored.oceanRefract;
-    values[5] = m_stored.oceanSun;
+    for (int i = 0; i < kOceanValueCount; ++i)
+        values[i] = m_stored.*kOceanKeys[i].field;
 }
 
 void CGraphicOptions::Apply(CGraphicDevice* device)

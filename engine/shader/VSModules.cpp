@@ -412,6 +412,20 @@ BOOL CDXVSModuleColor::DeclareInputs(CDXVertexShader* gen, SVSInputDecl* decls)
     return TRUE;
 }
 
+// Appends the instruction that takes one lighting term from its material
+// source: the material constant, or the diffuse or specular vertex colour when
+// the vertex has one.
+static void AppendMaterialSource(std::string* text, DWORD source, const char* material, const char* color1,
+                                 const char* color2, BOOL diffuseColor, BOOL specularColor)
+{
+    if (source == D3DMCS_MATERIAL)
+        *text += material;
+    else if (source == D3DMCS_COLOR1 && diffuseColor)
+        *text += color1;
+    else if (source == D3DMCS_COLOR2 && specularColor)
+        *text += color2;
+}
+
 BOOL CDXVSModuleColor::EmitCode(CDXVertexShader* gen, std::string* text)
 {
     const DWORD flags = gen->m_flags;
@@ -428,65 +442,17 @@ BOOL CDXVSModuleColor::EmitCode(CDXVertexShader* gen, std::string* text)
         return FALSE;
     const BOOL diffuseColor = HasDiffuse(gen), specularColor = HasSpecularColor(gen);
     *text += "mov r0,c0.xxxx\n";
-    switch ((flags >> 6) & 3)
-    {
-    case D3DMCS_MATERIAL:
-        *text += "mad r0,r9,c28,r0\n";
-        break;
-    case D3DMCS_COLOR1:
-        if (diffuseColor)
-            *text += "mad r0,r9,v5,r0\n";
-        break;
-    case D3DMCS_COLOR2:
-        if (specularColor)
-            *text += "mad r0,r9,v6,r0\n";
-        break;
-    }
-    switch ((flags >> 8) & 3)
-    {
-    case D3DMCS_MATERIAL:
-        *text += "mov r1,c27\nmad r0,r1,c29,r0\n";
-        break;
-    case D3DMCS_COLOR1:
-        if (diffuseColor)
-            *text += "mad r0,c27,v5,r0\n";
-        break;
-    case D3DMCS_COLOR2:
-        if (specularColor)
-            *text += "mad r0,c27,v6,r0\n";
-        break;
-    }
-    switch ((flags >> 12) & 3)
-    {
-    case D3DMCS_MATERIAL:
-        *text += "add r0,c31,r0\n";
-        break;
-    case D3DMCS_COLOR1:
-        if (diffuseColor)
-            *text += "add r0,v5,r0\n";
-        break;
-    case D3DMCS_COLOR2:
-        if (specularColor)
-            *text += "add r0,v6,r0\n";
-        break;
-    }
+    AppendMaterialSource(text, (flags >> 6) & 3, "mad r0,r9,c28,r0\n", "mad r0,r9,v5,r0\n",
+                         "mad r0,r9,v6,r0\n", diffuseColor, specularColor);
+    AppendMaterialSource(text, (flags >> 8) & 3, "mov r1,c27\nmad r0,r1,c29,r0\n", "mad r0,c27,v5,r0\n",
+                         "mad r0,c27,v6,r0\n", diffuseColor, specularColor);
+    AppendMaterialSource(text, (flags >> 12) & 3, "add r0,c31,r0\n", "add r0,v5,r0\n",
+                         "add r0,v6,r0\n", diffuseColor, specularColor);
     *text += "mov oD0,r0\n";
     if (specular)
     {
-        switch ((flags >> 10) & 3)
-        {
-        case D3DMCS_MATERIAL:
-            *text += "mul r0,r10,c30\n";
-            break;
-        case D3DMCS_COLOR1:
-            if (diffuseColor)
-                *text += "mul r0,r10,v5\n";
-            break;
-        case D3DMCS_COLOR2:
-            if (specularColor)
-                *text += "mul r0,r10,v6\n";
-            break;
-        }
+        AppendMaterialSource(text, (flags >> 10) & 3, "mul r0,r10,c30\n", "mul r0,r10,v5\n",
+                             "mul r0,r10,v6\n", diffuseColor, specularColor);
         *text += "mov oD1,r0\n";
     }
     return TRUE;

@@ -1142,8 +1142,10 @@ CStringT<XCHAR> CStringT<XCHAR>::Tokenize(PCXSTR pszTokens, int& iStart) const {
 // ---------------------------------------------------------------------------
 // Formatting and resources
 
+// The formatted text of a format and its arguments; a text longer than a
+// string may hold is refused as the framework refuses memory.
 template <typename XCHAR>
-void CStringT<XCHAR>::FormatV(PCXSTR pszFormat, va_list args) {
+static std::basic_string<XCHAR> FormatToText(const XCHAR* pszFormat, va_list args) {
     std::basic_string<XCHAR> out;
     if (pszFormat != NULL) {
         va_list ap;
@@ -1152,19 +1154,18 @@ void CStringT<XCHAR>::FormatV(PCXSTR pszFormat, va_list args) {
         va_end(ap);
     }
     if (out.size() > (size_t)kMaxStringLength) AfxThrowMemoryException();
+    return out;
+}
+
+template <typename XCHAR>
+void CStringT<XCHAR>::FormatV(PCXSTR pszFormat, va_list args) {
+    const std::basic_string<XCHAR> out = FormatToText(pszFormat, args);
     AssignCopy(out.data(), (int)out.size());
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::AppendFormatV(PCXSTR pszFormat, va_list args) {
-    std::basic_string<XCHAR> out;
-    if (pszFormat != NULL) {
-        va_list ap;
-        va_copy(ap, args);
-        FormatInto(out, pszFormat, &ap);
-        va_end(ap);
-    }
-    if (out.size() > (size_t)kMaxStringLength) AfxThrowMemoryException();
+    const std::basic_string<XCHAR> out = FormatToText(pszFormat, args);
     Append(out.data(), (int)out.size());
 }
 
