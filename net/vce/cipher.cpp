@@ -22,20 +22,6 @@ const SCodecLimits kRijndaelLimits = {16, 8168, 8184};
 // One frame's scratch; the kit runs on one thread.
 uint8_t s_frame[32768 + 16];
 
-inline uint32_t ReadU32(const char* p)
-{
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
-}
-
-inline void WriteU32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-
 // The cipher key of a Rijndael connection: every nibble of 10 or more
 // becomes nibble - 9, as the servers derive it.
 void RijndaelKey(const uint8_t* keyCopy, uint8_t out[16])
@@ -71,8 +57,8 @@ int EncodeFrame(conn_t* c, const SCodecLimits& lim, Cipher* (*setUp)(conn_t*))
     char* p = nullptr;
     int held = 0;
     sbuf_peek(&c->wb, &p, &held);
-    WriteU32(frame, static_cast<uint32_t>(l));
-    WriteU32(frame + 4, static_cast<uint32_t>(n));
+    VceWriteU32(frame, static_cast<uint32_t>(l));
+    VceWriteU32(frame + 4, static_cast<uint32_t>(n));
     memcpy(frame + kFrameHeaderBytes, p, n);
     memset(frame + kFrameHeaderBytes + n, 0, l - n);
     if (!cipher->Encrypt(frame + kFrameHeaderBytes, l))
@@ -90,8 +76,8 @@ int DecodeFrame(conn_t* c, const SCodecLimits& lim, Cipher* (*setUp)(conn_t*))
     sbuf_peek(&c->erb, &p, &held);
     if (held < kFrameHeaderBytes)
         return 0;
-    uint32_t l = ReadU32(p);
-    uint32_t n = ReadU32(p + 4);
+    uint32_t l = VceReadU32(p);
+    uint32_t n = VceReadU32(p + 4);
     if (l >= 0x80000000u)
         return VCE_ENEGATIVE;
     if (l > static_cast<uint32_t>(lim.maxFrameBytes))

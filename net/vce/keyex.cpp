@@ -16,20 +16,6 @@ const int kMaxNumberText = 1022;
 const unsigned kMinModulusBits = 512;
 const unsigned kMaxModulusBits = 4096;
 
-inline uint32_t ReadU32(const char* p)
-{
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
-}
-
-inline void WriteU32(char* p, uint32_t v)
-{
-    p[0] = static_cast<char>(v >> 24);
-    p[1] = static_cast<char>(v >> 16);
-    p[2] = static_cast<char>(v >> 8);
-    p[3] = static_cast<char>(v);
-}
-
 void CopyText(char* out, size_t capacity, const char* text, size_t length)
 {
     size_t n = std::min(length, capacity - 1);
@@ -64,8 +50,8 @@ int keyex_start_client(conn_t* c)
     char hello[kHelloBytes];
     int major = 0;
     vce_get_version(&major, nullptr, nullptr);
-    WriteU32(hello, static_cast<uint32_t>(major));
-    WriteU32(hello + 4, static_cast<uint32_t>(c->keyLength));
+    VceWriteU32(hello, static_cast<uint32_t>(major));
+    VceWriteU32(hello + 4, static_cast<uint32_t>(c->keyLength));
     if (sbuf_append(&c->ewb, hello, kHelloBytes) < 0)
         return vce_set_error(VCE_EFULL);
     c->keyexState = kVceKeyexHelloSent;
@@ -81,21 +67,21 @@ int vce_keyex_client(conn_t* c)
     sbuf_peek(&c->erb, &p, &held);
     if (held < kParamHeaderBytes)
         return 0;
-    if (ReadU32(p) != 0)
+    if (VceReadU32(p) != 0)
         return vce_set_error(VCE_EKEYEXREFUSED);
-    uint32_t gLen = ReadU32(p + 4);
+    uint32_t gLen = VceReadU32(p + 4);
     if (gLen > static_cast<uint32_t>(kMaxGeneratorText))
         return vce_set_error(VCE_EFULL);
     if (held < static_cast<int>(gLen) + kParamHeaderBytes)
         return 0;
     const char* gText = p + 8;
-    uint32_t pLen = ReadU32(p + 8 + gLen);
+    uint32_t pLen = VceReadU32(p + 8 + gLen);
     if (pLen > static_cast<uint32_t>(kMaxNumberText))
         return vce_set_error(VCE_EFULL);
     if (held < static_cast<int>(gLen + pLen) + kParamHeaderBytes)
         return 0;
     const char* pText = p + 12 + gLen;
-    uint32_t yLen = ReadU32(p + 12 + gLen + pLen);
+    uint32_t yLen = VceReadU32(p + 12 + gLen + pLen);
     if (yLen > static_cast<uint32_t>(kMaxNumberText))
         return vce_set_error(VCE_EFULL);
     const int total = static_cast<int>(gLen + pLen + yLen) + kParamHeaderBytes;
@@ -133,7 +119,7 @@ int vce_keyex_client(conn_t* c)
         return vce_set_error(VCE_EKEYEX);
     sbuf_consume(&c->erb, nullptr, total);
     char lengthWord[4];
-    WriteU32(lengthWord, static_cast<uint32_t>(ownHex.size()));
+    VceWriteU32(lengthWord, static_cast<uint32_t>(ownHex.size()));
     sbuf_append(&c->ewb, lengthWord, 4);
     sbuf_append(&c->ewb, ownHex.data(), static_cast<int>(ownHex.size()));
     c->keyexState = kVceKeyexDone;

@@ -6,26 +6,6 @@ namespace {
 const int kU16PayloadLimit = 65535;
 const int kU32PayloadLimit = 0x40000000;
 
-inline uint16_t ReadU16(const char* p)
-{
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
-    return static_cast<uint16_t>(b[0] << 8 | b[1]);
-}
-
-inline uint32_t ReadU32(const char* p)
-{
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
-    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
-}
-
-inline void WriteU32(char* p, uint32_t v)
-{
-    p[0] = static_cast<char>(v >> 24);
-    p[1] = static_cast<char>(v >> 16);
-    p[2] = static_cast<char>(v >> 8);
-    p[3] = static_cast<char>(v);
-}
-
 // Queues header then payload; room was checked by the caller, so both go or neither.
 int WriteFramed(conn_t* c, uint32_t serial, const char* header, int headerBytes, const char* data, int length,
                 bool headerFirst)
@@ -89,7 +69,7 @@ int vce_write_record_u32(conn_t* c, uint32_t serial, const char* data, int lengt
     if (static_cast<int64_t>(length) + 4 > room)
         return vce_set_error(VCE_EBUFSMALL);
     char header[4];
-    WriteU32(header, static_cast<uint32_t>(length));
+    VceWriteU32(header, static_cast<uint32_t>(length));
     return WriteFramed(c, serial, header, 4, data, length, true);
 }
 
@@ -120,7 +100,7 @@ int vce_read_record_u16(conn_t* c, uint32_t serial)
     sbuf_peek(&c->rb, &p, &held);
     if (held < 2)
         return 0;
-    int length = ReadU16(p);
+    int length = VceReadU16(p);
     if (held < length + 2)
         return 0;
     return Deliver(c, serial, p + 2, length, length + 2);
@@ -133,7 +113,7 @@ int vce_read_record_u32(conn_t* c, uint32_t serial)
     sbuf_peek(&c->rb, &p, &held);
     if (held < 4)
         return 0;
-    uint32_t length = ReadU32(p);
+    uint32_t length = VceReadU32(p);
     if (length > static_cast<uint32_t>(kU32PayloadLimit))
         return vce_set_error(VCE_ERANGE);
     if (static_cast<int64_t>(held) < static_cast<int64_t>(length) + 4)
@@ -171,7 +151,7 @@ int vce_put_u32(char* buffer, int position, int length, uint32_t value)
 {
     if (!buffer || position < 0 || static_cast<int64_t>(position) + 4 > length)
         return vce_set_error(VCE_EFULL);
-    WriteU32(buffer + position, value);
+    VceWriteU32(buffer + position, value);
     vce_set_error(0);
     return position + 4;
 }
@@ -189,7 +169,7 @@ int vce_get_u16(const char* buffer, int length, int position, uint16_t* value)
 {
     if (!buffer || position < 0 || position > length - 2)
         return vce_set_error(VCE_EFULL);
-    *value = ReadU16(buffer + position);
+    *value = VceReadU16(buffer + position);
     vce_set_error(0);
     return position + 2;
 }
@@ -198,7 +178,7 @@ int vce_get_u32(const char* buffer, int length, int position, uint32_t* value)
 {
     if (!buffer || position < 0 || position > length - 4)
         return vce_set_error(VCE_EFULL);
-    *value = ReadU32(buffer + position);
+    *value = VceReadU32(buffer + position);
     vce_set_error(0);
     return position + 4;
 }
@@ -218,15 +198,15 @@ int vce_get_count(const char* data, int available, uint32_t* high, uint32_t* cou
         if (available < 5)
             return vce_set_error(VCE_EPROTO_BADCOUNT);
         *high = 0;
-        *count = ReadU32(data + 1);
+        *count = VceReadU32(data + 1);
         vce_set_error(0);
         return 5;
     }
     if (b == 254) {
         if (available < 9)
             return vce_set_error(VCE_EPROTO_BADCOUNT);
-        *high = ReadU32(data + 1);
-        *count = ReadU32(data + 5);
+        *high = VceReadU32(data + 1);
+        *count = VceReadU32(data + 5);
         vce_set_error(0);
         return 9;
     }
@@ -242,12 +222,12 @@ int vce_put_count(char* out, uint64_t count)
     }
     if (count <= 0xFFFFFFFFull) {
         out[0] = static_cast<char>(253);
-        WriteU32(out + 1, static_cast<uint32_t>(count));
+        VceWriteU32(out + 1, static_cast<uint32_t>(count));
         return 5;
     }
     out[0] = static_cast<char>(254);
-    WriteU32(out + 1, static_cast<uint32_t>(count >> 32));
-    WriteU32(out + 5, static_cast<uint32_t>(count));
+    VceWriteU32(out + 1, static_cast<uint32_t>(count >> 32));
+    VceWriteU32(out + 5, static_cast<uint32_t>(count));
     return 9;
 }
 

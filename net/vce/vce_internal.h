@@ -13,6 +13,28 @@ const int kVceMaxSelectSockets = 64;
 const int kVceKeyexDone = 999;
 const int kVceKeyexHelloSent = 1;
 
+// Words on the wire are big-endian.
+inline uint16_t VceReadU16(const char* p)
+{
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
+    return static_cast<uint16_t>(b[0] << 8 | b[1]);
+}
+
+inline uint32_t VceReadU32(const char* p)
+{
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(p);
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
+}
+
+inline void VceWriteU32(void* out, uint32_t v)
+{
+    uint8_t* p = static_cast<uint8_t*>(out);
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
 struct tcpcontext_t {
     int listenFlag;
     SOCKET listenSocket;

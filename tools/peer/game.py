@@ -7,29 +7,15 @@ count, then each message with its depth, category and length:
   single bytes=N                     a record that is one message on its own
   error game bundle                  an entry runs past its record
 """
-import struct
+from gamebase import split_bundle
 
 CAT_BUNDLE = 99
 MAX_DEPTH = 16
 
 
-def _entries(payload):
-    out, pos = [], 1
-    while pos < len(payload):
-        if pos + 2 > len(payload):
-            return None
-        (n,) = struct.unpack(">H", payload[pos:pos + 2])
-        pos += 2
-        if pos + n > len(payload):
-            return None
-        out.append(payload[pos:pos + n])
-        pos += n
-    return out
-
-
 def _walk(message, depth, lines):
     if message and message[0] == CAT_BUNDLE and depth < MAX_DEPTH:
-        entries = _entries(message)
+        entries = split_bundle(message)
         if entries is None:
             lines.append("error game bundle")
             return
@@ -49,7 +35,7 @@ def describe(payload):
         lines = ["single bytes=%d" % len(payload)]
         _walk(payload, 0, lines)
         return lines
-    entries = _entries(payload)
+    entries = split_bundle(payload)
     lines = ["bundle bytes=%d entries=%d" % (len(payload), len(entries) if entries is not None else -1)]
     _walk(payload, 0, lines)
     return lines
