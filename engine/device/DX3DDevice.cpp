@@ -120,6 +120,11 @@ BOOL CDX3DDevice::Reset(BOOL recreate)
     NotifyLostDevice();
     if (!(recreate ? CreateDevice(NULL) : ResetDevice()))
         return FALSE;
+    return ResumeAfterReset();
+}
+
+BOOL CDX3DDevice::ResumeAfterReset()
+{
     ApplyAll();
     if (!NotifyResetDevice())
         return FALSE;
@@ -140,12 +145,7 @@ BOOL CDX3DDevice::RestoreDevice()
     if (FAILED(seam->Reset(m_pDevice, &m_presentParams)))
         return FALSE;
     ReadBackBufferDesc();
-    ApplyAll();
-    if (!NotifyResetDevice())
-        return FALSE;
-    if (!m_bWindowed && IsFullScreenGammaSupported())
-        SetGammaLevel(m_gammaLevel);
-    return TRUE;
+    return ResumeAfterReset();
 }
 
 void CDX3DDevice::Shutdown()

@@ -56,6 +56,9 @@ public:
     void AddDeviceObject(CDXDeviceMemory* object);
     void NotifyLostDevice();
     BOOL NotifyResetDevice();
+    // After a reset or recreation: states sent again, device objects told,
+    // the full-screen gamma restored.
+    BOOL ResumeAfterReset();
 
     // Window modes.
     BOOL ToggleScreenMode();

@@ -401,7 +401,6 @@ protected:
     void MirrorCheck();
     BOOL SetHemisphereLight(UINT index, const SDXLight& entry);
     BOOL SendLightEnable(UINT index, BOOL on);
-    void SendMaterialSource(DWORD* cached, D3DRENDERSTATETYPE state, DWORD value);
     void SendWholeConstantBlock();
     UINT GetMaxStages() const;
 

@@ -516,35 +516,30 @@ void CDXRenderState::UpdateAmbientConstant()
         SendConstants(kAmbientRegister, 1);
 }
 
-void CDXRenderState::SendMaterialSource(DWORD* cached, D3DRENDERSTATETYPE state, DWORD value)
-{
-    SetCachedValue(cached, state, value);
-}
-
 void CDXRenderState::SetDiffuseMaterialSource(D3DMATERIALCOLORSOURCE src)
 {
-    SendMaterialSource(&m_cache.diffuseSource, D3DRS_DIFFUSEMATERIALSOURCE, src);
+    SetCachedValue(&m_cache.diffuseSource, D3DRS_DIFFUSEMATERIALSOURCE, src);
     if (m_cache.generator)
         m_cache.generator->SetDiffuseMaterialSource(src);
 }
 
 void CDXRenderState::SetAmbientMaterialSource(D3DMATERIALCOLORSOURCE src)
 {
-    SendMaterialSource(&m_cache.ambientSource, D3DRS_AMBIENTMATERIALSOURCE, src);
+    SetCachedValue(&m_cache.ambientSource, D3DRS_AMBIENTMATERIALSOURCE, src);
     if (m_cache.generator)
         m_cache.generator->SetAmbientMaterialSource(src);
 }
 
 void CDXRenderState::SetSpecularMaterialSource(D3DMATERIALCOLORSOURCE src)
 {
-    SendMaterialSource(&m_cache.specularSource, D3DRS_SPECULARMATERIALSOURCE, src);
+    SetCachedValue(&m_cache.specularSource, D3DRS_SPECULARMATERIALSOURCE, src);
     if (m_cache.generator)
         m_cache.generator->SetSpecularMaterialSource(src);
 }
 
 void CDXRenderState::SetEmissiveMaterialSource(D3DMATERIALCOLORSOURCE src)
 {
-    SendMaterialSource(&m_cache.emissiveSource, D3DRS_EMISSIVEMATERIALSOURCE, src);
+    SetCachedValue(&m_cache.emissiveSource, D3DRS_EMISSIVEMATERIALSOURCE, src);
     if (m_cache.generator)
         m_cache.generator->SetEmissiveMaterialSource(src);
 }
