@@ -12,3 +12,6 @@ const UINT kDataFileCount = 111;
 BOOL GetDataFileName(UINT index, CString& path);
 // The same with the entry's conversion filled in (58 with 7: "0002/00000007.bin").
 BOOL FormatDataFileName(UINT index, CString& path, int value);
+// Whether a data file is there at all: a load that fails on a missing file
+// reports it apart from one that fails on a broken file.
+inline BOOL DataFileExists(LPCSTR path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }

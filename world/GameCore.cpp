@@ -21,7 +21,6 @@ const int kItemDataFile = 65;
 // tables, then indexed tables 0 to 11 (8 to 11 read table 0's file again).
 const int kMessageTableFiles[kMessageTableCount] = {5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 9, 9, 9, 9};
 
-BOOL FileExists(LPCSTR path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 }  // namespace
 
 CGameCore* GetGameCore() { return g_gameCore; }
@@ -100,7 +99,7 @@ BOOL CGameCore::Load() {
     }
     CString path;
     if (!GetDataFileName(kItemDataFile, path) || !m_itemData.Load(path))
-        return FailLoad(kItemDataFile, !FileExists(path));
+        return FailLoad(kItemDataFile, !DataFileExists(path));
     return TRUE;
 }
 
@@ -114,7 +113,7 @@ BOOL CGameCore::LoadDataTables() {
     if (m_tables.LoadDataTables(tablePath, busStopPath)) return TRUE;
     const SDataLoadFailure& failure = m_tables.GetLoadFailure();
     const CString& path = failure.dataFileIndex == CGameDataTables::kBusStopFileIndex ? busStopPath : tablePath;
-    return FailLoad(failure.dataFileIndex, !FileExists(path));
+    return FailLoad(failure.dataFileIndex, !DataFileExists(path));
 }
 
 BOOL CGameCore::LoadMessageTables() {
@@ -122,7 +121,7 @@ BOOL CGameCore::LoadMessageTables() {
         const int file = kMessageTableFiles[table];
         CString path;
         if (!GetDataFileName(file, path)) return FailLoad(file, TRUE);
-        if (!LoadMessageTable(GetMessageTable(table), path)) return FailLoad(file, !FileExists(path));
+        if (!LoadMessageTable(GetMessageTable(table), path)) return FailLoad(file, !DataFileExists(path));
     }
     return TRUE;
 }

@@ -35,7 +35,7 @@ BOOL CGameCore::LoadLandMarks() {
     CString path;
     if (!GetDataFileName(kLandMarkFile, path)) return FailLoad(kLandMarkFile, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return FailLoad(kLandMarkFile, GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES);
+    if (!pack.Open(path)) return FailLoad(kLandMarkFile, !DataFileExists(path));
     const DWORD count = pack.ReadDword();
     // A count that the file cannot hold is a damaged file, not a run of
     // empty marks.

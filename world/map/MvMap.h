@@ -142,6 +142,10 @@ private:
     void ResetState();
     void ApplyInstanceRecord(int table, BYTE mode, DWORD fieldId, DWORD key, LPCWSTR customName);
     BOOL Fail(int fileIndex, BOOL missing);
+    // Opens one of the map's data files; FALSE, with the failure recorded,
+    // when the file has no name or does not open.
+    template <class TPack>
+    BOOL OpenDataPack(int fileIndex, TPack& pack);
     BOOL ReadFieldRecord(CMemPack& pack, CMvField& field);
     void ComputeOpenSeaCells();
 

@@ -26,7 +26,6 @@ BOOL Fits(const CMemPack& pack, int count, DWORD recordBytes) {
     return (ULONGLONG)(DWORD)count * recordBytes <= (ULONGLONG)pack.GetRemaining();
 }
 
-BOOL FileExists(LPCSTR path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 // A field-id word where a section may begin; running out of data there ends
 // the file like its terminator would.
@@ -39,6 +38,14 @@ BOOL ReadSectionId(CMemPack& pack, DWORD& id) {
     return !pack.IsFailed();
 }
 }  // namespace
+
+template <class TPack>
+BOOL CMvMap::OpenDataPack(int fileIndex, TPack& pack) {
+    CString path;
+    if (!GetDataFileName(fileIndex, path)) return Fail(fileIndex, TRUE);
+    if (!pack.Open(path)) return Fail(fileIndex, !DataFileExists(path));
+    return TRUE;
+}
 
 BOOL CMvMap::ReadFieldRecord(CMemPack& pack, CMvField& field) {
     field.m_kind = pack.ReadDword();
@@ -73,10 +80,8 @@ BOOL CMvMap::ReadFieldRecord(CMemPack& pack, CMvField& field) {
 }
 
 BOOL CMvMap::LoadFieldTable() {
-    CString path;
-    if (!GetDataFileName(kFieldTableFile, path)) return Fail(kFieldTableFile, TRUE);
     CMemPackDecodeLocalizeFile pack;
-    if (!pack.Open(path)) return Fail(kFieldTableFile, !FileExists(path));
+    if (!OpenDataPack(kFieldTableFile, pack)) return FALSE;
 
     BOOL ok = TRUE;
     DWORD fieldCount = pack.ReadDword();
@@ -125,10 +130,8 @@ BOOL CMvMap::LoadFieldTable() {
 }
 
 BOOL CMvMap::LoadSeagullPaths() {
-    CString path;
-    if (!GetDataFileName(kSeagullFile, path)) return Fail(kSeagullFile, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(kSeagullFile, !FileExists(path));
+    if (!OpenDataPack(kSeagullFile, pack)) return FALSE;
 
     BOOL ok = TRUE;
     BOOL stopped = FALSE;
@@ -200,10 +203,8 @@ BOOL CMvMap::LoadSeagullPaths() {
 }
 
 BOOL CMvMap::LoadTownMaps() {
-    CString path;
-    if (!GetDataFileName(kTownMapFile, path)) return Fail(kTownMapFile, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(kTownMapFile, !FileExists(path));
+    if (!OpenDataPack(kTownMapFile, pack)) return FALSE;
 
     int sectionCount = pack.ReadInt();
     BOOL ok = !pack.IsFailed();
@@ -262,10 +263,8 @@ BOOL CMvMap::LoadTownMaps() {
 }
 
 BOOL CMvMap::LoadSeaGrids(int fileIndex) {
-    CString path;
-    if (!GetDataFileName(fileIndex, path)) return Fail(fileIndex, TRUE);
     CMemPackDecodeFile pack;
-    if (!pack.Open(path)) return Fail(fileIndex, !FileExists(path));
+    if (!OpenDataPack(fileIndex, pack)) return FALSE;
 
     BOOL ok = TRUE;
     int n = pack.ReadInt();
