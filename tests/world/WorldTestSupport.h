@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "world/GameCore.h"
+#include "world/affairs/AffairExecutor.h"
 
 // A file of the program folder ("broken/world/3_cut_record.bin").
 CString ProgramFile(const char* relative);
@@ -47,3 +48,27 @@ protected:
 
 // The manual game clock of the tests (milliseconds).
 extern volatile DWORD g_testClockMs;
+
+// Puts a handler into the affair table for one test and restores the entry
+// that was there.
+class CScopedAffairHandler {
+public:
+    CScopedAffairHandler(WORD id, PFN_AFFAIR handler, DWORD flags = 0) : m_id(id), m_had(FALSE) {
+        if (const SAffairEntry* previous = GetAffairTable().Find(id)) {
+            m_had = TRUE;
+            m_previous = *previous;
+        }
+        GetAffairTable().Set(id, handler, flags);
+    }
+    ~CScopedAffairHandler() {
+        if (m_had)
+            GetAffairTable().Set(m_id, m_previous.handler, m_previous.flags);
+        else
+            GetAffairTable().Remove(m_id);
+    }
+
+private:
+    WORD m_id;
+    BOOL m_had;
+    SAffairEntry m_previous;
+};

@@ -30,26 +30,10 @@ void ProbeAffair(SAffairContext& context) {
     g_probe.values[5] = context.args.ReadDword();
 }
 
-class CScopedProbe {
+// Puts the probe in place of an affair's handler, with a fresh record.
+class CScopedProbe : public CScopedAffairHandler {
 public:
-    CScopedProbe(WORD id, DWORD flags) : m_id(id) {
-        memset(&g_probe, 0, sizeof(g_probe));
-        const SAffairEntry* previous = GetAffairTable().Find(id);
-        m_had = previous != NULL;
-        if (m_had) m_previous = *previous;
-        GetAffairTable().Set(id, ProbeAffair, flags);
-    }
-    ~CScopedProbe() {
-        if (m_had)
-            GetAffairTable().Set(m_id, m_previous.handler, m_previous.flags);
-        else
-            GetAffairTable().Remove(m_id);
-    }
-
-private:
-    WORD m_id;
-    BOOL m_had;
-    SAffairEntry m_previous;
+    CScopedProbe(WORD id, DWORD flags) : CScopedAffairHandler(id, ProbeAffair, flags) { memset(&g_probe, 0, sizeof(g_probe)); }
 };
 
 class AffairExecutorTest : public CWorldTest {};

@@ -12,30 +12,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-// Puts a handler into the affair table for one test and restores the entry
-// that was there.
-class CScopedAffairHandler {
-public:
-    CScopedAffairHandler(WORD id, PFN_AFFAIR handler, DWORD flags = 0) : m_id(id), m_had(FALSE) {
-        if (const SAffairEntry* previous = GetAffairTable().Find(id)) {
-            m_had = TRUE;
-            m_previous = *previous;
-        }
-        GetAffairTable().Set(id, handler, flags);
-    }
-    ~CScopedAffairHandler() {
-        if (m_had)
-            GetAffairTable().Set(m_id, m_previous.handler, m_previous.flags);
-        else
-            GetAffairTable().Remove(m_id);
-    }
-
-private:
-    WORD m_id;
-    BOOL m_had;
-    SAffairEntry m_previous;
-};
-
 // Logs the affair, its object and its first argument word.
 void LogAffair(SAffairContext& context) {
     StandInLogAdd("Affair(%u,%d,%lu)", context.affairId, context.object ? context.object->GetID() : 0,
