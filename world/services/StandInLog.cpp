@@ -9,7 +9,14 @@ std::vector<std::string>& StandInLog() {
     return lines;
 }
 
+namespace {
+bool g_recording = true;
+}
+
+void StandInLogSetRecording(bool on) { g_recording = on; }
+
 void StandInLogAdd(const char* format, ...) {
+    if (!g_recording) return;
     char line[512];
     va_list args;
     va_start(args, format);

@@ -11,3 +11,6 @@ void StandInLogAdd(const char* format, ...);
 void StandInLogClear();
 // TRUE when a line equal to the text was logged.
 bool StandInLogHas(const std::string& line);
+// Recording is on for the tests; the program and the benchmarks switch it
+// off, so that calls made every frame cost nothing and keep nothing.
+void StandInLogSetRecording(bool on);
