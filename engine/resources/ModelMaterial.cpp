@@ -217,22 +217,31 @@ void ModulateStages(CDXRenderState* rs)
                     D3DTA_DIFFUSE);
 }
 
+// Binds layer k to stage 1 under two modulating stages. A layer the mesh
+// does not have, or fewer than two free stages, draws the mesh as stacked
+// layers instead (FALSE).
+BOOL ModulateByLayer(CDXModelLayeredMesh* mesh, CDXRenderState* rs, const SAnimationTime* time,
+                     CDXModelTextureTables* tables, UINT k, DWORD stage1AlphaOp)
+{
+    if (FreeStagesAndTextures(rs) < 2 || k >= mesh->GetLayerCount())
+    {
+        StackedLayers(mesh, rs, time, tables);
+        return FALSE;
+    }
+    BindLayer(mesh, tables, rs, time, k, 1);
+    SetTextureStageCount(rs, 2);
+    ModulateStages(rs);
+    rs->SetStageOps(1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, stage1AlphaOp, D3DTA_TEXTURE, D3DTA_CURRENT);
+    return TRUE;
+}
+
 void ShadingLayer(CDXModelLayeredMesh* mesh, CDXRenderState* rs, const SAnimationTime* time,
                   CDXModelTextureTables* tables)
 {
     const UINT n = mesh->GetLayerCount();
     const UINT k = mesh->m_specialLayers;
-    // A shading layer the mesh does not have draws as plain stacked layers.
-    if (FreeStagesAndTextures(rs) < 2 || k >= n)
-    {
-        StackedLayers(mesh, rs, time, tables);
+    if (!ModulateByLayer(mesh, rs, time, tables, k, D3DTOP_SELECTARG2))
         return;
-    }
-    BindLayer(mesh, tables, rs, time, k, 1);
-    SetTextureStageCount(rs, 2);
-    ModulateStages(rs);
-    rs->SetStageOps(1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG2, D3DTA_TEXTURE,
-                    D3DTA_CURRENT);
     const BOOL wasBlending = IsAlphaBlendOn(rs);
     BindAndDraw(mesh, tables, rs, time, 0);
     rs->SetAlphaBlendEnable(TRUE);
@@ -251,16 +260,8 @@ void OneModulatingLayer(CDXModelLayeredMesh* mesh, CDXRenderState* rs, const SAn
 {
     const UINT n = mesh->GetLayerCount();
     const UINT k = mesh->m_specialLayers & 0x0F;
-    if (FreeStagesAndTextures(rs) < 2 || k >= n)
-    {
-        StackedLayers(mesh, rs, time, tables);
+    if (!ModulateByLayer(mesh, rs, time, tables, k, D3DTOP_MODULATE))
         return;
-    }
-    BindLayer(mesh, tables, rs, time, k, 1);
-    SetTextureStageCount(rs, 2);
-    ModulateStages(rs);
-    rs->SetStageOps(1, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE,
-                    D3DTA_CURRENT);
     BlendPasses(rs);
     for (UINT layer = 0; layer < n; ++layer)
     {

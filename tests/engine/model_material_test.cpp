@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ protected:
         s_device->SetLightingEnable(FALSE);
         s_device->SetCullMode(D3DCULL_NONE);
         s_device->SetAlphaBlendEnable(FALSE);
+        s_device->SetFogEnable(FALSE);
         m_mesh.log = &m_log;
         m_tables.log = &m_log;
         for (int i = 0; i < 4; ++i)

@@ -209,9 +209,10 @@ TEST(ModelObjectTest, ReplacingModelDataAndTexturesKeepsReferencesRight)
     EXPECT_EQ(shared, object.SetModelData(other));
     EXPECT_EQ(1, shared->m_refCount);
     C3DResource::Release(other);
-    // Held only by the object: null, and the data is gone.
-    EXPECT_EQ(shared, object.SetModelData(shared));
+    // The other data was held only by the object: null.
+    EXPECT_EQ(NULL, object.SetModelData(shared));
     C3DResource::Release(shared);
+    // Now held only by the object: replacing it gives null and ends it.
     EXPECT_FALSE(destroyed);
     CTestModelData* third = ThreeNodeModel();
     EXPECT_EQ(NULL, object.SetModelData(third));
