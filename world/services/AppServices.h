@@ -5,8 +5,8 @@
 // asked, so that tests can check it.
 #pragma once
 
-#include "app/GameObject.h"
-#include "app/frame/OutlineCache.h"
+#include "world/GameObject.h"
+#include "world/OutlineCache.h"
 
 // A position or direction of four floats (w is 1.0 for positions).
 struct CPosition3D {
