@@ -5,7 +5,9 @@ Lists, for every top-level product folder, the folders it includes from, and
 fails (exit status 1) when
   - the graph has a cycle (the cycle is printed with one include per arrow),
   - a folder includes from a folder above it in the layer table below,
-  - a product folder is missing from the layer table.
+  - a product folder is missing from the layer table,
+  - a library of the product folders links a library of a higher layer, or
+    the link dependencies form a cycle (from the folders' CMakeLists.txt).
 Folders on one level may include each other as long as no cycle forms.
 
 Usage: include_graph.py [--root DIR]
@@ -98,6 +100,40 @@ def collect_edges(root, folders):
                     where = (os.path.relpath(path, root), number, match.group(2))
                     edges.setdefault((folder, to), []).append(where)
     return edges
+
+
+LIBRARY_CALL = re.compile(r"\b(mrv_folder_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)", re.S)
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "DIRS", "DEPS", "STATIC", "SHARED", "WIN32"}
+
+
+def collect_links(root, folders):
+    """{library: set(folders it is built from)} and {(library, dependency)}."""
+    homes, links = {}, set()
+    for folder in folders:
+        for directory, subdirs, files in os.walk(os.path.join(root, folder)):
+            if "CMakeLists.txt" not in files:
+                continue
+            with open(os.path.join(directory, "CMakeLists.txt"), encoding="utf-8") as handle:
+                text = re.sub(r"#.*", "", handle.read())
+            for call, arguments in LIBRARY_CALL.findall(text):
+                words = arguments.split()
+                if not words:
+                    continue
+                name = words[0]
+                if call == "mrv_folder_library":
+                    dirs = words[words.index("DIRS") + 1:words.index("DEPS")] if "DEPS" in words else words[2:]
+                    homes.setdefault(name, set()).update(d.split("/")[0] for d in dirs)
+                    deps = words[words.index("DEPS") + 1:] if "DEPS" in words else []
+                elif call in ("add_library", "add_executable"):
+                    homes.setdefault(name, set()).add(folder)
+                    continue
+                else:
+                    deps = words[1:]
+                for dep in deps:
+                    if dep not in LINK_KEYWORDS and dep != name:
+                        links.add((name, dep))
+    links = {(frm, to) for (frm, to) in links if to in homes}
+    return homes, links
 
 
 def find_cycles(nodes, edges):
@@ -205,6 +241,31 @@ def main():
             place = checked[(frm, to)][0]
             lines.append("    %s -> %s  (%s:%d %s)" % (frm, to, place[0], place[1], place[2]))
         failures.append("cycle %s:\n%s" % (" -> ".join(cycle), "\n".join(lines)))
+
+    homes, links = collect_links(root, folders)
+
+    def library_level(library):
+        return max(level.get(home, len(LAYERS)) for home in homes[library])
+
+    def allowed_link(frm, to):
+        return any((a, b) in ALLOWED for a in homes[frm] for b in homes[to])
+
+    print("Link dependencies of the product libraries:")
+    for library in sorted(homes, key=lambda name: (library_level(name), name)):
+        deps = sorted(to for (frm, to) in links if frm == library)
+        print("  %-11s (%s) -> %s" % (library, " ".join(sorted(homes[library])),
+                                     ", ".join(deps) if deps else "(nothing)"))
+    checked_links = {}
+    for frm, to in sorted(links):
+        if allowed_link(frm, to):
+            print("ALLOWED for now: %s links %s" % (frm, to))
+            continue
+        checked_links[(frm, to)] = [("CMakeLists.txt", 0, to)]
+        if library_level(to) > library_level(frm):
+            failures.append("%s (%s) links %s (%s), which is above it" %
+                            (frm, " ".join(sorted(homes[frm])), to, " ".join(sorted(homes[to]))))
+    for cycle in find_cycles(sorted(homes), checked_links):
+        failures.append("link cycle %s" % " -> ".join(cycle))
 
     for edge in sorted(ALLOWED):
         if edge not in edges:
