@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/MarivelApp.h"
+#include "app/settings/DisplayMode.h"
 #include "engine/device/DX3DDevice.h"
 #include "ui/WindowManager.h"
 #include "world/scene/BaseScene.h"
@@ -17,24 +18,15 @@ const UINT kMinimizeNoActivate = 7;
 
 int CMainFrame::PlaceOnAxis(BOOL rememberedEmpty, int remembered, int extent, int workStart, int workEnd)
 {
-    const int centred = workStart + std::max(0, (workEnd - workStart - extent) / 2);
-    if (rememberedEmpty)
-        return centred;
-    if (remembered + extent < workStart || remembered > workEnd)
-        return centred;
-    if (remembered < workStart)
-        return workStart;
-    if (remembered + extent > workEnd)
-        return std::max(workStart, workEnd - extent);
-    return remembered;
+    return PlaceOnWorkAreaAxis(rememberedEmpty, remembered, extent, workStart, workEnd);
 }
 
 RECT CMainFrame::PlaceWindow(const RECT& remembered, int width, int height, const RECT& workArea)
 {
-    const BOOL empty = ::IsRectEmpty(&remembered);
+    const POINT placed = PlaceWindowInWorkArea(remembered, width, height, workArea);
     RECT out;
-    out.left = PlaceOnAxis(empty, remembered.left, width, workArea.left, workArea.right);
-    out.top = PlaceOnAxis(empty, remembered.top, height, workArea.top, workArea.bottom);
+    out.left = placed.x;
+    out.top = placed.y;
     out.right = out.left + width;
     out.bottom = out.top + height;
     return out;
