@@ -1,8 +1,8 @@
 #include "app/GameMainFrame.h"
 
 #include "app/GameDevice.h"
-#include "app/GameScene.h"
 #include "app/GameWinApp.h"
+#include "world/scene/GameScene.h"
 
 namespace {
 
@@ -136,6 +136,7 @@ CGameScene* CGameMainFrame::CreateScene(CRuntimeClass* sceneClass, C3DDevice* de
         return NULL;
     }
     CGameScene* scene = static_cast<CGameScene*>(object);
+    scene->SetHost(this);
     if (!scene->Create(device, this, param)) {
         delete scene;
         return NULL;

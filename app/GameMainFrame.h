@@ -4,8 +4,9 @@
 // while a menu or move/size loop holds the thread (the idle timer).
 #pragma once
 
+#include "world/scene/GameScene.h"
+
 class C3DDevice;
-class CGameScene;
 
 // The program-wide frame layout: window or full screen, position and client size.
 struct SFrameLayout
@@ -21,7 +22,7 @@ SFrameLayout& GetFrameLayout();
 // x and y both negative keep the position and change only the size.
 void SetFrameLayout(BOOL fullScreen, int width, int height, int x, int y);
 
-class CGameMainFrame : public CFrameWnd
+class CGameMainFrame : public CFrameWnd, public ISceneHost
 {
     DECLARE_DYNCREATE(CGameMainFrame)
 

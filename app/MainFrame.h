@@ -3,9 +3,17 @@
 // cut-in interplay with the mouse and keyboard, the scene change with the
 // device-reset setting, the per-frame update and the drawing order of the
 // interface layers, the cursor, the window placement, the sound start, and
-// the exit command. Every subsystem reaches it through s_pInstance.
+// the exit command. The application reaches it through s_pInstance; the layers
+// below it never include it (the world state learns the in-world scene through
+// SetMainScene).
+// Sources by responsibility: MainFrame.cpp (construction, engine and sound
+// start, window messages), MainFrameInput.cpp (shortcuts, keyboard and mouse),
+// MainFrameChat.cpp, MainFrameScene.cpp (scene change and update),
+// MainFrameDraw.cpp (layers and cursor), MainFrameDisplay.cpp (placement and
+// display mode); the action table is ActionTable.cpp.
 #pragma once
 
+#include "app/ActionTable.h"
 #include "app/MMORPGBaseMainFrame.h"
 #include "scenes/KeyBindings.h"
 
@@ -15,18 +23,6 @@ class CChatWindow;
 class CMainScene;
 class CPrepareScene;
 struct SSceneParamRecord;
-
-// One entry of the action table (codes 11..136; 0..10 unused).
-struct SActionInfo
-{
-    WORD flags;   // 1 skill panel, 2 sea battle, 4 land battle
-    WORD hidden;  // 1: not offered in the assignment dialog
-    int name;     // text id; top bit set: menu command id; 0: none
-    UINT order;   // position in the assignment dialog
-};
-
-const SActionInfo* GetActionInfo(DWORD action);  // NULL outside 0..136
-const int kActionNameIsMenuCommand = static_cast<int>(0x80000000u);
 
 class CMainFrame : public CMMORPGBaseMainFrame
 {
@@ -177,6 +173,11 @@ protected:
     BOOL ChatWindowUsable() const;
     // The failed scene change: error box, minimise, orderly quit with -1.
     void OnSceneChangeFailed();
+    // Keeps the world state's main scene (SetMainScene) in step with the
+    // current scene: the leaving scene is withdrawn, an in-world scene that
+    // becomes current is set.
+    void WithdrawMainScene(CGameScene* leaving);
+    void PublishMainScene();
 
     CChatWindow* m_pChatWindow;
     DWORD m_nCaptureFlags;

@@ -4,7 +4,7 @@
 // behaviour is written.
 #pragma once
 
-#include "app/scenes/BaseScene.h"
+#include "world/scene/BaseScene.h"
 #include "world/services/SceneServices.h"
 
 class CLogoMovieScene : public CPrepareScene

@@ -42,20 +42,6 @@ BOOL IsListed(const CApp3DDeviceInfoList& list, const CApp3DDeviceInfo& entry)
             return TRUE;
     return FALSE;
 }
-
-int PlaceOnAxis(BOOL rememberedEmpty, int start, int extent, int workStart, int workEnd)
-{
-    const int centred = workStart + std::max(0, (workEnd - workStart - extent) / 2);
-    if (rememberedEmpty)
-        return centred;
-    if (start + extent < workStart || start > workEnd)
-        return centred;
-    if (start < workStart)
-        return workStart;
-    if (start + extent > workEnd)
-        return std::max(workStart, workEnd - extent);
-    return start;
-}
 }
 
 BOOL CApp3DDeviceInfo::IsSameMode(const CApp3DDeviceInfo& other) const
@@ -363,11 +349,25 @@ const CApp3DDeviceInfo* ChooseDisplayMode(const CApp3DDeviceInfoList& list, cons
     return rememberedFull ? rememberedFull : &list.GetHead();
 }
 
+int PlaceOnWorkAreaAxis(BOOL rememberedEmpty, int start, int extent, int workStart, int workEnd)
+{
+    const int centred = workStart + std::max(0, (workEnd - workStart - extent) / 2);
+    if (rememberedEmpty)
+        return centred;
+    if (start + extent < workStart || start > workEnd)
+        return centred;
+    if (start < workStart)
+        return workStart;
+    if (start + extent > workEnd)
+        return std::max(workStart, workEnd - extent);
+    return start;
+}
+
 POINT PlaceWindowInWorkArea(const RECT& remembered, int width, int height, const RECT& workArea)
 {
     const BOOL empty = remembered.right <= remembered.left || remembered.bottom <= remembered.top;
     POINT p;
-    p.x = PlaceOnAxis(empty, remembered.left, width, workArea.left, workArea.right);
-    p.y = PlaceOnAxis(empty, remembered.top, height, workArea.top, workArea.bottom);
+    p.x = PlaceOnWorkAreaAxis(empty, remembered.left, width, workArea.left, workArea.right);
+    p.y = PlaceOnWorkAreaAxis(empty, remembered.top, height, workArea.top, workArea.bottom);
     return p;
 }

@@ -93,3 +93,6 @@ const CApp3DDeviceInfo* ChooseDisplayMode(const CApp3DDeviceInfoList& list, cons
 // remembered rectangle: centred when that is empty or wholly outside, pushed
 // inside when it overlaps an edge.
 POINT PlaceWindowInWorkArea(const RECT& remembered, int width, int height, const RECT& workArea);
+// The same on one axis: the start of an extent placed from its remembered
+// start (ignored when the remembered rectangle is empty).
+int PlaceOnWorkAreaAxis(BOOL rememberedEmpty, int start, int extent, int workStart, int workEnd);

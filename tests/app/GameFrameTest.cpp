@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/GameMainFrame.h"
-#include "app/GameScene.h"
+#include "world/scene/GameScene.h"
 #include "app/GameWinApp.h"
 
 namespace {

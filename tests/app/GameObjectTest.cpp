@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/GameObject.h"
+#include "world/GameObject.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/MarivelBaseApp.h"
 #include "tests/support/TestProductApp.h"
-#include "app/scenes/BaseScene.h"
+#include "world/scene/BaseScene.h"
 #include "world/services/SceneServices.h"
 #include "world/services/StandInLog.h"
 

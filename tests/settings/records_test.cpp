@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frame/OutlineCache.h"
+#include "world/OutlineCache.h"
 #include "data/Checksum.h"
 #include "data/records/SceneParamTable.h"
 

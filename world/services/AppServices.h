@@ -1,12 +1,13 @@
 // Services of the application layer that the world state relies on. The game
-// object classes are the application's own; the rest the application does not
-// provide yet, so the world state carries minimal versions of them here. Each
+// object classes (world/GameObject.h) and the outline cache live in the world
+// state itself; the rest the application does not provide yet, so the world
+// state carries minimal versions of them here. Each
 // keeps only what the world state reads or writes and records what it is
 // asked, so that tests can check it.
 #pragma once
 
-#include "app/GameObject.h"
-#include "app/frame/OutlineCache.h"
+#include "world/GameObject.h"
+#include "world/OutlineCache.h"
 
 // A position or direction of four floats (w is 1.0 for positions).
 struct CPosition3D {

@@ -2,7 +2,6 @@
 
 #include "world/services/SceneServices.h"
 
-#include "app/MainFrame.h"
 #include "data/mempack/MemPack.h"
 #include "data/records/SceneParamTable.h"
 #include "world/services/CharacterServices.h"
@@ -56,11 +55,7 @@ void CMainScene::AttachCharacterObject(CMvCharacter* character) {
 void CMainScene::DetachCharacterObject(int id) { StandInLogAdd("DetachCharacterObject(%d)", id); }
 void CMainScene::RemoveShownName(int id) { StandInLogAdd("RemoveShownName(%d)", id); }
 
-CMainScene* GetMainScene() {
-    if (g_mainScene != NULL)
-        return g_mainScene;
-    return CMainFrame::s_pInstance != NULL ? CMainFrame::s_pInstance->GetMainScene() : NULL;
-}
+CMainScene* GetMainScene() { return g_mainScene; }
 void SetMainScene(CMainScene* scene) { g_mainScene = scene; }
 BOOL IsBlackoutShown() { return g_blackout; }
 BOOL IsWarpInFieldUnderway() { return g_warp; }

@@ -4,7 +4,7 @@
 // asked (StandInLog).
 #pragma once
 
-#include "app/scenes/BaseScene.h"
+#include "world/scene/BaseScene.h"
 
 class CMvCharacter;
 struct SSceneParamRecord;
@@ -79,8 +79,9 @@ public:
     int m_nParamDefault;
 };
 
-// The current in-world scene, or NULL outside the world scenes. A scene set
-// here (tests of the world state) is answered first, else the frame's.
+// The current in-world scene, or NULL outside the world scenes. The main
+// frame sets it whenever its scene changes; tests of the world state set
+// their own.
 CMainScene* GetMainScene();
 void SetMainScene(CMainScene* scene);
 

@@ -6,6 +6,18 @@
 
 class C3DDevice;
 class CGameMainFrame;
+class CGameScene;
+
+// What a scene asks of the frame that drives it. The frame is built above the
+// scenes, so it implements this interface and hands itself to every scene it
+// creates.
+class ISceneHost
+{
+public:
+    virtual ~ISceneHost() {}
+    // A flag of TRUE refuses the request.
+    virtual BOOL RequestScene(CGameScene* requester, BOOL flag, int sceneId, int param) = 0;
+};
 
 class CGameScene : public CObject
 {
@@ -48,9 +60,12 @@ public:
     virtual void OnWindowModeChanged(int first, int second);
 
     CGameMainFrame* GetFrame() const { return m_pFrame; }
+    // The frame creating the scene sets itself as the host before Create.
+    void SetHost(ISceneHost* host) { m_pHost = host; }
     // The usual way a scene asks for the next one.
     BOOL RequestSceneChange(int sceneId, int param) { return RequestChange(FALSE, sceneId, param); }
 
 protected:
     CGameMainFrame* m_pFrame;
+    ISceneHost* m_pHost;
 };

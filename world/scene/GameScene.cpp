@@ -1,10 +1,8 @@
-#include "app/GameScene.h"
-
-#include "app/GameMainFrame.h"
+#include "world/scene/GameScene.h"
 
 IMPLEMENT_DYNCREATE(CGameScene, CObject)
 
-CGameScene::CGameScene() : m_pFrame(NULL) {}
+CGameScene::CGameScene() : m_pFrame(NULL), m_pHost(NULL) {}
 
 CGameScene::~CGameScene() {}
 
@@ -40,9 +38,9 @@ BOOL CGameScene::PostRender(C3DDevice*) { return TRUE; }
 
 BOOL CGameScene::RequestChange(BOOL flag, int sceneId, int param)
 {
-    if (m_pFrame == NULL)
+    if (m_pFrame == NULL || m_pHost == NULL)
         return FALSE;
-    return m_pFrame->RequestScene(this, flag, sceneId, param);
+    return m_pHost->RequestScene(this, flag, sceneId, param);
 }
 
 BOOL CGameScene::OnKeyDown(UINT, UINT, UINT) { return FALSE; }

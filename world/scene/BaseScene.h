@@ -3,7 +3,7 @@
 // before the world (movies, login, selection).
 #pragma once
 
-#include "app/GameScene.h"
+#include "world/scene/GameScene.h"
 
 class CBaseScene : public CGameScene
 {

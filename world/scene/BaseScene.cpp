@@ -1,6 +1,6 @@
 #include "platform/pch.h"
 
-#include "app/scenes/BaseScene.h"
+#include "world/scene/BaseScene.h"
 
 IMPLEMENT_DYNCREATE(CBaseScene, CGameScene)
 IMPLEMENT_DYNCREATE(CPrepareScene, CBaseScene)

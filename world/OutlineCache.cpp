@@ -1,4 +1,4 @@
-#include "app/frame/OutlineCache.h"
+#include "world/OutlineCache.h"
 
 #include "data/Checksum.h"
 

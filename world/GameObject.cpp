@@ -1,4 +1,4 @@
-#include "app/GameObject.h"
+#include "world/GameObject.h"
 
 #include <vector>
 
