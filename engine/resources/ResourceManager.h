@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "data/FileRequest.h"
+#include "engine/FileRequest.h"
 #include "engine/File.h"
 #include "engine/device/LinkedList.h"
 #include "engine/objects/3DResource.h"
