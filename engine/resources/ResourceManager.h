@@ -106,7 +106,7 @@ private:
 // file source drives it: IsCancelled prunes the withdrawn requesters (TRUE when
 // none is left), ReadFile runs on the reader's worker, then OnFileLoaded or
 // OnFileError, and OnFinish ends it (it deletes itself there).
-class CResourceManager::CFileRequest : public IFileRequest, public CLinkedListItem
+class CResourceManager::CFileRequest final : public IFileRequest, public CLinkedListItem
 {
 public:
     CFileRequest(IResourceRequest* requester, CResourceTable* table, UINT id);

@@ -29,6 +29,7 @@ MODULES = [
     "fields", "landmarks", "item_data",
     "chara_parts",
     "texture",
+    "texture_bench",
 ]
 
 
