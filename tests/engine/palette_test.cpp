@@ -144,10 +144,8 @@ TEST_F(PaletteTest, AfterALossNumbersGoToWaitingThenNumberedThenBound)
     m.OnLostDevice(&m_device);
     for (size_t i = 0; i < expected.size(); ++i)
     {
-        if (i < 64)
-            EXPECT_EQ(static_cast<int>(i), expected[i]->number) << i;
-        else
-            EXPECT_EQ(SDevicePalette::kNoNumber, expected[i]->number) << i;
+        const WORD number = i < 64 ? static_cast<WORD>(i) : SDevicePalette::kNoNumber;
+        EXPECT_EQ(number, expected[i]->number) << i;
     }
     EXPECT_TRUE(List(m, CDXPaletteManager::kBound).empty());
     EXPECT_EQ(6u, List(m, CDXPaletteManager::kWaiting).size());

@@ -56,6 +56,12 @@ std::vector<BYTE> OneImage(WORD w, WORD h, DWORD format, BYTE paletteCode, BYTE 
     return b;
 }
 
+std::vector<BYTE> Truncated(std::vector<BYTE> bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
 // Loads through the creator's own checks.
 CTextureFile* Parse(const std::vector<BYTE>& bytes)
 {
@@ -142,8 +148,8 @@ TEST(TextureFileTest, HeaderChecksAndBrokenFilesAreRefused)
         {"version 0201", OneImage(4, 4, 21, 0xFF, 1, 0, "0201"), false},
         {"version 0300", OneImage(4, 4, 21, 0xFF, 1, 0, "0300"), false},
         {"word 12 not 0", OneImage(4, 4, 21, 0xFF, 1, 0, "0200", 1), false},
-        {"no image", std::vector<BYTE>(OneImage(4, 4, 21, 0xFF, 1, 0).begin(),
-                                       OneImage(4, 4, 21, 0xFF, 1, 0).begin() + 16), false},
+        {"header only", Truncated(OneImage(4, 4, 21, 0xFF, 1, 0), 16), false},
+        {"record cut short", Truncated(OneImage(4, 4, 21, 0xFF, 1, 0), 0x18 + 8), false},
         {"unknown format", OneImage(4, 4, 99, 0xFF, 1, 0), false},
         {"P8 without palette", OneImage(4, 4, 41, 0xFF, 1, 1), false},
     };

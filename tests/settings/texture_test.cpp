@@ -134,6 +134,33 @@ TEST(TextureTest, ImageChoicePrefersSupportedDxtThenP8ThenA8R8G8B8)
     EXPECT_EQ(-1, ChooseTextureImage(formats, 4, FALSE, NULL));
 }
 
+TEST(TextureTest, OversizedImagesAreRefusedBeforeAnythingIsAllocated)
+{
+    // 65535 x 65535 x 4 bytes wraps a 32-bit size; many levels of many frames
+    // would too. Each is refused instead of writing past a short buffer.
+    static const BYTE kPixel[4] = {0, 0, 0, 0};
+    struct Case
+    {
+        WORD width, height;
+        int levels, frames;
+    } cases[] = {{65535, 65535, 1, 0}, {65535, 65535, 16, 0}, {8192, 8192, 14, 255}};
+    for (const Case& c : cases)
+    {
+        SXFT2SourceImage image;
+        image.width = c.width;
+        image.height = c.height;
+        image.format = c.frames ? D3DFMT_P8 : D3DFMT_A8R8G8B8;
+        image.levels = c.levels;
+        image.frames = c.frames;
+        image.palette = kPixel;
+        image.paletteCount = 1;
+        image.levelData.assign(static_cast<size_t>(c.levels) * (c.frames ? c.frames : 1), kPixel);
+        std::vector<BYTE> out;
+        EXPECT_FALSE(ConvertTextureImages({image}, D3DFMT_A8R8G8B8, &out)) << c.width << " " << c.levels;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 // The game's texture creator on the real device, over the generated samples.
 namespace
 {
@@ -242,7 +269,9 @@ TEST_F(GameTextureCreatorTest, DxtIsKeptAndPalettedImagesAreConverted)
         for (UINT f = 0; f < 3; ++f)
         {
             if (c.middle[f] != 0)
+            {
                 EXPECT_EQ(c.middle[f], Pixel(texture, f, 10, 6)) << c.sample << " frame " << f;
+            }
         }
         m_creator.Destroy(texture);
     }
