@@ -256,7 +256,7 @@ TEST_F(GameTextureCreatorTest, DxtIsKeptAndPalettedImagesAreConverted)
         {"dxt1_flat", D3DFMT_DXT1, 0, {0}},
         {"dxt3_flat", D3DFMT_DXT3, 0, {0}},
         {"mftf_dxt5_first", D3DFMT_DXT5, 0, {0}},
-        {"mftf_p8_first", D3DFMT_A8R8G8B8, 0, {0xFFFF0000}},
+        {"mftf_p8_first", D3DFMT_A8R8G8B8, 1, {0xFFFF0000}},  // one palette: one frame
         {"p8_frames", D3DFMT_A8R8G8B8, 3, {0xFFFF0000, 0xFF0000FF, 0xFF000000}},
         {"argb_chain", D3DFMT_A8R8G8B8, 0, {0xFF00FF00}},
     };
