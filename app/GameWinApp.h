@@ -6,7 +6,7 @@
 #pragma once
 
 #include "data/FileReadRequest.h"
-#include "data/FileRequest.h"
+#include "engine/FileRequest.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/resources/ResourceManager.h"
 

@@ -387,8 +387,11 @@ void CMarivelBaseApp::RequestFile(UINT id, IFileRequest* requester)
     if (requester == NULL)
         return;
     if (m_bAsyncFileReads) {
-        if (requester->IsCancelled(id))
+        // A request nobody wants any more still ends with its one OnFinish.
+        if (requester->IsCancelled(id)) {
+            requester->OnFinish(id);
             return;
+        }
         if (QueueFileRead(id, requester))
             return;
         requester->OnFileError(id, 1);

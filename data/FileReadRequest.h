@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "data/FileRequest.h"
+#include "engine/FileRequest.h"
 
 class CFileReadRequest
 {

@@ -64,7 +64,7 @@ void PutU32(std::vector<BYTE>& b, size_t at, DWORD v)
 
 int LevelExtent(int size, int level)
 {
-    const int v = size >> level;
+    const int v = level >= 31 ? 0 : size >> level;
     return v < 1 ? 1 : v;
 }
 
@@ -74,7 +74,7 @@ int FrameCount(const SXFT2SourceImage& image)
 }
 
 // The source pixel as blue, green, red, alpha.
-void SourcePixel(const SXFT2SourceImage& image, const BYTE* data, size_t i, BYTE bgra[4])
+void SourcePixel(const SXFT2SourceImage& image, const BYTE* palette, const BYTE* data, size_t i, BYTE bgra[4])
 {
     if (image.format == D3DFMT_A8R8G8B8)
     {
@@ -82,12 +82,12 @@ void SourcePixel(const SXFT2SourceImage& image, const BYTE* data, size_t i, BYTE
         return;
     }
     const int index = data[i];
-    if (index >= image.paletteCount || image.palette == NULL)
+    if (index >= image.paletteCount || palette == NULL)
     {
         bgra[0] = bgra[1] = bgra[2] = bgra[3] = 0;
         return;
     }
-    const BYTE* rgba = image.palette + index * 4;
+    const BYTE* rgba = palette + index * 4;
     bgra[0] = rgba[2];
     bgra[1] = rgba[1];
     bgra[2] = rgba[0];
@@ -100,15 +100,17 @@ BYTE AddClamped(int value, int add)
     return static_cast<BYTE>(v > 255 ? 255 : v);
 }
 
-void ConvertLevel(const SXFT2SourceImage& image, const BYTE* src, int w, int h, D3DFORMAT target, BYTE* dst)
+void ConvertLevel(const SXFT2SourceImage& image, int frame, const BYTE* src, int w, int h, D3DFORMAT target,
+                  BYTE* dst)
 {
+    const BYTE* palette = image.framePalettes.empty() ? image.palette : image.framePalettes[frame];
     for (int y = 0; y < h; ++y)
     {
         for (int x = 0; x < w; ++x)
         {
             const size_t i = static_cast<size_t>(y) * w + x;
             BYTE p[4];
-            SourcePixel(image, src, i, p);
+            SourcePixel(image, palette, src, i, p);
             const int m = kBayer4[(h - y) & 3][x & 3];
             if (target == D3DFMT_A8R8G8B8)
             {
@@ -215,31 +217,44 @@ BOOL ConvertTextureImages(const std::vector<SXFT2SourceImage>& images, D3DFORMAT
             return FALSE;
         if (image.levelData.size() != static_cast<size_t>(FrameCount(image) * image.levels))
             return FALSE;
+        if (!image.framePalettes.empty() &&
+            image.framePalettes.size() != static_cast<size_t>(FrameCount(image)))
+            return FALSE;
     }
+    if (images.size() > kMaxConvertedTextureBytes / 4)
+        return FALSE;
 
-    // Headers first, then every level of every frame of every image.
+    // Headers first, then every level of every frame of every image. The sizes
+    // are summed in 64 bits and bounded before anything is allocated.
     const DWORD n = static_cast<DWORD>(images.size());
     std::vector<DWORD> headerAt(n);
-    DWORD at = kContainerHeaderBytes + 4 * n;
+    unsigned long long at = kContainerHeaderBytes + 4ull * n;
     for (DWORD k = 0; k < n; ++k)
     {
-        headerAt[k] = at;
-        at += kImageHeaderFixedBytes + 4 * FrameCount(images[k]) * images[k].levels;
+        if (at > kMaxConvertedTextureBytes)
+            return FALSE;
+        headerAt[k] = static_cast<DWORD>(at);
+        at += kImageHeaderFixedBytes + 4ull * FrameCount(images[k]) * images[k].levels;
     }
     std::vector<DWORD> dataAt;
     for (const SXFT2SourceImage& image : images)
         for (int f = 0; f < FrameCount(image); ++f)
             for (int l = 0; l < image.levels; ++l)
             {
-                dataAt.push_back(at);
-                at += LevelExtent(image.width, l) * LevelExtent(image.height, l) * bpp + 1;
+                if (at > kMaxConvertedTextureBytes)
+                    return FALSE;
+                dataAt.push_back(static_cast<DWORD>(at));
+                at += static_cast<unsigned long long>(LevelExtent(image.width, l)) * LevelExtent(image.height, l) *
+                          bpp + 1;
             }
+    if (at > kMaxConvertedTextureBytes)
+        return FALSE;
 
     std::vector<BYTE>& b = *out;
-    b.assign(at, 0);
+    b.assign(static_cast<size_t>(at), 0);
     memcpy(&b[0], "XFTX", 4);
     memcpy(&b[4], "0200", 4);
-    PutU32(b, 8, at);
+    PutU32(b, 8, static_cast<DWORD>(at));
     PutU32(b, 12, 0);
     PutU32(b, 16, n);
     size_t level = 0;
@@ -260,7 +275,7 @@ BOOL ConvertTextureImages(const std::vector<SXFT2SourceImage>& images, D3DFORMAT
             for (int l = 0; l < image.levels; ++l, ++slot, ++level)
             {
                 PutU32(b, h + kImageHeaderFixedBytes + 4 * slot, dataAt[level] - h);
-                ConvertLevel(image, image.levelData[slot], LevelExtent(image.width, l),
+                ConvertLevel(image, f, image.levelData[slot], LevelExtent(image.width, l),
                              LevelExtent(image.height, l), target, &b[dataAt[level]]);
             }
     }

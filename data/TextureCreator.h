@@ -53,12 +53,17 @@ struct SXFT2SourceImage
     int frames;           // 0 for a single image
     const BYTE* palette;  // P8: entries of red, green, blue, alpha
     int paletteCount;     // at most 256; missing entries are transparent black
+    // P8 with frames: one palette per frame (same layout); empty: palette for all.
+    std::vector<const BYTE*> framePalettes;
     // Per frame, per level (frames of 0 count as one; only P8 images have frames).
     std::vector<const BYTE*> levelData;
 };
 
 // Builds a new container of the images in the target format. FALSE for a
-// source format or target it cannot convert, or inconsistent images.
+// source format or target it cannot convert, inconsistent images, or a
+// container that would exceed kMaxConvertedTextureBytes.
+const unsigned long long kMaxConvertedTextureBytes = 256ull * 1024 * 1024;
+
 BOOL ConvertTextureImages(const std::vector<SXFT2SourceImage>& images, D3DFORMAT target,
                           std::vector<BYTE>* out);
 

@@ -84,3 +84,13 @@ HRESULT CDeviceSeam::Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp)
 {
     return device->Reset(pp);
 }
+
+HRESULT CDeviceSeam::SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries)
+{
+    return device->SetPaletteEntries(number, entries);
+}
+
+HRESULT CDeviceSeam::SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number)
+{
+    return device->SetCurrentTexturePalette(number);
+}

@@ -56,6 +56,9 @@ public:
     virtual HRESULT GetCreatedDeviceCaps(IDirect3DDevice9* device, D3DCAPS9* caps);
     virtual HRESULT TestCooperativeLevel(IDirect3DDevice9* device);
     virtual HRESULT Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp);
+    // Texture palettes (the palette manager's uploads and binds).
+    virtual HRESULT SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries);
+    virtual HRESULT SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number);
 
     // Told of every state the render-state cache sends to the device
     // (index: stage, sampler, light or register; type: the state type).

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/resources/ResourceManager.h"
+#include "engine/texture/Texture.h"
 
 class C3DDevice;
 
@@ -21,14 +22,21 @@ private:
     C3DDevice* m_pDevice;
 };
 
-// Texture creator: besides the device it keeps a switch of its format choice
-// (on from the start), a sorted map of its own and one further value.
-class CMvTextureCreator : public CGameResourceCreator
+// The game's texture creator. Of a container it takes the first DXT encoding
+// the device accepts (unless the format switch is off), else the first P8, else
+// the first A8R8G8B8 image; DXT images are kept as they are, P8 and A8R8G8B8
+// images are converted to the 16- or 32-bit format that suits the device and
+// the texture-size setting while the file is read. It also keeps a sorted map
+// of its own and one further value.
+class CMvTextureCreator : public CTextureCreator
 {
 public:
     CMvTextureCreator() : m_bFormatSwitch(TRUE), m_nLastValue(0) {}
 
-    BOOL m_bFormatSwitch;
+    BOOL ReadFile(IFile* file, CRefBuffer* out) override;
+    int SelectFormatEntry(const SMFTFHeader* header) override;
+
+    BOOL m_bFormatSwitch;  // FALSE: DXT encodings are never chosen
     std::map<UINT, UINT> m_sorted;
     int m_nLastValue;
 };

@@ -55,6 +55,7 @@ BOOL CDX3DDevice::Create(HWND frame, HWND view, CDX3DDeviceRequirement* req, DWO
         gen.AddModule(new CDXVSModuleColor);
     }
     gen.Create(this);
+    m_paletteManager.Create(this);
     return TRUE;
 }
 

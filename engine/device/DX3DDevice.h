@@ -9,6 +9,7 @@
 #include "engine/device/RenderState.h"
 #include "engine/objects/ViewFrustum.h"
 #include "engine/shader/VertexShader.h"
+#include "engine/texture/PaletteManager.h"
 
 class CCamera;
 
@@ -69,6 +70,7 @@ public:
     static LRESULT CALLBACK ViewWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     CDXVertexShader& GetVertexShaderGenerator() { return m_vertexShader; }
+    CDXPaletteManager& GetPaletteManager() { return m_paletteManager; }
 
     WNDPROC m_pfnPrevFrameProc;
     WNDPROC m_pfnPrevViewProc;
@@ -79,6 +81,7 @@ public:
     DWORD m_clearFlags;
     D3DCOLOR m_clearColor;
     CDXVertexShader m_vertexShader;
+    CDXPaletteManager m_paletteManager;  // 64 palette numbers
     int m_gammaLevel;
 
 private:

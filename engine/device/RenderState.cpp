@@ -2,6 +2,7 @@
 
 #include "engine/DeviceSeam.h"
 #include "engine/shader/VertexShader.h"
+#include "engine/texture/Texture.h"
 
 namespace
 {
@@ -95,6 +96,11 @@ void CDXTextureLayer::SetD3DTexture(IDirect3DBaseTexture9* newTexture)
     if (texture)
         texture->Release();
     texture = newTexture;
+}
+
+void CDXTextureLayer::SetTexture(CDXTexture* engineTexture, UINT image)
+{
+    SetD3DTexture(engineTexture ? engineTexture->GetTexture(image) : NULL);
 }
 
 BOOL CDXTextureLayer::UsesTexture() const

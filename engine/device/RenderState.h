@@ -157,6 +157,8 @@ struct SDXLightSet
     SDXLight lights[kMaxLights];
 };
 
+class CDXTexture;
+
 // One texture stage's settings, sent by ApplyTextureLayers.
 class CDXTextureLayer
 {
@@ -173,6 +175,8 @@ public:
     void SetTransform(DWORD flags, const D3DXMATRIX& m);
     // The layer keeps one reference to the texture (NULL releases it).
     void SetD3DTexture(IDirect3DBaseTexture9* texture);
+    // The Direct3D texture of one image of an engine texture (NULL releases).
+    void SetTexture(CDXTexture* texture, UINT image);
     // TRUE when the colour or alpha operation reads a texture argument.
     BOOL UsesTexture() const;
 

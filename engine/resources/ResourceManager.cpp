@@ -1,5 +1,7 @@
 #include "engine/resources/ResourceManager.h"
 
+#include <stdlib.h>
+
 C3DResource* CResourceCreator::Create(IFile* file)
 {
     CRefBuffer bytes;
@@ -138,4 +140,205 @@ C3DResource* CResourceManager::Acquire(UINT kind, UINT id)
     C3DResource* resource = table.InsertFromFile(id, file);
     m_pFiles->CloseFile(file);
     return resource;
+}
+
+void CResourceManager::Request(UINT kind, UINT id, IResourceRequest* requester)
+{
+    if (requester == NULL)
+        return;
+    if (!m_pTables || kind >= m_kindCount || !m_pFiles || !m_pTables[kind].m_pCreator)
+    {
+        requester->OnFailed(id, IResourceRequest::kFailedCreate);
+        requester->OnFinish(id);
+        return;
+    }
+    CResourceTable& table = m_pTables[kind];
+    if (C3DResource* found = table.Find(id))
+    {
+        found->AddRef();
+        requester->OnLoaded(found);
+        requester->OnFinish(id);
+        return;
+    }
+    if (CFileRequest* pending = FindPendingRequest(kind, id))
+    {
+        pending->AddRequester(requester);
+        return;
+    }
+    CFileRequest* request = new (std::nothrow) CFileRequest(requester, &table, id);
+    if (request == NULL)
+    {
+        requester->OnFailed(id, IResourceRequest::kFailedNoMemory);
+        requester->OnFinish(id);
+        return;
+    }
+    m_pendingTail.InsertBefore(request);
+    m_pFiles->RequestFile(id, request);
+}
+
+void CResourceManager::Cancel(UINT kind, IResourceRequest* requester)
+{
+    Withdraw(&kind, requester);
+}
+
+void CResourceManager::CancelAll(IResourceRequest* requester)
+{
+    Withdraw(NULL, requester);
+}
+
+void CResourceManager::Withdraw(const UINT* kind, IResourceRequest* requester)
+{
+    CLinkedListItem* item = m_pendingHead.m_pNext;
+    while (item && item != &m_pendingTail)
+    {
+        // OnFinish may end other requests; find the next one first.
+        CLinkedListItem* next = item->m_pNext;
+        CFileRequest* request = static_cast<CFileRequest*>(item);
+        if (kind == NULL || request->m_pTable->m_kind == *kind)
+            request->RemoveRequester(requester);
+        item = next;
+    }
+}
+
+CResourceManager::CFileRequest* CResourceManager::FindPendingRequest(UINT kind, UINT id) const
+{
+    for (CLinkedListItem* item = m_pendingHead.m_pNext; item && item != &m_pendingTail; item = item->m_pNext)
+    {
+        CFileRequest* request = static_cast<CFileRequest*>(item);
+        if (request->m_pTable->m_kind == kind && request->m_id == id && request->HasRequesters())
+            return request;
+    }
+    return NULL;
+}
+
+//---------------------------------------------------------------------------
+// File requests
+
+namespace
+{
+CResourceManager::PFNALLOCREQUEST g_pfnAllocRequest = NULL;
+
+// Ends one registration of each requester of a list taken out of its request,
+// so that callbacks that request or cancel again never see it half-walked.
+void FinishAll(std::list<IResourceRequest*>& requesters, UINT id, int reason, BOOL skipCancelled)
+{
+    for (IResourceRequest* requester : requesters)
+    {
+        if (!(skipCancelled && requester->IsCancelled(id)))
+            requester->OnFailed(id, reason);
+        requester->OnFinish(id);
+    }
+    requesters.clear();
+}
+}  // namespace
+
+void CResourceManager::SetRequestAllocator(PFNALLOCREQUEST allocate)
+{
+    g_pfnAllocRequest = allocate;
+}
+
+void* CResourceManager::CFileRequest::operator new(size_t bytes, const std::nothrow_t&) noexcept
+{
+    return g_pfnAllocRequest ? g_pfnAllocRequest(bytes) : malloc(bytes);
+}
+
+void CResourceManager::CFileRequest::operator delete(void* p) noexcept
+{
+    free(p);
+}
+
+CResourceManager::CFileRequest::CFileRequest(IResourceRequest* requester, CResourceTable* table, UINT id)
+    : m_pTable(table), m_id(id)
+{
+    m_requesters.push_back(requester);
+}
+
+void CResourceManager::CFileRequest::AddRequester(IResourceRequest* requester)
+{
+    for (IResourceRequest* listed : m_requesters)
+        if (listed == requester)
+        {
+            requester->OnFinish(m_id);
+            return;
+        }
+    m_requesters.push_back(requester);
+}
+
+void CResourceManager::CFileRequest::RemoveRequester(IResourceRequest* requester)
+{
+    for (std::list<IResourceRequest*>::iterator it = m_requesters.begin(); it != m_requesters.end();)
+    {
+        if (*it != requester)
+        {
+            ++it;
+            continue;
+        }
+        it = m_requesters.erase(it);
+        requester->OnFinish(m_id);
+    }
+}
+
+BOOL CResourceManager::CFileRequest::IsCancelled(UINT id)
+{
+    for (std::list<IResourceRequest*>::iterator it = m_requesters.begin(); it != m_requesters.end();)
+    {
+        IResourceRequest* requester = *it;
+        if (!requester->IsCancelled(id))
+        {
+            ++it;
+            continue;
+        }
+        it = m_requesters.erase(it);
+        requester->OnFinish(id);
+    }
+    return m_requesters.empty();
+}
+
+BOOL CResourceManager::CFileRequest::ReadFile(UINT, IFile* file, CRefBuffer* data)
+{
+    return m_pTable->ReadFile(file, data);
+}
+
+void CResourceManager::CFileRequest::OnFileLoaded(UINT id, CRefBuffer* data)
+{
+    std::list<IResourceRequest*> requesters;
+    requesters.swap(m_requesters);
+    C3DResource* resource = m_pTable->Find(id);
+    if (resource)
+        resource->AddRef();
+    else if (data)
+        resource = m_pTable->InsertFromBuffer(id, *data);
+    if (resource == NULL)
+    {
+        FinishAll(requesters, id, IResourceRequest::kFailedCreate, FALSE);
+        return;
+    }
+    for (IResourceRequest* requester : requesters)
+    {
+        if (!requester->IsCancelled(id))
+        {
+            resource->AddRef();
+            requester->OnLoaded(resource);
+        }
+        requester->OnFinish(id);
+    }
+    // A resource nobody took is destroyed again here.
+    C3DResource::Release(resource);
+}
+
+void CResourceManager::CFileRequest::OnFileError(UINT id, int)
+{
+    std::list<IResourceRequest*> requesters;
+    requesters.swap(m_requesters);
+    FinishAll(requesters, id, IResourceRequest::kFailedRead, TRUE);
+}
+
+void CResourceManager::CFileRequest::OnFinish(UINT id)
+{
+    std::list<IResourceRequest*> requesters;
+    requesters.swap(m_requesters);
+    Remove();
+    for (IResourceRequest* requester : requesters)
+        requester->OnFinish(id);
+    delete this;
 }

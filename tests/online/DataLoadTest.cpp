@@ -267,13 +267,14 @@ TEST(DataLoadTest, PackedFilesAreReadFromOneOpenPackage)
     app.RequestFile(0x03010001u, &cancelled);
     EXPECT_EQ("finish;", cancelled.calls);
 
-    // Without a file reader nothing can be queued; a cancelled requester hears nothing.
+    // Without a file reader nothing can be queued; a cancelled requester hears
+    // only the end of its read (a resource request frees itself there).
     app.SetAsyncFileReads(TRUE);
     CRecordingRequester queued(FALSE), gone(TRUE);
     app.RequestFile(0x03010001u, &queued);
     EXPECT_EQ("error1;finish;", queued.calls);
     app.RequestFile(0x03010001u, &gone);
-    EXPECT_EQ("", gone.calls);
+    EXPECT_EQ("finish;", gone.calls);
 }
 
 // The model tables fed from memory: counts that the data cannot carry are

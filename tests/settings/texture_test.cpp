@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
+#include "app/resources/ResourceCreators.h"
 #include "data/TextureCreator.h"
+#include "engine/device/DX3DDevice.h"
+#include "engine/texture/Texture.h"
+#include "tests/settings/SettingsTestSupport.h"
 
 namespace
 {
@@ -127,4 +132,147 @@ TEST(TextureTest, ImageChoicePrefersSupportedDxtThenP8ThenA8R8G8B8)
     EXPECT_EQ(0, ChooseTextureImage(formats, 2, FALSE, &none));
     EXPECT_EQ(-1, ChooseTextureImage(formats + 1, 1, FALSE, &none));
     EXPECT_EQ(-1, ChooseTextureImage(formats, 4, FALSE, NULL));
+}
+
+TEST(TextureTest, OversizedImagesAreRefusedBeforeAnythingIsAllocated)
+{
+    // 65535 x 65535 x 4 bytes wraps a 32-bit size; many levels of many frames
+    // would too. Each is refused instead of writing past a short buffer.
+    static const BYTE kPixel[4] = {0, 0, 0, 0};
+    struct Case
+    {
+        WORD width, height;
+        int levels, frames;
+    } cases[] = {{65535, 65535, 1, 0}, {65535, 65535, 16, 0}, {8192, 8192, 14, 255}};
+    for (const Case& c : cases)
+    {
+        SXFT2SourceImage image;
+        image.width = c.width;
+        image.height = c.height;
+        image.format = c.frames ? D3DFMT_P8 : D3DFMT_A8R8G8B8;
+        image.levels = c.levels;
+        image.frames = c.frames;
+        image.palette = kPixel;
+        image.paletteCount = 1;
+        image.levelData.assign(static_cast<size_t>(c.levels) * (c.frames ? c.frames : 1), kPixel);
+        std::vector<BYTE> out;
+        EXPECT_FALSE(ConvertTextureImages({image}, D3DFMT_A8R8G8B8, &out)) << c.width << " " << c.levels;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+// The game's texture creator on the real device, over the generated samples.
+namespace
+{
+std::vector<BYTE> ReadSample(const char* name)
+{
+    std::vector<BYTE> bytes;
+    const CString path = SettingsDataPath((std::string("samples/texture/") + name + ".tex").c_str());
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(h, NULL));
+    DWORD read = 0;
+    if (!bytes.empty())
+        ::ReadFile(h, &bytes[0], static_cast<DWORD>(bytes.size()), &read, NULL);
+    CloseHandle(h);
+    return bytes;
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class GameTextureCreatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = PlainWindowProc;
+        wc.hInstance = GetModuleHandle(NULL);
+        wc.lpszClassName = "GameTextureCreatorTest";
+        RegisterClassA(&wc);
+        m_hwnd = CreateWindowA("GameTextureCreatorTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, NULL, NULL,
+                               GetModuleHandle(NULL), NULL);
+        DWORD error = 0;
+        ASSERT_TRUE(m_device.Create(m_hwnd, m_hwnd, &m_req, &error)) << std::hex << error;
+        m_creator.SetDevice(&m_device);
+    }
+    void TearDown() override
+    {
+        m_device.Shutdown();
+        DestroyWindow(m_hwnd);
+    }
+
+    // Read as the resource manager's worker does, then created on this thread.
+    CDXTexture* Load(const char* name)
+    {
+        std::vector<BYTE> bytes = ReadSample(name);
+        if (bytes.empty())
+            return NULL;
+        CWinMemFile file(&bytes[0], static_cast<DWORD>(bytes.size()));
+        CRefBuffer read;
+        if (!m_creator.ReadFile(&file, &read))
+            return NULL;
+        C3DResource* r = m_creator.CreateFromBuffer(read);
+        return r ? static_cast<CDXTexture*>(r->CastTo(CDXTexture::s_typeId)) : NULL;
+    }
+
+    static D3DFORMAT Format(CDXTexture* t)
+    {
+        D3DSURFACE_DESC desc = {};
+        t->GetTexture(0)->GetLevelDesc(0, &desc);
+        return desc.Format;
+    }
+
+    static DWORD Pixel(CDXTexture* t, UINT frame, UINT x, UINT y)
+    {
+        D3DLOCKED_RECT locked;
+        if (!t->LockLevel(&locked, 0, 0, frame))
+            return 0xDEADBEEF;
+        const DWORD p = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x];
+        t->UnlockLevel(0, 0, frame);
+        return p;
+    }
+
+    HWND m_hwnd = NULL;
+    CDX3DDeviceRequirement m_req;
+    C3DDevice m_device;
+    CMvTextureCreator m_creator;
+};
+}  // namespace
+
+TEST_F(GameTextureCreatorTest, DxtIsKeptAndPalettedImagesAreConverted)
+{
+    struct Case
+    {
+        const char* sample;
+        D3DFORMAT format;
+        UINT frames;
+        DWORD middle[3];  // pixel (10, 6) of each frame, 0: not checked
+    } cases[] = {
+        {"dxt1_flat", D3DFMT_DXT1, 0, {0}},
+        {"dxt3_flat", D3DFMT_DXT3, 0, {0}},
+        {"mftf_dxt5_first", D3DFMT_DXT5, 0, {0}},
+        {"mftf_p8_first", D3DFMT_A8R8G8B8, 1, {0xFFFF0000}},  // one palette: one frame
+        {"p8_frames", D3DFMT_A8R8G8B8, 3, {0xFFFF0000, 0xFF0000FF, 0xFF000000}},
+        {"argb_chain", D3DFMT_A8R8G8B8, 0, {0xFF00FF00}},
+    };
+    for (const Case& c : cases)
+    {
+        CDXTexture* texture = Load(c.sample);
+        ASSERT_TRUE(texture != NULL) << c.sample;
+        EXPECT_EQ(c.format, Format(texture)) << c.sample;
+        EXPECT_EQ(c.frames, texture->GetImage(0)->frameCount) << c.sample;
+        for (UINT f = 0; f < 3; ++f)
+        {
+            if (c.middle[f] != 0)
+            {
+                EXPECT_EQ(c.middle[f], Pixel(texture, f, 10, 6)) << c.sample << " frame " << f;
+            }
+        }
+        m_creator.Destroy(texture);
+    }
 }

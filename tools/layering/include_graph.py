@@ -39,12 +39,7 @@ NOT_PRODUCT = {"tests", "bench", "tools", "cmake", "build"}
 # Known edges that the checks let pass for now; each is still listed and
 # reported as allowed, and an entry whose edge is gone fails the check, so
 # that it is removed with the edge.
-ALLOWED = {
-    # The resource manager of engine/ names the data layer's file request;
-    # the rebuild of the resource manager moves that interface down and
-    # removes this entry.
-    ("engine", "data"),
-}
+ALLOWED = set()
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cpp", ".rc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')

@@ -1,0 +1,154 @@
+// The palette manager's numbering, and its uploads and binds as the device
+// seam sees them (Wine's device has no paletted textures to look at).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/device/DX3DDevice.h"
+#include "engine/texture/PaletteManager.h"
+#include "tests/engine/EngineTestUtil.h"
+
+namespace
+{
+class CPaletteSeam : public CDeviceSeam
+{
+public:
+    HRESULT SetPaletteEntries(IDirect3DDevice9*, UINT number, const PALETTEENTRY*) override
+    {
+        uploads.push_back(number);
+        return D3D_OK;
+    }
+    HRESULT SetCurrentTexturePalette(IDirect3DDevice9*, UINT number) override
+    {
+        current.push_back(number);
+        return D3D_OK;
+    }
+    std::vector<UINT> uploads;
+    std::vector<UINT> current;
+};
+
+std::vector<SDevicePalette*> List(const CDXPaletteManager& m, CDXPaletteManager::EList list)
+{
+    std::vector<SDevicePalette*> out(256);
+    out.resize(m.ListPalettes(list, &out[0], 256));
+    return out;
+}
+
+SDevicePalette* Filled(CDXPaletteManager& m)
+{
+    SDevicePalette* p = m.AcquirePalette(0);
+    if (p)
+        p->state = SDevicePalette::kChanged;
+    return p;
+}
+
+class PaletteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hwnd = CreateTestWindow(64, 64);
+        DWORD error = 0;
+        ASSERT_TRUE(m_device.Create(m_hwnd, m_hwnd, &m_req, &error)) << std::hex << error;
+    }
+    void TearDown() override
+    {
+        m_device.Shutdown();
+        DestroyWindow(m_hwnd);
+    }
+    HWND m_hwnd = NULL;
+    CDX3DDeviceRequirement m_req;
+    CDX3DDevice m_device;
+};
+}  // namespace
+
+TEST_F(PaletteTest, TheDeviceHas64NumbersAndAReleaseHandsOneOn)
+{
+    CDXPaletteManager& m = m_device.GetPaletteManager();
+    EXPECT_EQ(64u, m.GetCapacity());
+    std::vector<SDevicePalette*> palettes;
+    for (int i = 0; i < 65; ++i)
+        palettes.push_back(Filled(m));
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(i, palettes[i]->number);
+    EXPECT_EQ(SDevicePalette::kNoNumber, palettes[64]->number);
+    EXPECT_EQ(1u, List(m, CDXPaletteManager::kWaiting).size());
+
+    palettes[5]->refCount = 2;
+    m.ReleasePalette(palettes[5]);  // still used: nothing moves
+    EXPECT_EQ(SDevicePalette::kNoNumber, palettes[64]->number);
+    m.ReleasePalette(palettes[5]);
+    EXPECT_EQ(5, palettes[64]->number);
+    EXPECT_EQ(64u, m.GetCount());
+    EXPECT_EQ(palettes[64], List(m, CDXPaletteManager::kNumbered).back());
+
+    // With none waiting, a released palette keeps its number for the next one.
+    m.ReleasePalette(palettes[7]);
+    EXPECT_EQ(1u, List(m, CDXPaletteManager::kReleased).size());
+    SDevicePalette* reused = m.AcquirePalette(0);
+    EXPECT_EQ(palettes[7], reused);
+    EXPECT_EQ(7, reused->number);
+    for (int i = 0; i < 65; ++i)
+        if (i != 5)
+            m.ReleasePalette(palettes[i]);
+}
+
+TEST_F(PaletteTest, BindsUploadOnceAndInvalidPalettesAreNotBound)
+{
+    CPaletteSeam seam;
+    CSeamScope scope(&seam);
+    CDXPaletteManager m(2);
+    SDevicePalette* a = Filled(m);
+    SDevicePalette* b = Filled(m);
+    SDevicePalette* c = Filled(m);  // waits
+    EXPECT_TRUE(m.BindPalette(&m_device, a));
+    EXPECT_TRUE(m.BindPalette(&m_device, a));  // uploaded: only made current
+    EXPECT_EQ(std::vector<UINT>({0}), seam.uploads);
+    EXPECT_EQ(std::vector<UINT>({0, 0}), seam.current);
+    // c takes the first numbered palette's number (b's); b waits.
+    EXPECT_TRUE(m.BindPalette(&m_device, c));
+    EXPECT_EQ(1, c->number);
+    EXPECT_EQ(SDevicePalette::kNoNumber, b->number);
+    // b now takes the least recently bound palette's number (a's).
+    EXPECT_TRUE(m.BindPalette(&m_device, b));
+    EXPECT_EQ(0, b->number);
+    EXPECT_EQ(SDevicePalette::kChanged, a->state);
+    EXPECT_EQ(std::vector<UINT>({0, 1, 0}), seam.uploads);
+
+    SDevicePalette* invalid = m.AcquirePalette(0);  // never filled: state 2
+    const size_t calls = seam.current.size();
+    EXPECT_FALSE(m.BindPalette(&m_device, invalid));
+    EXPECT_EQ(calls, seam.current.size());
+    for (SDevicePalette* p : {a, b, c, invalid})
+        m.ReleasePalette(p);
+    EXPECT_EQ(0u, m.GetCount() - List(m, CDXPaletteManager::kReleased).size());
+}
+
+TEST_F(PaletteTest, AfterALossNumbersGoToWaitingThenNumberedThenBound)
+{
+    CPaletteSeam seam;
+    CSeamScope scope(&seam);
+    CDXPaletteManager m(64);
+    std::vector<SDevicePalette*> all;
+    for (int i = 0; i < 70; ++i)
+        all.push_back(Filled(m));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(m.BindPalette(&m_device, all[i]));
+    std::vector<SDevicePalette*> expected = List(m, CDXPaletteManager::kWaiting);
+    for (SDevicePalette* p : List(m, CDXPaletteManager::kNumbered))
+        expected.push_back(p);
+    for (SDevicePalette* p : List(m, CDXPaletteManager::kBound))
+        expected.push_back(p);
+    ASSERT_EQ(70u, expected.size());
+
+    m.OnLostDevice(&m_device);
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const WORD number = i < 64 ? static_cast<WORD>(i) : SDevicePalette::kNoNumber;
+        EXPECT_EQ(number, expected[i]->number) << i;
+    }
+    EXPECT_TRUE(List(m, CDXPaletteManager::kBound).empty());
+    EXPECT_EQ(6u, List(m, CDXPaletteManager::kWaiting).size());
+    for (SDevicePalette* p : all)
+        m.ReleasePalette(p);
+}
