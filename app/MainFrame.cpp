@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/GameDevice.h"
+#include "app/GameText.h"
 #include "app/MarivelApp.h"
 #include "app/MarivelBaseApp.h"
 #include "app/ScreenShotWriter.h"
@@ -72,7 +73,6 @@ CMainFrame* CMainFrame::s_pInstance = NULL;
 
 namespace
 {
-const UINT kFatalStartTextId = 10001;
 const UINT kSoundDeviceTextId = 30010;
 const WORD kScreenshotSound = 1549;
 const WORD kShipHornSound = 877;
@@ -88,18 +88,6 @@ const UINT kPostureSit = 3;
 const WORD kFlagCommandAnchor = 233;
 const UINT kMinimizeNoActivate = 7;
 const DWORD kSystemModalError = 0x1010;
-
-// The game's own texts in the code page of CString (949); the string table
-// replaces them where it has the id.
-CString FrameText(UINT id, const wchar_t* fallback)
-{
-    CString text;
-    if (text.LoadString(id) && !text.IsEmpty())
-        return text;
-    char buffer[512];
-    const int n = ::WideCharToMultiByte(949, 0, fallback, -1, buffer, sizeof(buffer), NULL, NULL);
-    return n > 0 ? CString(buffer) : CString();
-}
 
 // ---------------------------------------------------------------------------
 // The action table: flags, hidden, name (text id, or menu command id with the
@@ -395,7 +383,7 @@ void CMainFrame::StartSound()
         if (FindSoundDevice(options.deviceName, &device) && StartSoundOutput(&device))
             return;
         CString text;
-        text.Format(FrameText(kSoundDeviceTextId,
+        text.Format(LoadGameText(kSoundDeviceTextId,
                               L"오디오 디바이스 %s은(는) 사용할 수 없습니다. 현재 설정된 디바이스를 사용합니다."),
                     static_cast<LPCSTR>(options.deviceName));
         ShowMessageBox(m_hWnd, text, AfxGetAppName(), MB_ICONWARNING);
@@ -521,9 +509,7 @@ void CMainFrame::OnSceneChangeFailed()
     m_bSceneFailed = TRUE;
     SetPendingScene(kErrorSceneId, 0);
     ShowWindow(SW_MINIMIZE);
-    const CString text = FrameText(kFatalStartTextId,
-                                   L"치명적인 오류가 발생하여 기동에 실패하였습니다.\n"
-                                   L"Windows를 다시시작하신 후 다시 실행하여 주십시오.");
+    const CString text = LoadFatalStartText();
     ShowMessageBox(m_hWnd, text, AfxGetAppName(), kSystemModalError);
     // The orderly way out: the application's exit stops its threads, saves the
     // display record and removes its temporary files before the code returns.

@@ -4,6 +4,7 @@
 #include "StartupTestSupport.h"
 
 #include "app/ScreenShotWriter.h"
+#include "app/startup/BadWordChecker.h"
 
 TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
 {
@@ -30,4 +31,22 @@ TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
     writer.Stop();
     EXPECT_FALSE(writer.IsRunning());
     EXPECT_FALSE(writer.IsBusy());
+}
+
+// Until pictures are taken and encoded the job writes nothing, and the writer
+// reports a failed write, never a file name.
+TEST(ScreenShotWriterTest, AJobThatWritesNoFileIsAFailedWrite)
+{
+    CScreenShotWriter writer;
+    EXPECT_FALSE(writer.HasWriteError());
+    writer.WriteFiles();
+    EXPECT_TRUE(writer.HasWriteError());
+}
+
+// The word lists are not read yet: the checkers say they loaded nothing.
+TEST(BadWordCheckerTest, ACheckerWithoutItsListSaysItDidNotLoad)
+{
+    CMvBadWordChecker checker;
+    EXPECT_FALSE(checker.Load());
+    EXPECT_FALSE(checker.IsLoaded());
 }
