@@ -45,14 +45,18 @@ const bool g_installed = (SetServiceCallObserver(&Observer()), true);
 
 std::vector<std::string>& StandInLog() { return Observer().m_lines; }
 
-void StandInLogAdd(const char* format, ...) {
+std::string FormatLogLine(const char* format, va_list args) {
     char line[512];
+    _vsnprintf(line, sizeof(line) - 1, format, args);
+    line[sizeof(line) - 1] = 0;
+    return line;
+}
+
+void StandInLogAdd(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    _vsnprintf(line, sizeof(line) - 1, format, args);
+    Observer().m_lines.push_back(FormatLogLine(format, args));
     va_end(args);
-    line[sizeof(line) - 1] = 0;
-    Observer().m_lines.push_back(line);
 }
 
 void StandInLogClear() { Observer().m_lines.clear(); }

@@ -6,15 +6,18 @@
 // SetRequestsRefused is on.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
 class IServiceCallObserver;
 
 std::vector<std::string>& StandInLog();
-// A line of the test's own doubles, in the same log.
+// A line of the tests' own doubles, in the same log.
 void StandInLogAdd(const char* format, ...);
 void StandInLogClear();
+// One printf-style line of a test log, cut at 511 characters.
+std::string FormatLogLine(const char* format, va_list args);
 // TRUE when a line equal to the text was logged.
 bool StandInLogHas(const std::string& line);
 void SetRequestsRefused(BOOL refused);

@@ -60,7 +60,6 @@ TEST_F(MapTest, ChangingToAnUnknownFieldLeavesThePlayerInNoField) {
 }
 
 TEST_F(MapTest, LeavingAnInstanceLevelFieldResetsTheDungeonState) {
-    CInstanceDungeonInfo& dungeon = m_core->GetInstanceDungeon();
     struct {
         BYTE mode;
         int resets;
@@ -296,7 +295,6 @@ TEST_F(MapTest, InstanceRecordsApplyToTheirField) {
 
     // Table 2 inside an instance-dungeon mode: the level music, and the field
     // takes the record's map id as its town map.
-    CInstanceDungeonInfo& dungeon = m_core->GetInstanceDungeon();
     dungeon.m_mode = 1;
     dungeon.m_level = 25;
     map.ApplyFieldInstance2(0, 1100, 2, NULL);

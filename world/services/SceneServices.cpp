@@ -13,6 +13,11 @@ CMainScene* g_mainScene = NULL;
 }  // namespace
 
 void CInstanceDungeonInfo::Reset() {
+    Clear();
+    NotifyServiceCall("InstanceDungeon::Reset");
+}
+
+void CInstanceDungeonInfo::Clear() {
     m_mode = 0;
     m_secondFlag = 0;
     m_level = 0;
@@ -22,7 +27,6 @@ void CInstanceDungeonInfo::Reset() {
     memset(m_areas, 0, sizeof(m_areas));
     memset(m_marks, 0, sizeof(m_marks));
     m_timer = -1.0f;
-    NotifyServiceCall("InstanceDungeon::Reset");
 }
 
 BOOL CItemDataTable::Load(LPCSTR path) {

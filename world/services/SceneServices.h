@@ -12,7 +12,7 @@ struct SSceneParamRecord;
 // The instance-dungeon state of the game core.
 class CInstanceDungeonInfo {
 public:
-    CInstanceDungeonInfo() { Reset(); }
+    CInstanceDungeonInfo() { Clear(); }
     void Reset();
     void SetFieldId(DWORD fieldId) { m_fieldId = fieldId; }
     DWORD GetMode() const { return m_mode; }
@@ -29,6 +29,9 @@ public:
     BYTE m_areas[5][12];
     BYTE m_marks[6][8];
     float m_timer;
+
+private:
+    void Clear();
 };
 
 // The item data table read from its own data file.
