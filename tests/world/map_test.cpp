@@ -295,6 +295,7 @@ TEST_F(MapTest, InstanceRecordsApplyToTheirField) {
 
     // Table 2 inside an instance-dungeon mode: the level music, and the field
     // takes the record's map id as its town map.
+    CInstanceDungeonInfo& dungeon = m_core->GetInstanceDungeon();
     dungeon.m_mode = 1;
     dungeon.m_level = 25;
     map.ApplyFieldInstance2(0, 1100, 2, NULL);
