@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 
+#include "app/GameText.h"
 #include "app/MainFrameShared.h"
 #include "app/MarivelApp.h"
 #include "app/MarivelBaseApp.h"
@@ -81,18 +82,6 @@ CFrameKeyContext g_keyContext;
 
 namespace mainframe
 {
-// The game's own texts in the code page of CString (949); the string table
-// replaces them where it has the id.
-CString FrameText(UINT id, const wchar_t* fallback)
-{
-    CString text;
-    if (text.LoadString(id) && !text.IsEmpty())
-        return text;
-    char buffer[512];
-    const int n = ::WideCharToMultiByte(949, 0, fallback, -1, buffer, sizeof(buffer), NULL, NULL);
-    return n > 0 ? CString(buffer) : CString();
-}
-
 CMarivelBaseApp* BaseApp() { return GetMarivelBaseApp(); }
 
 // The company condition of the company channel: a company number and, when
@@ -169,7 +158,7 @@ void CMainFrame::StartSound()
         if (FindSoundDevice(options.deviceName, &device) && StartSoundOutput(&device))
             return;
         CString text;
-        text.Format(FrameText(kSoundDeviceTextId,
+        text.Format(LoadGameText(kSoundDeviceTextId,
                               L"오디오 디바이스 %s은(는) 사용할 수 없습니다. 현재 설정된 디바이스를 사용합니다."),
                     static_cast<LPCSTR>(options.deviceName));
         ShowMessageBox(m_hWnd, text, AfxGetAppName(), MB_ICONWARNING);

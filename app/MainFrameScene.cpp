@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 
+#include "app/GameText.h"
 #include "app/MainFrameShared.h"
 #include "app/MarivelBaseApp.h"
 #include "app/settings/RenderSettings.h"
@@ -19,7 +20,6 @@ using namespace mainframe;
 
 namespace
 {
-const UINT kFatalStartTextId = 10001;
 const DWORD kSystemModalError = 0x1010;
 }  // namespace
 
@@ -122,9 +122,7 @@ void CMainFrame::OnSceneChangeFailed()
     m_bSceneFailed = TRUE;
     SetPendingScene(kErrorSceneId, 0);
     ShowWindow(SW_MINIMIZE);
-    const CString text = FrameText(kFatalStartTextId,
-                                   L"치명적인 오류가 발생하여 기동에 실패하였습니다.\n"
-                                   L"Windows를 다시시작하신 후 다시 실행하여 주십시오.");
+    const CString text = LoadFatalStartText();
     ShowMessageBox(m_hWnd, text, AfxGetAppName(), kSystemModalError);
     // The orderly way out: the application's exit stops its threads, saves the
     // display record and removes its temporary files before the code returns.

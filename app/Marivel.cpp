@@ -4,7 +4,6 @@
 // "--exit-after-frames=N" closes the frame after N frames (used to check that
 // the program starts and runs).
 #include "app/MarivelApp.h"
-#include "world/services/StandInLog.h"
 
 namespace {
 
@@ -14,6 +13,5 @@ CMarivelApp theApp;
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
-    StandInLogSetRecording(false);
     return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }

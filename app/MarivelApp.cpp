@@ -5,6 +5,7 @@
 
 #include "app/AppQueries.h"
 #include "app/CommandLine.h"
+#include "app/GameText.h"
 #include "app/GameDevice.h"
 #include "app/MainFrame.h"
 #include "app/ScreenShotWriter.h"
@@ -42,7 +43,6 @@ IMPLEMENT_DYNAMIC(CMarivelApp, CMarivelBaseApp)
 namespace {
 
 const char kFileCheckerMutexName[] = "Marivel File Checker Mutex";
-const UINT kBootErrorTextId = 10001;
 const UINT kFileCheckerTextId = 10002;
 const UINT kNoUrlHandlerTextId = 151;
 const UINT kArrowCursorId = 160;
@@ -464,8 +464,7 @@ void CMarivelApp::SetActive(BOOL active)
 
 void CMarivelApp::OnBootError(int code)
 {
-    CString text;
-    text.LoadString(kBootErrorTextId);
+    CString text = LoadFatalStartText();
     CString number;
     number.Format("\n(%08x)", static_cast<unsigned>(code));
     text += number;

@@ -1,7 +1,7 @@
 #include "app/ScreenShotWriter.h"
 
 #include "app/MarivelApp.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 CScreenShotWriter::CScreenShotWriter()
     : m_pThread(NULL), m_nFlags(0), m_bHoldsPicture(FALSE), m_hQuitEvent(NULL), m_hWorkEvent(NULL)
@@ -74,14 +74,14 @@ void CScreenShotWriter::CaptureStep()
     CMarivelApp* app = GetApp();
     if (!IsBusy()) {
         if (m_bHoldsPicture) {
-            StandInLogAdd(HasWriteError() ? "ScreenShotWriter::Report(error)" : "ScreenShotWriter::Report(%s.JPG)",
-                          static_cast<LPCSTR>(m_strName));
+            NotifyServiceCall(HasWriteError() ? "ScreenShotWriter::Report(error)" : "ScreenShotWriter::Report(%s.JPG)",
+                              static_cast<LPCSTR>(m_strName));
             Clear();
         }
         if (app != NULL && app->IsScreenshotRequested() && m_hWorkEvent != NULL) {
             // The back-buffer copy belongs to the device layer; here the
             // request is taken and the worker woken.
-            StandInLogAdd("ScreenShotWriter::Capture");
+            NotifyServiceCall("ScreenShotWriter::Capture");
             m_bHoldsPicture = TRUE;
             ::SetEvent(m_hWorkEvent);
         }
@@ -90,7 +90,9 @@ void CScreenShotWriter::CaptureStep()
         app->ClearScreenshotRequest();
 }
 
-void CScreenShotWriter::WriteFiles() {}
+// No picture is taken or encoded yet, so no file is written: the job ends as
+// a failed write and the report says so.
+void CScreenShotWriter::WriteFiles() { m_nFlags |= 1u; }
 
 UINT AFX_CDECL CScreenShotWriter::WorkerProc(LPVOID param)
 {

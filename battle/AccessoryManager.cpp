@@ -1,23 +1,23 @@
 #include "battle/AccessoryManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CAccessoryManager::Init()
 {
-    StandInLogAdd("AccessoryManager::Init");
+    NotifyServiceCall("AccessoryManager::Init");
     m_bStarted = TRUE;
 }
 
 void CAccessoryManager::Release()
 {
-    StandInLogAdd("AccessoryManager::Release");
+    NotifyServiceCall("AccessoryManager::Release");
     m_bStarted = FALSE;
 }
 
 void CAccessoryManager::Draw(CDX3DDevice* device)
 {
     (void)device;
-    StandInLogAdd("AccessoryManager::Draw");
+    NotifyServiceCall("AccessoryManager::Draw");
 }
 
 CAccessoryManager& GetAccessoryManager()

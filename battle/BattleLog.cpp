@@ -1,11 +1,11 @@
 #include "battle/BattleLog.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CBattleLog::Draw(CDX3DDevice* device)
 {
     (void)device;
-    StandInLogAdd("BattleLog::Draw");
+    NotifyServiceCall("BattleLog::Draw");
 }
 
 CBattleLog& GetBattleLog()

@@ -2,9 +2,9 @@
 
 #include "battle/SeaBattleOverlay.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
-void CSeaBattleOverlay::Draw() { StandInLogAdd("SeaBattleOverlay.Draw"); }
+void CSeaBattleOverlay::Draw() { NotifyServiceCall("SeaBattleOverlay.Draw"); }
 
 CSeaBattleOverlay& GetSeaBattleOverlay()
 {

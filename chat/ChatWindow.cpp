@@ -3,7 +3,7 @@
 #include "chat/ChatWindow.h"
 
 #include "ui/WindowManager.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 CChatWindow::CChatWindow()
     : m_bCreated(FALSE),
@@ -28,7 +28,7 @@ BOOL CChatWindow::Create(const RECT& rect, UINT id)
     m_nId = id;
     m_bCreated = TRUE;
     m_bShown = TRUE;
-    StandInLogAdd("ChatWindow.Create(%ld,%ld,%ld,%ld,%u)", rect.left, rect.top, rect.right, rect.bottom, id);
+    NotifyServiceCall("ChatWindow.Create(%ld,%ld,%ld,%ld,%u)", rect.left, rect.top, rect.right, rect.bottom, id);
     return TRUE;
 }
 
@@ -36,20 +36,20 @@ void CChatWindow::Destroy()
 {
     m_bCreated = FALSE;
     m_bShown = FALSE;
-    StandInLogAdd("ChatWindow.Destroy");
+    NotifyServiceCall("ChatWindow.Destroy");
 }
 
 void CChatWindow::FocusInput()
 {
     m_bActive = TRUE;
     m_bInputFocused = TRUE;
-    StandInLogAdd("ChatWindow.FocusInput");
+    NotifyServiceCall("ChatWindow.FocusInput");
 }
 
 void CChatWindow::SetInputText(LPCWSTR text)
 {
     m_strInput = text != NULL ? text : L"";
-    StandInLogAdd("ChatWindow.SetInputText(%ls)", static_cast<LPCWSTR>(m_strInput));
+    NotifyServiceCall("ChatWindow.SetInputText(%ls)", static_cast<LPCWSTR>(m_strInput));
 }
 
 void CChatWindow::SetChannel(int channel, LPCWSTR name)
@@ -60,7 +60,7 @@ void CChatWindow::SetChannel(int channel, LPCWSTR name)
     m_strName = name != NULL ? name : L"";
     m_bActive = TRUE;
     m_bInputFocused = TRUE;
-    StandInLogAdd("ChatWindow.SetChannel(%d,%ls)", channel, static_cast<LPCWSTR>(m_strName));
+    NotifyServiceCall("ChatWindow.SetChannel(%d,%ls)", channel, static_cast<LPCWSTR>(m_strName));
 }
 
 void CChatWindow::StartInput(LPCWSTR text)
@@ -69,7 +69,7 @@ void CChatWindow::StartInput(LPCWSTR text)
     m_nChannel = kTellChannel;
     m_strName = text != NULL ? text : L"";
     m_bInputFocused = TRUE;
-    StandInLogAdd("ChatWindow.StartInput(%ls)", static_cast<LPCWSTR>(m_strName));
+    NotifyServiceCall("ChatWindow.StartInput(%ls)", static_cast<LPCWSTR>(m_strName));
 }
 
 BOOL CChatWindow::CanTakeInput() const
@@ -84,23 +84,23 @@ void CChatWindow::Fold()
         m_nUnfoldedHeight = height;
         m_rect.bottom = m_rect.top + kFoldedHeight;
     }
-    StandInLogAdd("ChatWindow.Fold");
+    NotifyServiceCall("ChatWindow.Fold");
 }
 
 void CChatWindow::Unfold()
 {
     if (m_nUnfoldedHeight > 0)
         m_rect.bottom = m_rect.top + m_nUnfoldedHeight;
-    StandInLogAdd("ChatWindow.Unfold");
+    NotifyServiceCall("ChatWindow.Unfold");
 }
 
 void CChatWindow::SetFoldMode(int value)
 {
     m_nFoldMode = value;
-    StandInLogAdd("ChatWindow.SetFoldMode(%d)", value);
+    NotifyServiceCall("ChatWindow.SetFoldMode(%d)", value);
 }
 
 void CChatWindow::SendCommand(UINT id, int code, LPARAM param)
 {
-    StandInLogAdd("ChatWindow.SendCommand(%u,%d,%ld)", id, code, static_cast<long>(param));
+    NotifyServiceCall("ChatWindow.SendCommand(%u,%d,%ld)", id, code, static_cast<long>(param));
 }

@@ -1,7 +1,7 @@
 // The chat window as the frame drives it: created by the frame at the engine
 // start, switched between channels (0 to 8), its input lines focused and
 // filled, folded while a command runs. A minimal version that keeps its state
-// and records what it is asked (StandInLog) until the chat subsystem is built.
+// and records what it is asked (to a service-call observer) until the chat subsystem is built.
 #pragma once
 
 class CChatWindow

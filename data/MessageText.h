@@ -37,6 +37,18 @@ public:
     int m_nValue;
 };
 
+// What a text parameter takes of a named thing of the world (a character):
+// its name and its attribute byte.
+class IParamNameSource
+{
+public:
+    virtual LPCWSTR GetParamName() const = 0;
+    virtual BYTE GetParamAttribute() const = 0;
+
+protected:
+    ~IParamNameSource() {}
+};
+
 // A text and an attribute byte that travels with it but does not change the
 // built text.
 class CParamString : public CParam
@@ -45,6 +57,10 @@ class CParamString : public CParam
 public:
     CParamString() : m_byAttribute(0) {}
     explicit CParamString(LPCWSTR text, BYTE attribute = 0) : m_strText(text), m_byAttribute(attribute) {}
+    explicit CParamString(const IParamNameSource& named)
+        : m_strText(named.GetParamName()), m_byAttribute(named.GetParamAttribute())
+    {
+    }
     int GetParamType() const override { return kString; }
 
     CStringW m_strText;

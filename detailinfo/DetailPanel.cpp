@@ -2,21 +2,21 @@
 
 #include "detailinfo/DetailPanel.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CDetailPanel::Reset()
 {
     m_bShown = FALSE;
-    StandInLogAdd("DetailPanel.Reset");
+    NotifyServiceCall("DetailPanel.Reset");
 }
 
 void CDetailPanel::Release()
 {
     m_bShown = FALSE;
-    StandInLogAdd("DetailPanel.Release");
+    NotifyServiceCall("DetailPanel.Release");
 }
 
-void CDetailPanel::DrawDetailInfo() { StandInLogAdd("DetailPanel.Draw"); }
+void CDetailPanel::DrawDetailInfo() { NotifyServiceCall("DetailPanel.Draw"); }
 
 CDetailPanel* GetDetailPanel()
 {

@@ -1,6 +1,6 @@
 #include "scenes/CoverPicture.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 CCoverPicture::CCoverPicture()
     : m_bStarted(FALSE), m_nMode(0), m_bInputBlock(FALSE), m_nTextId(0), m_nParam1(0), m_nParam2(0), m_nReason(0),
@@ -11,7 +11,7 @@ CCoverPicture::CCoverPicture()
 void CCoverPicture::Init(CDX3DDevice* device)
 {
     (void)device;
-    StandInLogAdd("CoverPicture::Init");
+    NotifyServiceCall("CoverPicture::Init");
     m_bStarted = TRUE;
 }
 
@@ -19,12 +19,12 @@ void CCoverPicture::Update(CDX3DDevice* device, float seconds)
 {
     (void)device;
     (void)seconds;
-    StandInLogAdd("CoverPicture::Update");
+    NotifyServiceCall("CoverPicture::Update");
 }
 
 void CCoverPicture::Release()
 {
-    StandInLogAdd("CoverPicture::Release");
+    NotifyServiceCall("CoverPicture::Release");
     m_bStarted = FALSE;
     Clear();
     m_bInputBlock = FALSE;
@@ -32,7 +32,7 @@ void CCoverPicture::Release()
 
 void CCoverPicture::OnDisconnected(int reason, int code)
 {
-    StandInLogAdd("CoverPicture::OnDisconnected(%d,%d)", reason, code);
+    NotifyServiceCall("CoverPicture::OnDisconnected(%d,%d)", reason, code);
     m_nReason = reason;
     m_nCode = code;
     m_nMode = 1;
@@ -67,7 +67,7 @@ void CCoverPicture::SetMessageParam(int param)
 void CCoverPicture::Render(CDX3DDevice* device)
 {
     (void)device;
-    StandInLogAdd("CoverPicture::Render");
+    NotifyServiceCall("CoverPicture::Render");
 }
 
 CCoverPicture& GetCoverPicture()

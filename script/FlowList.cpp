@@ -2,18 +2,18 @@
 
 #include "script/FlowList.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CFlowList::CloseFirstFlow()
 {
-    StandInLogAdd("Flow.CloseFirst");
+    NotifyServiceCall("Flow.CloseFirst");
     if (m_nCount <= 0 || !m_bClosable)
         return FALSE;
     --m_nCount;
     return TRUE;
 }
 
-void CFlowList::DrawCurrentFlow() { StandInLogAdd("Flow.DrawCurrent"); }
+void CFlowList::DrawCurrentFlow() { NotifyServiceCall("Flow.DrawCurrent"); }
 
 CFlowList& GetFlowList()
 {

@@ -1,6 +1,6 @@
 #include "sound/SoundManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 #include <math.h>
 
@@ -13,7 +13,7 @@ const WORD kContinuousIds[] = {1792, 1793, 2306, 2307, 2321, 2322, 2824, 3328, 3
 CSoundManager::CSoundManager()
     : m_bRunning(FALSE), m_bBgmEnabled(FALSE), m_bgmVolume(0), m_bEffectsEnabled(FALSE),
       m_effectSwitchMs(0), m_effectVolume(0), m_level(1.0f), m_bOutput(TRUE), m_nBgm(0),
-      m_bOutputStarted(FALSE), m_bActive(TRUE), m_nTicks(0), m_nLocSoftware(0), m_nAlgorithm3d(0)
+      m_bActive(TRUE), m_nLocSoftware(0), m_nAlgorithm3d(0)
 {
     m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
     ZeroMemory(m_emitters, sizeof(m_emitters));
@@ -66,7 +66,7 @@ BOOL CSoundManager::HasContinuousSlot(WORD id)
 
 void CSoundManager::PlayEffect(const SSoundPlay& play)
 {
-    m_played.push_back({SPlayed::EFFECT, play, 0, 0, 0});
+    StartPlay(kPlayEffect, play, 0, 0, 0);
 }
 
 BOOL CSoundManager::PlayEffectAt(const SSoundPlay& play, float x, float y, float z)
@@ -74,19 +74,21 @@ BOOL CSoundManager::PlayEffectAt(const SSoundPlay& play, float x, float y, float
     float lo, hi;
     if (!GetDistances(static_cast<WORD>(play.bank * 256 + play.index), &lo, &hi))
         return FALSE;
-    m_played.push_back({SPlayed::EFFECT_AT, play, x, y, -z});
-    return TRUE;
+    return StartPlay(kPlayEffectAt, play, x, y, -z);
 }
 
 void CSoundManager::PlayVoice(const SSoundPlay& play)
 {
-    m_played.push_back({SPlayed::VOICE, play, m_voicePos[0], m_voicePos[1], m_voicePos[2]});
+    StartPlay(kPlayVoice, play, m_voicePos[0], m_voicePos[1], m_voicePos[2]);
 }
 
-void CSoundManager::StopBank(int bank)
+BOOL CSoundManager::StartPlay(EPlayKind, const SSoundPlay&, float, float, float)
 {
-    m_stoppedBanks.push_back(bank);
+    return FALSE;
 }
+
+// No bank plays yet, so there is nothing to stop.
+void CSoundManager::StopBank(int) {}
 
 BOOL CSoundManager::SetContinuous(WORD id, int, int, int)
 {
@@ -151,25 +153,25 @@ CSoundManager& GetSoundManager()
 void CSoundManager::PlayBgmFadeIn(int id, float volume)
 {
     m_nBgm = id;
-    StandInLogAdd("PlayBgmFadeIn(%d,%.2f)", id, volume);
+    NotifyServiceCall("PlayBgmFadeIn(%d,%.2f)", id, volume);
 }
 
 void CSoundManager::PlayBgm(int id, float volume)
 {
     m_nBgm = id;
-    StandInLogAdd("PlayBgm(%d,%.2f)", id, volume);
+    NotifyServiceCall("PlayBgm(%d,%.2f)", id, volume);
 }
 
 void CSoundManager::StopBgm(DWORD fadeMs)
 {
     m_nBgm = 0;
-    StandInLogAdd("StopBgm(%lu)", (unsigned long)fadeMs);
+    NotifyServiceCall("StopBgm(%lu)", (unsigned long)fadeMs);
 }
 
 BOOL CSoundManager::FindDevice(const char* name, GUID* device)
 {
     // No output devices are enumerated yet: only the default device exists.
-    StandInLogAdd("FindSoundDevice(%s)", name != NULL ? name : "");
+    NotifyServiceCall("FindSoundDevice(%s)", name != NULL ? name : "");
     if (device != NULL)
         ZeroMemory(device, sizeof(*device));
     return FALSE;
@@ -179,33 +181,31 @@ BOOL CSoundManager::StartOutput(HWND window, const GUID* device, int cooperative
                                 int samplesPerSecond, int channels, int bitsPerSample)
 {
     (void)window;
-    StandInLogAdd("StartSoundOutput(%s,%d,%d,%d,%d)", device != NULL ? "named" : "default",
-                  cooperativeLevel, samplesPerSecond, channels, bitsPerSample);
-    m_bOutputStarted = TRUE;
-    return TRUE;
+    NotifyServiceCall("StartSoundOutput(%s,%d,%d,%d,%d)", device != NULL ? "named" : "default",
+                      cooperativeLevel, samplesPerSecond, channels, bitsPerSample);
+    // No DirectSound output is opened yet: the caller's silent path runs.
+    return FALSE;
 }
 
 void CSoundManager::StartPlayers()
 {
-    StandInLogAdd("StartSoundPlayers");
+    NotifyServiceCall("StartSoundPlayers");
     m_bRunning = TRUE;
 }
 
 void CSoundManager::Tick()
 {
-    StandInLogAdd("SoundManager::Tick");
-    ++m_nTicks;
+    NotifyServiceCall("SoundManager::Tick");
 }
 
 void CSoundManager::Activate(BOOL active)
 {
     m_bActive = active;
-    StandInLogAdd("SoundActivate(%d)", active ? 1 : 0);
+    NotifyServiceCall("SoundActivate(%d)", active ? 1 : 0);
 }
 
 void CSoundManager::Shutdown()
 {
-    StandInLogAdd("SoundShutdown");
+    NotifyServiceCall("SoundShutdown");
     m_bRunning = FALSE;
-    m_bOutputStarted = FALSE;
 }

@@ -1,23 +1,16 @@
 // The sound manager as far as the client is wired to it so far: it accepts
-// the requests of the sound-effect functions and the sound options and keeps
-// a record of them (the wave banks, streams and DirectSound output plug in
-// behind the same calls). Positioned sounds and continuous slots follow the
-// sound system's own id tables.
+// the requests of the sound-effect functions and the sound options (the wave
+// banks, streams and DirectSound output plug in behind the same calls). Until
+// they do, no sound starts and no output opens, and the manager says so.
+// Positioned sounds and continuous slots follow the sound system's own id tables.
 #pragma once
-
-#include <vector>
 
 #include "data/SoundEffects.h"
 
 class CSoundManager : public ISoundEffectOutput
 {
 public:
-    struct SPlayed
-    {
-        enum EKind { EFFECT, EFFECT_AT, VOICE } kind;
-        SSoundPlay play;
-        float x, y, z;
-    };
+    enum EPlayKind { kPlayEffect, kPlayEffectAt, kPlayVoice };
 
     CSoundManager();
     ~CSoundManager() override;
@@ -56,7 +49,6 @@ public:
     BOOL FindDevice(const char* name, GUID* device);
     BOOL StartOutput(HWND window, const GUID* device, int cooperativeLevel, int samplesPerSecond,
                      int channels, int bitsPerSample);
-    BOOL IsOutputStarted() const { return m_bOutputStarted; }
     void StartPlayers();
     void Tick();
     void Activate(BOOL active);
@@ -78,8 +70,13 @@ public:
     void SetSoundEffectEnabled(BOOL on, DWORD timeMs) { m_bEffectsEnabled = on; m_effectSwitchMs = timeMs; }
     void SetSoundEffectVolume(float volume) { m_effectVolume = volume; }
 
-    std::vector<SPlayed> m_played;
-    std::vector<int> m_stoppedBanks;
+protected:
+    // Hands a request that passed the manager's checks to the wave banks, with
+    // the position in the sound system's axes; FALSE when nothing started
+    // (always, until the banks are built).
+    virtual BOOL StartPlay(EPlayKind kind, const SSoundPlay& play, float x, float y, float z);
+
+public:
     BOOL m_bRunning;
     BOOL m_bBgmEnabled;
     float m_bgmVolume;
@@ -90,9 +87,7 @@ public:
     BOOL m_bOutput;
     float m_voicePos[3];
     int m_nBgm;
-    BOOL m_bOutputStarted;
     BOOL m_bActive;
-    int m_nTicks;
     int m_nLocSoftware;
     int m_nAlgorithm3d;
 

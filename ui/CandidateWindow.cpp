@@ -3,15 +3,14 @@
 #include "ui/CandidateWindow.h"
 
 #include "world/GameOptions.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace
 {
 const DWORD kOptionOverlayFlag = 64;
-BOOL g_optionOverlay = FALSE;
 }  // namespace
 
-void CCandidateWindow::Draw() { StandInLogAdd("CandidateWindow.Draw"); }
+void CCandidateWindow::Draw() { NotifyServiceCall("CandidateWindow.Draw"); }
 
 CCandidateWindow*& CandidateWindowSlot()
 {
@@ -25,10 +24,9 @@ void DrawCandidateWindow()
         CandidateWindowSlot()->Draw();
 }
 
-void SetOptionOverlayPresent(BOOL present) { g_optionOverlay = present; }
-
 void DrawOptionOverlay()
 {
-    if (g_optionOverlay && GetGameOptions().TestFlag(kOptionOverlayFlag))
-        StandInLogAdd("OptionOverlay.Draw");
+    // The option overlay is not built: there is none to draw unless an observer says so.
+    if (AnswerServiceQuery("OptionOverlayPresent", FALSE) && GetGameOptions().TestFlag(kOptionOverlayFlag))
+        NotifyServiceCall("OptionOverlay.Draw");
 }

@@ -13,6 +13,5 @@ CCandidateWindow*& CandidateWindowSlot();
 void DrawCandidateWindow();
 
 // The option overlay primitive exists (the message layer made it).
-void SetOptionOverlayPresent(BOOL present);
 // Draws it when it exists and flag 64 of the game options is set.
 void DrawOptionOverlay();

@@ -2,11 +2,11 @@
 
 #include "ui/CutInList.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CCutInList::Skip()
 {
-    StandInLogAdd("CutIn.Skip");
+    NotifyServiceCall("CutIn.Skip");
     if (!m_bCurrent || !m_bSkippable)
         return FALSE;
     m_bCurrent = FALSE;
@@ -15,7 +15,7 @@ BOOL CCutInList::Skip()
 
 BOOL CCutInList::OnClick(int x, int y)
 {
-    StandInLogAdd("CutIn.OnClick(%d,%d)", x, y);
+    NotifyServiceCall("CutIn.OnClick(%d,%d)", x, y);
     if (!m_bCurrent)
         return FALSE;
     const POINT point = {x, y};
@@ -24,7 +24,7 @@ BOOL CCutInList::OnClick(int x, int y)
     return Skip();
 }
 
-void CCutInList::DrawCurrent() { StandInLogAdd("CutIn.DrawCurrent"); }
+void CCutInList::DrawCurrent() { NotifyServiceCall("CutIn.DrawCurrent"); }
 
 CCutInList& GetCutInList()
 {

@@ -1,22 +1,25 @@
 #include "ui/FontCache.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CFontCache::Init()
 {
-    StandInLogAdd("FontCache%d::Init", m_nNumber);
-    m_bStarted = !m_bFailInit;
+    char call[32];
+    _snprintf(call, sizeof(call) - 1, "FontCache%d::Init", m_nNumber);
+    call[sizeof(call) - 1] = 0;
+    NotifyServiceCall("%s", call);
+    m_bStarted = AnswerServiceQuery(call, TRUE);
     return m_bStarted;
 }
 
 void CFontCache::Flush()
 {
-    StandInLogAdd("FontCache%d::Flush", m_nNumber);
+    NotifyServiceCall("FontCache%d::Flush", m_nNumber);
 }
 
 void CFontCache::Release()
 {
-    StandInLogAdd("FontCache%d::Release", m_nNumber);
+    NotifyServiceCall("FontCache%d::Release", m_nNumber);
     m_bStarted = FALSE;
 }
 

@@ -5,7 +5,7 @@
 class CFontCache
 {
 public:
-    explicit CFontCache(int number) : m_nNumber(number), m_bStarted(FALSE), m_bFailInit(FALSE) {}
+    explicit CFontCache(int number) : m_nNumber(number), m_bStarted(FALSE) {}
 
     BOOL Init();
     void Flush();
@@ -14,7 +14,6 @@ public:
 
     int m_nNumber;
     BOOL m_bStarted;
-    BOOL m_bFailInit;  // tests: the cache cannot be made
 };
 
 CFontCache& GetFontCache1();

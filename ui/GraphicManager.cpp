@@ -1,21 +1,21 @@
 #include "ui/GraphicManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
-CMvGraphicManager::CMvGraphicManager() : m_bFailStart(FALSE), m_bStarted(FALSE) { ZeroMemory(m_settings, sizeof(m_settings)); }
+CMvGraphicManager::CMvGraphicManager() : m_bStarted(FALSE) { ZeroMemory(m_settings, sizeof(m_settings)); }
 
 CMvGraphicManager::~CMvGraphicManager() { m_bStarted = FALSE; }
 
 BOOL CMvGraphicManager::Start()
 {
-    StandInLogAdd("GraphicManager::Start");
-    m_bStarted = !m_bFailStart;
+    NotifyServiceCall("GraphicManager::Start");
+    m_bStarted = AnswerServiceQuery("GraphicManager::Start", TRUE);
     return m_bStarted;
 }
 
 void CMvGraphicManager::Release()
 {
-    StandInLogAdd("GraphicManager::Release");
+    NotifyServiceCall("GraphicManager::Release");
     m_bStarted = FALSE;
 }
 

@@ -24,8 +24,6 @@ public:
     BOOL OnResetDevice(CDX3DDevice* device) override;
     void OnDestroyDevice(CDX3DDevice* device) override;
 
-    BOOL m_bFailStart;  // tests: the drawing sets cannot be made
-
 private:
     BOOL m_bStarted;
     int m_settings[kDrawSetCount][2];

@@ -1,17 +1,17 @@
 #include "ui/ImeHolder.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CImeHolder::Init()
 {
-    StandInLogAdd("ImeHolder::Init");
+    NotifyServiceCall("ImeHolder::Init");
     m_bEnabled = TRUE;
     m_nHeldKey = 0;
 }
 
 void CImeHolder::Release()
 {
-    StandInLogAdd("ImeHolder::Release");
+    NotifyServiceCall("ImeHolder::Release");
     m_bEnabled = FALSE;
     m_nHeldKey = 0;
 }

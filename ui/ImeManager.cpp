@@ -2,18 +2,20 @@
 
 #include "ui/ImeManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 int CImeManager::FilterMessage(UINT message, WPARAM, LPARAM&)
 {
-    ++m_nFiltered;
-    return message != 0 && message == m_nConsume ? 0 : 1;
+    // The composition handling is not built: nothing is consumed unless an
+    // observer names a message that is.
+    const UINT consumed = static_cast<UINT>(AnswerServiceQuery("Ime.ConsumedMessage", 0));
+    return message != 0 && message == consumed ? 0 : 1;
 }
 
 void CImeManager::OnActivateApp(BOOL active)
 {
     m_bActive = active;
-    StandInLogAdd("Ime.OnActivateApp(%d)", active ? 1 : 0);
+    NotifyServiceCall("Ime.OnActivateApp(%d)", active ? 1 : 0);
 }
 
 CImeManager& GetImeManager()

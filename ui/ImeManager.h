@@ -6,15 +6,13 @@
 class CImeManager
 {
 public:
-    CImeManager() : m_bActive(FALSE), m_nConsume(0), m_nFiltered(0) {}
+    CImeManager() : m_bActive(FALSE) {}
 
     // 0 when it consumed the message, else non-zero (lParam may change).
     int FilterMessage(UINT message, WPARAM wParam, LPARAM& lParam);
     void OnActivateApp(BOOL active);
 
     BOOL m_bActive;
-    UINT m_nConsume;  // a message number consumed (tests), 0 for none
-    int m_nFiltered;
 };
 
 CImeManager& GetImeManager();

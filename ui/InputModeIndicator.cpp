@@ -1,6 +1,6 @@
 #include "ui/InputModeIndicator.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace {
 
@@ -20,21 +20,21 @@ SIndicator& Indicator()
 
 void InitInputModeIndicator()
 {
-    StandInLogAdd("InputModeIndicator::Init");
+    NotifyServiceCall("InputModeIndicator::Init");
     Indicator().started = TRUE;
 }
 
-void UpdateInputModeIndicator() { StandInLogAdd("InputModeIndicator::Update"); }
+void UpdateInputModeIndicator() { NotifyServiceCall("InputModeIndicator::Update"); }
 
 void PlaceInputModeIndicator()
 {
-    StandInLogAdd("InputModeIndicator::Place");
+    NotifyServiceCall("InputModeIndicator::Place");
     Indicator().linked = TRUE;
 }
 
 void ReleaseInputModeIndicator()
 {
-    StandInLogAdd("InputModeIndicator::Release");
+    NotifyServiceCall("InputModeIndicator::Release");
     Indicator().started = FALSE;
     Indicator().linked = FALSE;
 }

@@ -1,15 +1,15 @@
 #include "ui/LightSets.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CLightSet::Init()
 {
-    StandInLogAdd("LightSet%d::Init", m_nNumber);
+    NotifyServiceCall("LightSet%d::Init", m_nNumber);
     m_bFilled = TRUE;
 }
 
 // The lights own nothing that needs releasing.
-void CLightSet::Release() { StandInLogAdd("LightSet%d::Release", m_nNumber); }
+void CLightSet::Release() { NotifyServiceCall("LightSet%d::Release", m_nNumber); }
 
 CLightSet& GetLightSet1()
 {

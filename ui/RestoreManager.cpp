@@ -1,13 +1,13 @@
 #include "ui/RestoreManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace
 {
 CRestoreManager* g_pRestoreManager = NULL;
 }
 
-CRestoreManager::CRestoreManager() : m_nDraws(0) { g_pRestoreManager = this; }
+CRestoreManager::CRestoreManager() { g_pRestoreManager = this; }
 
 CRestoreManager::~CRestoreManager()
 {
@@ -17,8 +17,7 @@ CRestoreManager::~CRestoreManager()
 
 void CRestoreManager::DrawLinks()
 {
-    StandInLogAdd("RestoreManager::DrawLinks");
-    ++m_nDraws;
+    NotifyServiceCall("RestoreManager::DrawLinks");
 }
 
 void CRestoreManager::OnLostDevice(CDX3DDevice* device) { (void)device; }

@@ -13,14 +13,10 @@ public:
 
     // Draws the links queued for this frame.
     void DrawLinks();
-    int GetDrawCount() const { return m_nDraws; }
 
     void OnLostDevice(CDX3DDevice* device) override;
     BOOL OnResetDevice(CDX3DDevice* device) override;
     void OnDestroyDevice(CDX3DDevice* device) override;
-
-private:
-    int m_nDraws;
 };
 
 // The program-wide restore manager; NULL before one is constructed.

@@ -1,6 +1,6 @@
 #include "ui/ScreenOverlay.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace {
 
@@ -14,19 +14,19 @@ BOOL& OverlayLinked()
 
 void InitScreenOverlay()
 {
-    StandInLogAdd("ScreenOverlay::Init");
+    NotifyServiceCall("ScreenOverlay::Init");
     OverlayLinked() = FALSE;
 }
 
 void PlaceScreenOverlay()
 {
-    StandInLogAdd("ScreenOverlay::Place");
+    NotifyServiceCall("ScreenOverlay::Place");
     OverlayLinked() = TRUE;
 }
 
 void ReleaseScreenOverlay()
 {
-    StandInLogAdd("ScreenOverlay::Release");
+    NotifyServiceCall("ScreenOverlay::Release");
     OverlayLinked() = FALSE;
 }
 

@@ -2,10 +2,10 @@
 
 #include "ui/SideMenuCursor.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CSideMenuCursor::Update(float seconds) { m_fTime += seconds; }
-void CSideMenuCursor::Draw() { StandInLogAdd("SideMenuCursor.Draw"); }
+void CSideMenuCursor::Draw() { NotifyServiceCall("SideMenuCursor.Draw"); }
 
 CSideMenuCursor& GetSideMenuCursor()
 {

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 void CStillCacheHolder::Init()
 {
-    StandInLogAdd("StillCache::Init");
+    NotifyServiceCall("StillCache::Init");
     Release();
     m_pCache = new (std::nothrow) CStillCache;
     if (m_pCache != NULL)
@@ -17,7 +17,7 @@ void CStillCacheHolder::Release()
 {
     if (m_pCache == NULL)
         return;
-    StandInLogAdd("StillCache::Release");
+    NotifyServiceCall("StillCache::Release");
     m_pCache->Stop();
     delete m_pCache;
     m_pCache = NULL;

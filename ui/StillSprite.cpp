@@ -2,9 +2,9 @@
 
 #include "ui/StillSprite.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
-void CStillSprite::Draw() { StandInLogAdd("StillSprite.Draw"); }
+void CStillSprite::Draw() { NotifyServiceCall("StillSprite.Draw"); }
 
 CStillSprite*& StillSpriteSlot()
 {

@@ -1,17 +1,17 @@
 #include "ui/TextRenderer.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CTextRenderer::Init()
 {
-    StandInLogAdd("TextRenderer::Init");
-    m_bStarted = !m_bFailInit;
+    NotifyServiceCall("TextRenderer::Init");
+    m_bStarted = AnswerServiceQuery("TextRenderer::Init", TRUE);
     return m_bStarted;
 }
 
 void CTextRenderer::Release()
 {
-    StandInLogAdd("TextRenderer::Release");
+    NotifyServiceCall("TextRenderer::Release");
     m_bStarted = FALSE;
 }
 

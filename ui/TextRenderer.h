@@ -5,7 +5,7 @@
 class CTextRenderer
 {
 public:
-    CTextRenderer() : m_bStarted(FALSE), m_bFailInit(FALSE) {}
+    CTextRenderer() : m_bStarted(FALSE) {}
 
     // FALSE when the fonts cannot be prepared.
     BOOL Init();
@@ -13,7 +13,6 @@ public:
     BOOL IsStarted() const { return m_bStarted; }
 
     BOOL m_bStarted;
-    BOOL m_bFailInit;  // tests: the fonts cannot be prepared
 };
 
 // The one renderer, built on first use.

@@ -2,7 +2,7 @@
 
 #include "ui/WindowManager.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 CDxWindowManager* CDxWindowManager::GetInstance()
 {
@@ -16,9 +16,6 @@ CDxWindowManager::CDxWindowManager()
     : m_pActiveWnd(NULL),
       m_pModalWnd(NULL),
       m_bKeyboardOwner(FALSE),
-      m_bTakeKeys(FALSE),
-      m_bTakeMouse(FALSE),
-      m_bTabMoves(FALSE),
       m_bActive(FALSE),
       m_nWidth(0),
       m_nHeight(0)
@@ -30,13 +27,13 @@ void CDxWindowManager::Reset()
     m_pActiveWnd = NULL;
     m_pModalWnd = NULL;
     m_bKeyboardOwner = FALSE;
-    StandInLogAdd("WindowManager.Reset");
+    NotifyServiceCall("WindowManager.Reset");
 }
 
 void CDxWindowManager::Shutdown()
 {
     Reset();
-    StandInLogAdd("WindowManager.Shutdown");
+    NotifyServiceCall("WindowManager.Shutdown");
 }
 
 void CDxWindowManager::SetScreenSize(int width, int height)
@@ -45,43 +42,50 @@ void CDxWindowManager::SetScreenSize(int width, int height)
         return;
     m_nWidth = width;
     m_nHeight = height;
-    StandInLogAdd("WindowManager.SetScreenSize(%d,%d)", width, height);
+    NotifyServiceCall("WindowManager.SetScreenSize(%d,%d)", width, height);
 }
 
-void CDxWindowManager::Relayout() { StandInLogAdd("WindowManager.Relayout"); }
+void CDxWindowManager::Relayout() { NotifyServiceCall("WindowManager.Relayout"); }
 
 void CDxWindowManager::SetActive(BOOL active)
 {
     m_bActive = active;
-    StandInLogAdd("WindowManager.SetActive(%d)", active ? 1 : 0);
+    NotifyServiceCall("WindowManager.SetActive(%d)", active ? 1 : 0);
 }
 
-void CDxWindowManager::Tick() { StandInLogAdd("WindowManager.Tick"); }
-void CDxWindowManager::DrawWindows() { StandInLogAdd("DrawWindows"); }
+void CDxWindowManager::Tick() { NotifyServiceCall("WindowManager.Tick"); }
+void CDxWindowManager::DrawWindows() { NotifyServiceCall("DrawWindows"); }
+
+namespace
+{
+// No window exists yet to take an event.
+BOOL TakesKeys() { return AnswerServiceQuery("WindowManager.TakesKeys", FALSE); }
+BOOL TakesMouse() { return AnswerServiceQuery("WindowManager.TakesMouse", FALSE); }
+}  // namespace
 
 BOOL CDxWindowManager::OnKeyDown(UINT key, UINT, UINT)
 {
-    StandInLogAdd("WindowManager.OnKeyDown(%u)", key);
-    return m_bTakeKeys;
+    NotifyServiceCall("WindowManager.OnKeyDown(%u)", key);
+    return TakesKeys();
 }
 
 BOOL CDxWindowManager::OnKeyUp(UINT key, UINT, UINT)
 {
-    StandInLogAdd("WindowManager.OnKeyUp(%u)", key);
-    return m_bTakeKeys;
+    NotifyServiceCall("WindowManager.OnKeyUp(%u)", key);
+    return TakesKeys();
 }
 
 BOOL CDxWindowManager::OnChar(UINT ch, UINT, UINT)
 {
-    StandInLogAdd("WindowManager.OnChar(%u)", ch);
-    return m_bTakeKeys;
+    NotifyServiceCall("WindowManager.OnChar(%u)", ch);
+    return TakesKeys();
 }
 
 #define MRV_MOUSE_ENTRY(name)                                              \
     BOOL CDxWindowManager::name(UINT, POINT* point)                        \
     {                                                                      \
-        StandInLogAdd("WindowManager." #name "(%ld,%ld)", point ? point->x : 0L, point ? point->y : 0L); \
-        return m_bTakeMouse;                                               \
+        NotifyServiceCall("WindowManager." #name "(%ld,%ld)", point ? point->x : 0L, point ? point->y : 0L); \
+        return TakesMouse();                                             \
     }
 MRV_MOUSE_ENTRY(OnLButtonDown)
 MRV_MOUSE_ENTRY(OnLButtonUp)
@@ -96,12 +100,12 @@ MRV_MOUSE_ENTRY(OnMouseMove)
 
 BOOL CDxWindowManager::OnMouseWheel(UINT, short delta, POINT*)
 {
-    StandInLogAdd("WindowManager.OnMouseWheel(%d)", delta);
-    return m_bTakeMouse;
+    NotifyServiceCall("WindowManager.OnMouseWheel(%d)", delta);
+    return TakesMouse();
 }
 
 BOOL CDxWindowManager::MoveTabFocus(BOOL forward)
 {
-    StandInLogAdd("WindowManager.MoveTabFocus(%d)", forward ? 1 : 0);
-    return m_bTabMoves;
+    NotifyServiceCall("WindowManager.MoveTabFocus(%d)", forward ? 1 : 0);
+    return AnswerServiceQuery("WindowManager.TabMoves", FALSE);
 }

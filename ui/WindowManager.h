@@ -1,8 +1,8 @@
 // The window manager of the in-game windows, as far as the frame and the
 // application drive it: the per-frame step, drawing, keyboard and mouse entry
 // points that answer "taken", the tab focus, the modal state and the screen
-// size. A minimal version that records what it is asked (StandInLog) until
-// the window system is built; tests set what its queries answer.
+// size. A minimal version that tells a service-call observer what it is asked
+// until the window system is built; no window takes an event.
 #pragma once
 
 class CDxWindow;
@@ -48,14 +48,11 @@ public:
     // 0 when no window has the focus.
     BOOL MoveTabFocus(BOOL forward);
 
-    // What the queries and handlers answer (tests; the real manager keeps
-    // a window tree instead).
+    // The windows the queries answer with (the real manager finds them in
+    // its window tree).
     CDxWindow* m_pActiveWnd;
     CDxWindow* m_pModalWnd;
     BOOL m_bKeyboardOwner;
-    BOOL m_bTakeKeys;
-    BOOL m_bTakeMouse;
-    BOOL m_bTabMoves;
     BOOL m_bActive;
     int m_nWidth;
     int m_nHeight;

@@ -158,7 +158,11 @@ CDiscoveryCardElementList& CGameCore::GetDiscoveryCards(BYTE key) {
     return *list;
 }
 
-BOOL CGameCore::Reset() {
+// The per-login state, emptied at every login (character selection) and
+// released at exit by the same list, so that the two cannot drift apart. The
+// map holds data loaded once at start-up: only the release clears it, as only
+// the release clears the menu's first highlight flag.
+void CGameCore::ClearPerLoginState(BOOL release) {
     m_player.ClearID();
     m_player.m_kind = 0;
     m_currentField = -1;
@@ -189,6 +193,7 @@ BOOL CGameCore::Reset() {
     m_questWord = 0;
     m_schoolQuests.RemoveAllRecords();
     m_skillInfo.RemoveAll();
+    if (release) m_map.Clear();
 
     GetOutlineCache().Clear();
     m_objCache.RemoveAll();
@@ -218,6 +223,11 @@ BOOL CGameCore::Reset() {
     GetAppPingTracker().Reset();
     m_landBattle.ResetMemberTables();
     ClearLandBattleDelayedCommands();
+    if (release) m_menuHighlight1 = 0;
+}
+
+BOOL CGameCore::Reset() {
+    ClearPerLoginState(FALSE);
 
     if (!GetChatLogStore().EnsureBuffer()) return FALSE;
 
@@ -247,47 +257,8 @@ void CGameCore::ResetPlayerRecord() {
     m_playerRecord.lastByte = lastByte;
 }
 
-void CGameCore::ReleasePerLoginObjects() {
-    m_player.ClearID();
-    m_player.m_kind = 0;
-    m_currentField = -1;
-    m_party.RemoveAll();
-    m_session.RemoveAll();
-    m_instanceDungeon.Reset();
-    m_seaBattle.Reset();
-    m_landBattle.FullReset();
-    m_cardPoker.RemoveAll();
-    m_cardBattle.RemoveAll();
-    m_companies.RemoveAll();
-    m_companyMembers.RemoveAll();
-    m_companyApplicants.RemoveAll();
-    m_friends.RemoveAll();
-    m_ignoreList.RemoveAll();
-    for (int i = 0; i < 3; ++i) {
-        m_questOutlines[i].Clear();
-        m_quests[i] = CQuestProgress();
-    }
-    m_questWord = 0;
-    m_skillInfo.RemoveAll();
-    m_map.Clear();
-    GetOutlineCache().Clear();
-    m_objCache.RemoveAll();
-    EmptyDiscoveries();
-    m_recipes.RemoveAll();
-    m_alchemyRecipes.RemoveAll();
-    m_school.RemoveAll();
-    m_chatServer.Reset();
-    m_unitedWorlds.RemoveAll();
-    ResetMailManager();
-    ClearSkillUseMap();
-    ResetChatRoomManager();
-    GetChatLogStore().Clear();
-    ClearChatWindow();
-    m_menuHighlight1 = 0;
-}
-
 void CGameCore::Unload() {
-    ReleasePerLoginObjects();
+    ClearPerLoginState(TRUE);
     m_tables.Unload();
     ClearGameMessageTables();
     m_itemData.Clear();

@@ -256,7 +256,7 @@ public:
 
 private:
     BOOL FailLoad(int fileIndex, BOOL missing);
-    void ReleasePerLoginObjects();
+    void ClearPerLoginState(BOOL release);
     void EmptyDiscoveries();
     float RangeParameter(int index) const;
 

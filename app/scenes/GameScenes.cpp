@@ -1,6 +1,6 @@
 #include "app/scenes/GameScenes.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 IMPLEMENT_DYNCREATE(CLogoMovieScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(COpeningMovieScene, CPrepareScene)
@@ -33,5 +33,5 @@ IMPLEMENT_DYNCREATE(CErrorScene, CBaseScene)
 void CHomeScene::OnDeviceBeginFailed()
 {
     ++m_nDeviceBeginFailures;
-    StandInLogAdd("HomeScene.OnDeviceBeginFailed");
+    NotifyServiceCall("HomeScene.OnDeviceBeginFailed");
 }

@@ -1,17 +1,17 @@
 #include "app/startup/BadWordChecker.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CBadWordCheckerBase::Load()
 {
-    StandInLogAdd("%s::Load", m_pszName);
-    m_bLoaded = TRUE;
-    return TRUE;
+    // The enciphered lists are not read yet: the checker stays empty and says so.
+    NotifyServiceCall("%s::Load", m_pszName);
+    return FALSE;
 }
 
 void CBadWordCheckerBase::Release()
 {
-    StandInLogAdd("%s::Release", m_pszName);
+    NotifyServiceCall("%s::Release", m_pszName);
     m_bLoaded = FALSE;
 }
 

@@ -1,17 +1,15 @@
 #include "app/startup/FileInstaller.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 int CFileInstaller::Step(float seconds)
 {
-    StandInLogAdd("FileInstaller::Step(%.3f)", seconds);
-    ++m_nSteps;
+    NotifyServiceCall("FileInstaller::Step(%.3f)", seconds);
     return 1;
 }
 
 int CFileInstaller::Shutdown()
 {
-    StandInLogAdd("FileInstaller::Shutdown");
-    m_bShutDown = TRUE;
+    NotifyServiceCall("FileInstaller::Shutdown");
     return 1;
 }

@@ -7,18 +7,11 @@
 class CFileInstaller
 {
 public:
-    CFileInstaller() : m_nSteps(0), m_bShutDown(FALSE) {}
+    CFileInstaller() {}
     ~CFileInstaller() {}
 
     // Returns 1.
     int Step(float seconds);
     // Ends the installers' threads; returns 1.
     int Shutdown();
-
-    int GetStepCount() const { return m_nSteps; }
-    BOOL IsShutDown() const { return m_bShutDown; }
-
-private:
-    int m_nSteps;
-    BOOL m_bShutDown;
 };

@@ -8,7 +8,6 @@
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "bench/support/BenchMeasure.h"
-#include "world/services/StandInLog.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ void Report(const char* label, long frames, double wallMs, double cpuMs)
 int main()
 {
     SetMessageBoxHandler(PrintBox);
-    StandInLogSetRecording(false);
     CBenchApp app;
     AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_SHOWNOACTIVATE);
     if (!app.InitInstance()) {

@@ -105,6 +105,11 @@ void MatrixRotateRowsSafe(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX
     *out = temp;
 }
 
+void MatrixRotateAxes(D3DXMATRIX* out, const D3DXMATRIX* in, const D3DXMATRIX* m)
+{
+    MatrixRotateRowsSafe(out, m, in);
+}
+
 void MatrixTransformRows(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX* in)
 {
     for (int i = 0; i < 4; ++i)

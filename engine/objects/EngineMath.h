@@ -11,6 +11,8 @@
 
 void MatrixRotateRows(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX* in);
 void MatrixRotateRowsSafe(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX* in);
+// The axis rows of in turned by m, the translation kept; out may be in.
+void MatrixRotateAxes(D3DXMATRIX* out, const D3DXMATRIX* in, const D3DXMATRIX* m);
 void MatrixTransformRows(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX* in);
 void MatrixTransformAxes4(D3DXMATRIX* out, const D3DXMATRIX* m, const D3DXMATRIX* in);
 void MatrixExtractScale(D3DXVECTOR4* scale, D3DXMATRIX* out, const D3DXMATRIX* in);

@@ -98,6 +98,22 @@ TEST(EngineMathTest, RotationsAndQuaternionsAgreeWithD3DX)
     EXPECT_NEAR(0.0f, q.x, 1e-6f);
 }
 
+// The axes turn as directions (D3DXVec3TransformNormal); the translation
+// stays; the matrix may be turned in place.
+TEST(EngineMathTest, RotateAxesTurnsTheAxisRowsAndKeepsThePosition)
+{
+    D3DXMATRIX frame, turn, expected;
+    D3DXMatrixRotationYawPitchRoll(&frame, 0.7f, -0.4f, 1.9f);
+    frame._41 = 5.0f, frame._42 = -6.0f, frame._43 = 7.0f;
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    D3DXMatrixRotationAxis(&turn, &up, 0.6f);
+    D3DXMatrixMultiply(&expected, &frame, &turn);
+    expected._41 = 5.0f, expected._42 = -6.0f, expected._43 = 7.0f;
+
+    MatrixRotateAxes(&frame, &frame, &turn);
+    ExpectMatrixNear(expected, frame, 1e-5f, "axes turned in place");
+}
+
 TEST(EngineMathTest, InversesAgreeWithD3DX)
 {
     D3DXMATRIX rotation, translation, scale, rigid, affine, d3dx, ours;

@@ -103,10 +103,9 @@ TEST_F(FrameTest, TheFirstButtonTakesTheCaptureAndTheLastReleasesIt)
     EXPECT_EQ((std::vector<std::string>{"Scene.OnReleaseCapture"}), StandInLog());
 
     // A message the input-method manager consumes never reaches the handlers.
-    GetImeManager().m_nConsume = WM_LBUTTONDOWN;
+    CServiceAnswer consumed("Ime.ConsumedMessage", WM_LBUTTONDOWN);
     EXPECT_EQ(0, ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(5, 5)));
     EXPECT_EQ(0u, frame->GetCaptureFlags());
-    GetImeManager().m_nConsume = 0;
 }
 
 TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
@@ -143,11 +142,12 @@ TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
 
     // A right release the windows take ends the scene's right drag.
     scene->m_dragBits = CMainScene::kRightDragStarted | CMainScene::kRightDragMoved;
-    GetWindowManager()->m_bTakeMouse = TRUE;
-    ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
-    EXPECT_EQ(0u, scene->m_dragBits);
-    EXPECT_FALSE(LogContains("MainScene.OnRButtonUp"));
-    GetWindowManager()->m_bTakeMouse = FALSE;
+    {
+        CServiceAnswer windowsTake("WindowManager.TakesMouse", TRUE);
+        ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
+        EXPECT_EQ(0u, scene->m_dragBits);
+        EXPECT_FALSE(LogContains("MainScene.OnRButtonUp"));
+    }
     scene->m_dragBits = CMainScene::kRightDragStarted;
     ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
     EXPECT_EQ(static_cast<DWORD>(CMainScene::kRightDragStarted), scene->m_dragBits);
@@ -190,8 +190,8 @@ TEST_F(FrameTest, KeyPressesGoThroughFlowCutInTabAndWindowsBeforeTheScene)
         GetFlowList().m_bClosable = row.flowClosable;
         GetCutInList().m_bCurrent = row.cutInSkippable;
         GetCutInList().m_bSkippable = row.cutInSkippable;
-        GetWindowManager()->m_bTakeKeys = row.windowsTake;
-        GetWindowManager()->m_bTabMoves = row.tabMoves;
+        CServiceAnswer windowsTake("WindowManager.TakesKeys", row.windowsTake);
+        CServiceAnswer tabMoves("WindowManager.TabMoves", row.tabMoves);
         ::SendMessage(hwnd, WM_KEYDOWN, row.key, row.lParam);
         EXPECT_EQ(row.log, StandInLog());
     }
@@ -201,7 +201,7 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
 {
     CTestFrame frame;
     GetGameOptions().SetFlag(64, TRUE);
-    SetOptionOverlayPresent(TRUE);
+    CServiceAnswer overlay("OptionOverlayPresent", TRUE);
     GetSeaBattleOverlay().m_bShown = TRUE;
     CStillSprite sprite;
     StillSpriteSlot() = &sprite;

@@ -202,9 +202,6 @@ void ResetFrameStandIns()
     StandInLogClear();
     CDxWindowManager* windows = GetWindowManager();
     windows->Reset();
-    windows->m_bTakeKeys = FALSE;
-    windows->m_bTakeMouse = FALSE;
-    windows->m_bTabMoves = FALSE;
     GetOperationManager() = COperationManager();
     GetCommandController() = CCommandController();
     GetPlayerShortcutState() = SPlayerShortcutState();
@@ -215,10 +212,8 @@ void ResetFrameStandIns()
     GetSeaBattleOverlay().m_bShown = FALSE;
     StillSpriteSlot() = NULL;
     CandidateWindowSlot() = NULL;
-    SetOptionOverlayPresent(FALSE);
     GetCoverPicture().Clear();
-    SetFrameRequestsRefused(FALSE);
-    SetPartyRequestsAllowed(FALSE, FALSE);
+    SetRequestsRefused(FALSE);
     GetGraphicOptions().m_current.dvrst = 0;
     StandInLogClear();
 }

@@ -14,7 +14,7 @@
 #include "tests/support/TestProductApp.h"
 #include "world/scene/BaseScene.h"
 #include "world/services/SceneServices.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 class CFrameTestApp : public CTestProductApp<CMarivelBaseApp>
 {

@@ -273,11 +273,19 @@ TEST_F(ShortcutTest, PendingEntriesAndPhonographActions)
     EXPECT_EQ(42u, player.pendingEntries[1]);
     EXPECT_EQ(1, GetCommandController().m_entryRequests);
     // A refused request keeps the entry and the counter.
-    SetFrameRequestsRefused(TRUE);
+    SetRequestsRefused(TRUE);
     EXPECT_TRUE(m_frame->DispatchAction(124, FALSE));
     EXPECT_EQ(42u, player.pendingEntries[1]);
     EXPECT_EQ(1, GetCommandController().m_entryRequests);
-    SetFrameRequestsRefused(FALSE);
+    SetRequestsRefused(FALSE);
+    // As in the program, where the senders are not built yet: nothing goes
+    // out, so the entry is not cleared as sent.
+    {
+        CNoServiceCallObserver program;
+        EXPECT_TRUE(m_frame->DispatchAction(124, FALSE));
+        EXPECT_EQ(42u, player.pendingEntries[1]);
+        EXPECT_EQ(1, GetCommandController().m_entryRequests);
+    }
     // The counter stops at 4.
     for (int i = 0; i < 6; ++i) {
         player.pendingEntries[3] = 50 + i;

@@ -8,7 +8,7 @@
 #include "app/scenes/GameScenes.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 namespace
 {

@@ -107,18 +107,17 @@ TEST(OnlineBootErrorTest, EachStartFailureShowsItsOwnCodeAndGoesNoFurther)
         const char* what;
         int code;
         const char* suffix;
-        BOOL resourcesLoaded;  // the box can carry string 10001
         int initCalls;
         int networkCalls;
         int chatBlockCalls;
     };
     const Row rows[] = {
-        {"no localisation file, no resource", 1, "\n(00000001)", FALSE, 0, 0, 0},
-        {"resource library missing", 2, "\n(00000002)", FALSE, 0, 0, 0},
-        {"window class refused", 3, "\n(00000003)", TRUE, 0, 0, 0},
-        {"socket initialisation", 6, "\n(00000006)", TRUE, 1, 0, 0},
-        {"network library", 7, "\n(00000007)", TRUE, 1, 1, 0},
-        {"chat-log block", 8, "\n(00000008)", TRUE, 1, 1, 1},
+        {"no localisation file, no resource", 1, "\n(00000001)", 0, 0, 0},
+        {"resource library missing", 2, "\n(00000002)", 0, 0, 0},
+        {"window class refused", 3, "\n(00000003)", 0, 0, 0},
+        {"socket initialisation", 6, "\n(00000006)", 1, 0, 0},
+        {"network library", 7, "\n(00000007)", 1, 1, 0},
+        {"chat-log block", 8, "\n(00000008)", 1, 1, 1},
     };
     PFN_MESSAGE_BOX previous = SetMessageBoxHandler(RecordBootBox);
     for (const Row& row : rows) {
@@ -140,11 +139,9 @@ TEST(OnlineBootErrorTest, EachStartFailureShowsItsOwnCodeAndGoesNoFurther)
 
             ASSERT_EQ(1u, g_bootBoxes.size());
             const std::string& box = g_bootBoxes[0];
-            ASSERT_GE(box.size(), strlen(row.suffix));
-            EXPECT_EQ(row.suffix, box.substr(box.size() - strlen(row.suffix)));
-            if (row.resourcesLoaded) {
-                EXPECT_EQ(bootText + row.suffix, box);
-            }
+            // Before the resource library loads (1, 2) the game's built-in
+            // wording stands in for string 10001.
+            EXPECT_EQ(bootText + row.suffix, box);
             // Nothing after the failing step ran.
             EXPECT_EQ(row.code == 1, app.m_pszRegistryKey == NULL) << "profile chosen after the record";
             EXPECT_EQ(row.code > 3, IsClassRegistered(app.frameClass) != FALSE);

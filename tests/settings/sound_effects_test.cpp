@@ -7,6 +7,30 @@
 
 namespace
 {
+// Records what reaches the wave banks and which banks are stopped.
+class CRecordingSoundManager : public CSoundManager
+{
+public:
+    struct SPlayed
+    {
+        EPlayKind kind;
+        SSoundPlay play;
+        float x, y, z;
+    };
+
+    void StopBank(int bank) override { m_stoppedBanks.push_back(bank); }
+
+    std::vector<SPlayed> m_played;
+    std::vector<int> m_stoppedBanks;
+
+protected:
+    BOOL StartPlay(EPlayKind kind, const SSoundPlay& play, float x, float y, float z) override
+    {
+        m_played.push_back({kind, play, x, y, z});
+        return TRUE;
+    }
+};
+
 class SoundEffectsTest : public ::testing::Test
 {
 protected:
@@ -18,7 +42,7 @@ protected:
     }
     void TearDown() override { SetSoundEffectOutput(m_previous); }
 
-    CSoundManager m_sound;
+    CRecordingSoundManager m_sound;
     ISoundEffectOutput* m_previous;
 };
 }
@@ -60,9 +84,9 @@ TEST_F(SoundEffectsTest, CharacterVoicesAndRandomPitch)
     std::set<int> voices;
     for (int i = 0; i < 60; ++i)
         PlayCharacterVoice(27);
-    for (const CSoundManager::SPlayed& p : m_sound.m_played)
+    for (const CRecordingSoundManager::SPlayed& p : m_sound.m_played)
     {
-        EXPECT_EQ(CSoundManager::SPlayed::VOICE, p.kind);
+        EXPECT_EQ(CSoundManager::kPlayVoice, p.kind);
         EXPECT_EQ(0, p.play.bank);
         voices.insert(p.play.index);
     }
@@ -76,7 +100,7 @@ TEST_F(SoundEffectsTest, CharacterVoicesAndRandomPitch)
     std::set<int> rates;
     for (int i = 0; i < 60; ++i)
         PlaySoundEffectAt(786, 0, 1.0f, 2.0f, 3.0f);
-    for (const CSoundManager::SPlayed& p : m_sound.m_played)
+    for (const CRecordingSoundManager::SPlayed& p : m_sound.m_played)
         rates.insert(p.play.rate);
     EXPECT_EQ((std::set<int>{3649, 3866, 4096, 4339, 4598}), rates);
     EXPECT_FLOAT_EQ(-3.0f, m_sound.m_played[0].z) << "the sound system turns z around";
@@ -84,7 +108,7 @@ TEST_F(SoundEffectsTest, CharacterVoicesAndRandomPitch)
     m_sound.m_played.clear();
     for (int i = 0; i < 20; ++i)
         PlaySoundEffectAt(784, 0, 0, 0, 0);
-    for (const CSoundManager::SPlayed& p : m_sound.m_played)
+    for (const CRecordingSoundManager::SPlayed& p : m_sound.m_played)
         EXPECT_EQ(4096, p.play.rate);
     EXPECT_EQ(3649, RandomSoundRate(0));
     EXPECT_EQ(4598, RandomSoundRate(32767));
@@ -110,4 +134,19 @@ TEST_F(SoundEffectsTest, StopsContinuousSlotsAndEmitters)
     FreeSoundEmitter(NULL);
     FreeSoundEmitter(taken[4]);
     EXPECT_EQ(taken[4], AllocSoundEmitter());
+}
+
+// Until the wave banks and the DirectSound output land, the manager itself
+// starts nothing and says so, so that its callers take their silent paths.
+TEST(SoundManagerTest, StartsNoSoundAndOpensNoOutputItCannotOpen)
+{
+    CSoundManager manager;
+    manager.SetRunning(TRUE);
+    SSoundPlay play = {};
+    play.bank = 4;
+    play.index = 1;
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(CSoundManager::GetDistances(0x0401, &lo, &hi));
+    EXPECT_FALSE(manager.PlayEffectAt(play, 1, 2, 3));
+    EXPECT_FALSE(manager.StartOutput(NULL, NULL, 2, 44100, 2, 16));
 }

@@ -2,10 +2,7 @@
 // and each that fails ends the start with its own code.
 #include "StartupTestSupport.h"
 
-#include <functional>
-
-#include "ui/FontCache.h"
-#include "ui/TextRenderer.h"
+#include <memory>
 
 namespace {
 
@@ -33,20 +30,15 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
     struct SCase
     {
         const char* name;
-        std::function<void(CTestMarivelApp&, BOOL)> fail;  // sets (TRUE) or clears (FALSE) the failure
-        int error;
-        const char* lastStarted;
+        int error;  // 0: nothing fails
+        const char* lastStarted;  // the failing service when there is an error
     };
     const SCase cases[] = {
-        {"all start", [](CTestMarivelApp&, BOOL) {}, 0, "StartSoundPlayers"},
-        {"text renderer", [](CTestMarivelApp&, BOOL on) { GetTextRenderer().m_bFailInit = on; }, 0x20000002,
-         "TextRenderer::Init"},
-        {"first font cache", [](CTestMarivelApp&, BOOL on) { GetFontCache1().m_bFailInit = on; }, 0x20000003,
-         "FontCache1::Init"},
-        {"second font cache", [](CTestMarivelApp&, BOOL on) { GetFontCache2().m_bFailInit = on; }, 0x20000004,
-         "FontCache2::Init"},
-        {"graphic manager", [](CTestMarivelApp& a, BOOL on) { a.GetGraphicManager().m_bFailStart = on; }, 0x20000005,
-         "GraphicManager::Start"},
+        {"all start", 0, "StartSoundPlayers"},
+        {"text renderer", 0x20000002, "TextRenderer::Init"},
+        {"first font cache", 0x20000003, "FontCache1::Init"},
+        {"second font cache", 0x20000004, "FontCache2::Init"},
+        {"graphic manager", 0x20000005, "GraphicManager::Start"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,11 +48,11 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         app.m_modes = {MakeMode(TRUE, 800, 600)};
         HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
                                         ::GetModuleHandle(NULL), NULL);
-        c.fail(app, TRUE);
+        std::unique_ptr<CServiceAnswer> failure(c.error != 0 ? new CServiceAnswer(c.lastStarted, FALSE) : NULL);
         StandInLogClear();
         int error = 0;
         const BOOL started = app.InitEngine(window, NULL, &error);
-        c.fail(app, FALSE);
+        failure.reset();
         if (error > 0 && error < 0x20000000) {
             // No device on this machine: nothing of the interface services can be checked.
             ::DestroyWindow(window);

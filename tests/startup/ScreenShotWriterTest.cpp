@@ -1,9 +1,11 @@
 // The screenshot writer's frame step: a request is taken once and always
 // cleared; without a running writer nothing is captured; stopping finishes a
-// running job first.
+// running job first. With them, what the writer and the word checkers report
+// while their real work is not built: failure, never success.
 #include "StartupTestSupport.h"
 
 #include "app/ScreenShotWriter.h"
+#include "app/startup/BadWordChecker.h"
 
 TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
 {
@@ -30,4 +32,22 @@ TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
     writer.Stop();
     EXPECT_FALSE(writer.IsRunning());
     EXPECT_FALSE(writer.IsBusy());
+}
+
+// Until pictures are taken and encoded the job writes nothing, and the writer
+// reports a failed write, never a file name.
+TEST(ScreenShotWriterTest, AJobThatWritesNoFileIsAFailedWrite)
+{
+    CScreenShotWriter writer;
+    EXPECT_FALSE(writer.HasWriteError());
+    writer.WriteFiles();
+    EXPECT_TRUE(writer.HasWriteError());
+}
+
+// The word lists are not read yet: the checkers say they loaded nothing.
+TEST(BadWordCheckerTest, ACheckerWithoutItsListSaysItDidNotLoad)
+{
+    CMvBadWordChecker checker;
+    EXPECT_FALSE(checker.Load());
+    EXPECT_FALSE(checker.IsLoaded());
 }

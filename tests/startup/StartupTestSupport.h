@@ -12,7 +12,7 @@
 #include "app/MarivelApp.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 // Records every box instead of showing it, for its lifetime.
 class CBoxRecorder

@@ -2,16 +2,16 @@
 
 #include "tests/world/RecordingAffairSink.h"
 
+#include "tests/support/StandInLog.h"
+
 #include "world/services/CharacterServices.h"
 
 namespace {
 std::string Format(const char* format, ...) {
-    char line[512];
     va_list args;
     va_start(args, format);
-    _vsnprintf(line, sizeof(line) - 1, format, args);
+    std::string line = FormatLogLine(format, args);
     va_end(args);
-    line[sizeof(line) - 1] = 0;
     return line;
 }
 }  // namespace

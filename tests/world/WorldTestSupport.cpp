@@ -6,7 +6,7 @@
 #include "platform/seams/GameClock.h"
 #include "world/affairs/AffairStack.h"
 #include "world/services/ChatServices.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 volatile DWORD g_testClockMs = 0;
 
@@ -59,13 +59,7 @@ void CWorldTest::SetUp() {
     StandInLogClear();
     GetAffairStack().ClearAffairs();
     SetMainScene(NULL);
-    SetBlackoutShown(FALSE);
-    SetWarpInFieldUnderway(FALSE);
-    SetLandBattleFallState(0);
-    SetAppEventRunning(FALSE);
     SetRequestsRefused(FALSE);
-    SetBgmPlaying(FALSE);
-    GetChatLogStore().m_failAllocation = FALSE;
     GetChatLogStore().Clear();
     GetCommandController() = CCommandController();
     g_testClockMs = 100000;

@@ -7,7 +7,7 @@
 #include "world/affairs/AffairExecutor.h"
 #include "world/affairs/AffairStack.h"
 #include "world/services/ChatServices.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 using ::testing::ElementsAre;
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/world/WorldTestSupport.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -158,6 +158,11 @@ TEST_F(CharacterListTest, FailedSendsStillCountAndStayWanted) {
     EXPECT_EQ(4u, StandInLog().size());
     EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetState());
     SetRequestsRefused(FALSE);
+    // As in the program, where the senders are not built yet: nothing is
+    // asked for, so the wanted bits stay.
+    CNoServiceCallObserver program;
+    m_core->IssueInfoRequests(10);
+    EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetState());
 }
 
 TEST_F(CharacterListTest, FieldObjectsAskFirstAndUseTheirCache) {
@@ -242,4 +247,15 @@ TEST_F(CharacterListTest, ModelsAreReattachedThroughTheMainScene) {
                                           "RemoveCharacterModel(33554433)", "DetachCharacterObject(33554433)",
                                           "RemoveShownName(33554433)"));
     SetMainScene(NULL);
+}
+
+// A text parameter made from a character carries its name and attribute byte.
+TEST_F(CharacterListTest, TextParameterFromACharacterCarriesItsNameAndAttribute) {
+    CMvCharacter& player = AddPlayer(0x100);
+    player.m_name = L"Ilse";
+    player.m_attribute = 5;
+    const CParamString param(player);
+    EXPECT_EQ(CStringW(L"Ilse"), param.m_strText);
+    EXPECT_EQ(5, param.m_byAttribute);
+    EXPECT_EQ(CParam::kString, param.GetParamType());
 }

@@ -1,6 +1,9 @@
 #include "platform/pch.h"
 
+#include <algorithm>
+
 #include "data/MessageText.h"
+#include "tests/support/StandInLog.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/services/ChatServices.h"
 
@@ -90,6 +93,9 @@ TEST_F(GameCoreTest, ResetEmptiesThePerLoginState) {
     m_core->GetLoginMessages().SetSize(2);
     GetGameOptions().SetFlag(0x8000, TRUE);
     GetChatLogStore().AddChatLogLine(CChatLineInfo(14, 383, L"old"));
+    m_core->GetDeckBattle().m_running = TRUE;
+    m_core->GetLandBattle().m_active = TRUE;
+    StandInLogClear();
 
     ASSERT_TRUE(m_core->Reset());
     EXPECT_EQ(0, player.GetID());
@@ -109,16 +115,17 @@ TEST_F(GameCoreTest, ResetEmptiesThePerLoginState) {
     EXPECT_EQ(0u, m_core->GetNaviInfo().GetDestination());
     EXPECT_EQ(0, m_core->GetIgnoreList().GetCount());
     EXPECT_EQ(0, m_core->GetUnitedWorlds().GetCount());
-    EXPECT_EQ(1, m_core->GetDiscoveries(3).m_clears);
+    EXPECT_TRUE(StandInLogHas("CDiscoveryElementList::RemoveAll"));
     EXPECT_EQ(0u, m_core->GetFrameCounter());
     EXPECT_EQ(0, m_core->GetLoginMessages().GetSize());
     EXPECT_EQ(1u, m_core->MoveGate());
     EXPECT_FALSE(GetGameOptions().TestFlag(0x8000));
     EXPECT_EQ(0, GetChatLogStore().m_lines.GetSize());
-    EXPECT_EQ(1, m_core->GetDeckBattle().m_resets);
-    EXPECT_EQ(1, m_core->GetCardBattle().m_clears);
-    EXPECT_EQ(1, m_core->GetCardBattle().m_resets);
-    EXPECT_EQ(1, m_core->GetLandBattle().m_fullResets);
+    EXPECT_FALSE(m_core->GetDeckBattle().IsRunning());
+    EXPECT_TRUE(StandInLogHas("CardBattle::RemoveAll"));
+    EXPECT_TRUE(StandInLogHas("CardBattle::Reset"));
+    EXPECT_FALSE(m_core->GetLandBattle().IsActive());
+    EXPECT_EQ(1, std::count(StandInLog().begin(), StandInLog().end(), "LandBattle::FullReset"));
     // Static data stays.
     EXPECT_NE((CMvField*)NULL, m_core->GetMap().GetField(200));
     EXPECT_EQ(150, m_core->GetTables().m_loadedTables.GetCount());
@@ -133,13 +140,51 @@ TEST_F(GameCoreTest, ResetEmptiesThePerLoginState) {
 TEST_F(GameCoreTest, ResetWithoutAChatLogBufferStopsBeforeTheLateSteps) {
     AddPlayer(0x100);
     GetGameOptions().SetFlag(0x8000, TRUE);
-    GetChatLogStore().m_failAllocation = TRUE;
+    CServiceAnswer noBuffer("ChatLogStore::EnsureBuffer", FALSE);
+    m_core->GetDeckBattle().m_running = TRUE;
+    StandInLogClear();
     EXPECT_FALSE(m_core->Reset());
     EXPECT_EQ(0, m_core->GetPlayer().GetID());  // the early steps ran
-    EXPECT_EQ(0, m_core->GetDeckBattle().m_resets);
-    EXPECT_EQ(0, m_core->GetCardBattle().m_resets);
+    EXPECT_TRUE(m_core->GetDeckBattle().IsRunning());
+    EXPECT_FALSE(StandInLogHas("CardBattle::Reset"));
     EXPECT_EQ(0u, m_core->MoveGate());
     EXPECT_TRUE(GetGameOptions().TestFlag(0x8000));
+}
+
+// The login reset and the release at exit empty the per-login state through
+// one list; only the release clears the map, whose data is loaded once.
+TEST_F(GameCoreTest, ResetAndReleaseEmptyTheSamePerLoginState) {
+    struct {
+        const char* path;
+        BOOL release;
+    } rows[] = {{"reset", FALSE}, {"release", TRUE}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        m_core.reset();
+        m_core.reset(new CGameCore);
+        LoadCore();
+        AddPlayer(0x100);
+        m_core->GetSchoolQuests().Add(new CSchoolQuestRecordInfo);
+        m_core->GetIgnoreList().AddTail(CIgnoreElement());
+        m_core->GetUnitedWorlds().AddTail(CUnitedWorld());
+        m_core->GetGanadorState()[87] = 1;
+        m_core->SetFlag(300, TRUE);
+        StandInLogClear();
+
+        if (row.release)
+            m_core->Unload();
+        else
+            ASSERT_TRUE(m_core->Reset());
+
+        EXPECT_EQ(0, m_core->GetPlayer().GetID());
+        EXPECT_EQ(0, m_core->GetSchoolQuests().GetSize());
+        EXPECT_EQ(0, m_core->GetIgnoreList().GetCount());
+        EXPECT_EQ(0, m_core->GetUnitedWorlds().GetCount());
+        EXPECT_EQ(0, m_core->GetGanadorState()[87]);
+        EXPECT_FALSE(m_core->TestFlag(300));
+        EXPECT_EQ(1, std::count(StandInLog().begin(), StandInLog().end(), "ChatServer::Reset"));
+        EXPECT_EQ(!row.release, m_core->GetMap().GetField(200) != NULL);
+    }
 }
 
 TEST_F(GameCoreTest, UnloadFreesTheStaticData) {

@@ -4,7 +4,7 @@
 
 #include "tests/world/RecordingAffairSink.h"
 #include "tests/world/WorldTestSupport.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -60,7 +60,6 @@ TEST_F(MapTest, ChangingToAnUnknownFieldLeavesThePlayerInNoField) {
 }
 
 TEST_F(MapTest, LeavingAnInstanceLevelFieldResetsTheDungeonState) {
-    CInstanceDungeonInfo& dungeon = m_core->GetInstanceDungeon();
     struct {
         BYTE mode;
         int resets;
@@ -70,9 +69,10 @@ TEST_F(MapTest, LeavingAnInstanceLevelFieldResetsTheDungeonState) {
         Map().GetField(1100)->m_fieldMode = row.mode;
         EnterField(1100);  // the same field again keeps its mode
         EXPECT_EQ(row.mode, Map().GetFieldMode());
-        const int before = dungeon.m_resets;
+        StandInLogClear();
         EnterField(200);
-        EXPECT_EQ(row.resets, dungeon.m_resets - before) << "mode " << (int)row.mode;
+        EXPECT_EQ(row.resets, std::count(StandInLog().begin(), StandInLog().end(), "InstanceDungeon::Reset"))
+            << "mode " << (int)row.mode;
         EXPECT_EQ(0, Map().GetField(1100)->m_fieldMode);
     }
 }
@@ -220,10 +220,11 @@ TEST_F(MapTest, FieldMusicFollowsTheSituation) {
 TEST_F(MapTest, OnceMusicCountersRunDownButWaitWhileTheMusicPlays) {
     EnterField(200);
     Map().SetOnceMusicA(TRUE);
-    SetBgmPlaying(TRUE);
-    for (int i = 0; i < 100; ++i) Map().PlayFieldBgm();
-    EXPECT_TRUE(Map().IsOnceMusicA());  // held at 1 while it plays
-    SetBgmPlaying(FALSE);
+    {
+        CServiceAnswer playing("IsBgmPlaying", TRUE);
+        for (int i = 0; i < 100; ++i) Map().PlayFieldBgm();
+        EXPECT_TRUE(Map().IsOnceMusicA());  // held at 1 while it plays
+    }
     Map().PlayFieldBgm();
     EXPECT_FALSE(Map().IsOnceMusicA());
     StandInLogClear();
@@ -254,7 +255,8 @@ TEST_F(MapTest, AmbientSoundByKind) {
         EnterField(row.field);
         Map().GetField(row.field)->m_fieldMode = row.mode;
         StandInLogClear();
-        EXPECT_TRUE(Map().PlayFieldAmbient(1, 2, 3));
+        // No sound system yet: the player is asked, nothing starts, FALSE.
+        EXPECT_FALSE(Map().PlayFieldAmbient(1, 2, 3));
         EXPECT_THAT(StandInLog(), ElementsAre(row.expected)) << row.field;
     }
     Map().GetField(2400)->m_kind = 30;  // outside the kinds: nothing, FALSE

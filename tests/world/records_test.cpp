@@ -7,7 +7,7 @@
 #include "data/MessageText.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/GameText.h"
-#include "world/services/StandInLog.h"
+#include "tests/support/StandInLog.h"
 
 using ::testing::ElementsAre;
 
@@ -292,30 +292,32 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
     struct {
         const char* name;
         void (*arrange)(CGameCore&, CMainScene&);
+        const char* query;  // a stand-in query answered with a given value, or NULL
+        int answer;
         BOOL world, eventWindow, command;
     } rows[] = {
-        {"idle", [](CGameCore&, CMainScene&) {}, TRUE, TRUE, TRUE},
-        {"no main scene", [](CGameCore&, CMainScene&) { SetMainScene(NULL); }, FALSE, FALSE, FALSE},
-        {"scene busy", [](CGameCore&, CMainScene& s) { s.m_busy = 1; }, FALSE, FALSE, TRUE},
-        {"event script", [](CGameCore&, CMainScene&) { SetAppEventRunning(TRUE); }, FALSE, TRUE, FALSE},
-        {"blackout", [](CGameCore&, CMainScene&) { SetBlackoutShown(TRUE); }, FALSE, FALSE, FALSE},
-        {"warp", [](CGameCore&, CMainScene&) { SetWarpInFieldUnderway(TRUE); }, FALSE, FALSE, FALSE},
-        {"fall pending", [](CGameCore&, CMainScene&) { SetLandBattleFallState(2); }, FALSE, FALSE, FALSE},
-        {"model busy", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_modelBusy = 1; }, FALSE, FALSE, FALSE},
-        {"not present", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_present = FALSE; }, FALSE, FALSE, FALSE},
-        {"command running", [](CGameCore&, CMainScene&) { GetCommandController().m_runningCommand = 3; }, TRUE,
+        {"idle", [](CGameCore&, CMainScene&) {}, NULL, 0, TRUE, TRUE, TRUE},
+        {"no main scene", [](CGameCore&, CMainScene&) { SetMainScene(NULL); }, NULL, 0, FALSE, FALSE, FALSE},
+        {"scene busy", [](CGameCore&, CMainScene& s) { s.m_busy = 1; }, NULL, 0, FALSE, FALSE, TRUE},
+        {"event script", [](CGameCore&, CMainScene&) {}, "IsAppEventRunning", TRUE, FALSE, TRUE, FALSE},
+        {"blackout", [](CGameCore&, CMainScene&) {}, "IsBlackoutShown", TRUE, FALSE, FALSE, FALSE},
+        {"warp", [](CGameCore&, CMainScene&) {}, "IsWarpInFieldUnderway", TRUE, FALSE, FALSE, FALSE},
+        {"fall pending", [](CGameCore&, CMainScene&) {}, "GetLandBattleFallState", 2, FALSE, FALSE, FALSE},
+        {"model busy", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_modelBusy = 1; }, NULL, 0, FALSE, FALSE, FALSE},
+        {"not present", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_present = FALSE; }, NULL, 0, FALSE, FALSE, FALSE},
+        {"command running", [](CGameCore&, CMainScene&) { GetCommandController().m_runningCommand = 3; }, NULL, 0, TRUE,
          TRUE, FALSE},
-        {"request pending", [](CGameCore&, CMainScene&) { GetCommandController().m_pendingRequest = 8; }, TRUE, TRUE,
+        {"request pending", [](CGameCore&, CMainScene&) { GetCommandController().m_pendingRequest = 8; }, NULL, 0, TRUE, TRUE,
          FALSE},
-        {"window map word", [](CGameCore&, CMainScene&) { FunctionWindowMapWord() = 1; }, TRUE, TRUE, FALSE},
+        {"window map word", [](CGameCore&, CMainScene&) { FunctionWindowMapWord() = 1; }, NULL, 0, TRUE, TRUE, FALSE},
         {"aboard a sinking ship", [](CGameCore& c, CMainScene&) {
              c.GetMap().SetCurrentField(100);
              c.GetPlayer().m_shipSinkingCount = 1;
-         }, FALSE, FALSE, FALSE},
+         }, NULL, 0, FALSE, FALSE, FALSE},
         {"aboard", [](CGameCore& c, CMainScene&) {
              c.GetMap().SetCurrentField(100);
              c.GetPlayer().m_hasLandModel = FALSE;
-         }, TRUE, TRUE, TRUE},
+         }, NULL, 0, TRUE, TRUE, TRUE},
     };
     for (const auto& row : rows) {
         EnterField(200);
@@ -323,22 +325,18 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
         SetMainScene(&scene);
         GetCommandController() = CCommandController();
         GetCommandController().m_currentScene = &scene;
-        SetAppEventRunning(FALSE);
-        SetBlackoutShown(FALSE);
-        SetWarpInFieldUnderway(FALSE);
-        SetLandBattleFallState(0);
         FunctionWindowMapWord() = 0;
         player.m_modelBusy = 0;
         player.m_present = TRUE;
         player.m_hasLandModel = TRUE;
         player.m_shipSinkingCount = 0;
         row.arrange(*m_core, scene);
+        std::unique_ptr<CServiceAnswer> answer(row.query != NULL ? new CServiceAnswer(row.query, row.answer) : NULL);
         EXPECT_EQ(row.world, m_core->CanTakeWorldInput()) << row.name;
         EXPECT_EQ(row.eventWindow, m_core->CanTakeEventWindowInput()) << row.name;
         EXPECT_EQ(row.command, m_core->CanOpenCommand()) << row.name;
     }
     SetMainScene(NULL);
-    SetAppEventRunning(FALSE);
     GetCommandController() = CCommandController();
 }
 

@@ -7,7 +7,7 @@
 #include "world/services/CharacterServices.h"
 #include "world/services/ChatServices.h"
 #include "world/services/NetServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 CAffairText& CAffairText::Digit(int value) {
     if (m_count < kMaxParams) {
@@ -63,19 +63,19 @@ public:
     void AddChatLine(const CChatLineInfo& line) override { GetChatLogStore().AddChatLogLine(line); }
 
     BOOL AddFlow(const SAffairFlow& flow) override {
-        StandInLogAdd("AddFlow(%d,%u,%u)", (int)flow.kind, flow.sound, flow.secondSound);
+        NotifyServiceCall("AddFlow(%d,%u,%u)", (int)flow.kind, flow.sound, flow.secondSound);
         return TRUE;
     }
 
     void PlaySound(WORD sound) override { PlaySoundEffect(sound); }
 
     void ShowPopImage(DWORD objectId, int image, float seconds) override {
-        StandInLogAdd("ShowPopImage(%lu,%d,%.1f)", (unsigned long)objectId, image, seconds);
+        NotifyServiceCall("ShowPopImage(%lu,%d,%.1f)", (unsigned long)objectId, image, seconds);
     }
 
     void ShowPopNumber(DWORD objectId, int value, DWORD argb, float seconds) override {
-        StandInLogAdd("ShowPopNumber(%lu,%d,%08lx,%.1f)", (unsigned long)objectId, value, (unsigned long)argb,
-                      seconds);
+        NotifyServiceCall("ShowPopNumber(%lu,%d,%08lx,%.1f)", (unsigned long)objectId, value, (unsigned long)argb,
+                          seconds);
     }
 
     void SetMotion(CMvCharacter& character, int motion) override { character.SetMotion(motion); }

@@ -2,11 +2,12 @@
 
 #include "world/services/AppServices.h"
 
+#include "world/services/ServiceCallObserver.h"
+
 #include <map>
 #include <string>
 
 namespace {
-BOOL g_appEventRunning = FALSE;
 
 std::map<std::string, int>& MemoryProfile() {
     static std::map<std::string, int> values;
@@ -18,8 +19,8 @@ std::string ProfileKey(LPCSTR section, LPCSTR key) {
 }
 }  // namespace
 
-BOOL IsAppEventRunning() { return g_appEventRunning; }
-void SetAppEventRunning(BOOL running) { g_appEventRunning = running; }
+// No event player runs a script until the event subsystem is built.
+BOOL IsAppEventRunning() { return AnswerServiceQuery("IsAppEventRunning", FALSE); }
 
 int ReadProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
     if (CWinApp* app = AfxGetApp()) return (int)app->GetProfileInt(section, key, defaultValue);

@@ -27,17 +27,15 @@ inline int GetIdClass(DWORD id) { return (int)(id / 100000); }
 // The deck-battle state of the game core.
 class CDeckBattleInfo {
 public:
-    CDeckBattleInfo() : m_running(FALSE), m_resets(0) {}
+    CDeckBattleInfo() : m_running(FALSE) {}
     BOOL IsRunning() const { return m_running; }
-    void Reset() { m_running = FALSE; ++m_resets; }
+    void Reset() { m_running = FALSE; }
     BOOL m_running;
-    int m_resets;
 };
 
 // The application's test of its two event players: TRUE while either runs a
 // script.
 BOOL IsAppEventRunning();
-void SetAppEventRunning(BOOL running);
 
 // Profile integers of the application (section, key). Without an application
 // object they live in memory.

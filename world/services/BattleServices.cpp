@@ -5,12 +5,11 @@
 #include "world/GameCore.h"
 #include "world/services/CharacterServices.h"
 #include "world/services/NetServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 IMPLEMENT_DYNCREATE(CFieldObject, CGameObject)
 
 namespace {
-int g_fallState = 0;
 const int kFieldObjectRequestCost = 2;
 }  // namespace
 
@@ -27,13 +26,12 @@ void CSeaBattleInfo::Reset() {
     m_range = 0.0f;
     m_counter = 0;
     m_participants.RemoveAll();
-    ++m_resets;
 }
 
-int GetLandBattleFallState() { return g_fallState; }
-void SetLandBattleFallState(int state) { g_fallState = state; }
-void ClearLandBattleDelayedCommands() { StandInLogAdd("ClearLandBattleDelayedCommands"); }
-void ResetSeaBattleBookkeeping() { StandInLogAdd("ResetSeaBattleBookkeeping"); }
+// No fall is pending until the land battle is built.
+int GetLandBattleFallState() { return AnswerServiceQuery("GetLandBattleFallState", 0); }
+void ClearLandBattleDelayedCommands() { NotifyServiceCall("ClearLandBattleDelayedCommands"); }
+void ResetSeaBattleBookkeeping() { NotifyServiceCall("ResetSeaBattleBookkeeping"); }
 
 int CFieldObject::RequestInfo() {
     if ((m_state & kStateNeedsInfo) == 0 || (m_state & (kStateAsked | kStateArrived)) != 0) return 0;
@@ -55,4 +53,4 @@ int CFieldObject::RequestInfo() {
     return kFieldObjectRequestCost;
 }
 
-void UseSeaBattleCommand(int index) { StandInLogAdd("UseSeaBattleCommand(%d)", index); }
+void UseSeaBattleCommand(int index) { NotifyServiceCall("UseSeaBattleCommand(%d)", index); }

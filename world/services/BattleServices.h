@@ -1,16 +1,17 @@
 // Services of the battle, targeting and name-plate code that the world state
 // relies on. Built above the world state; until it lands the world state
-// carries minimal versions here (they record what they are asked, StandInLog).
+// carries minimal versions here (they tell a service-call observer what they are asked).
 #pragma once
 
 #include "world/services/AppServices.h"
+#include "world/services/ServiceCallObserver.h"
 
 class CMvCharacter;
 
 // The sea-battle state of the game core.
 class CSeaBattleInfo {
 public:
-    CSeaBattleInfo() : m_inBattle(FALSE), m_type(0), m_range(0.0f), m_counter(0), m_resets(0) {}
+    CSeaBattleInfo() : m_inBattle(FALSE), m_type(0), m_range(0.0f), m_counter(0) {}
     BOOL IsInBattle() const { return m_inBattle; }
     BOOL IsParticipant(const CMvCharacter* character) const;
     int GetBattleType() const { return m_type; }
@@ -23,27 +24,26 @@ public:
     float m_range;
     int m_counter;
     CArray<DWORD, DWORD> m_participants;
-    int m_resets;
     int m_musicId = 0;  // the battle's music, played by the field music choice
 };
 
 // The land-battle state of the game core.
 class CLandBattleInfo {
 public:
-    CLandBattleInfo() : m_active(FALSE), m_fullResets(0), m_memberResets(0) {}
+    CLandBattleInfo() : m_active(FALSE) {}
     BOOL IsActive() const { return m_active; }
     // Also resets the fall record and removes the land-battle panels.
-    void FullReset() { m_active = FALSE; ++m_fullResets; }
-    void ResetMemberTables() { ++m_memberResets; }
+    void FullReset() {
+        m_active = FALSE;
+        NotifyServiceCall("LandBattle::FullReset");
+    }
+    void ResetMemberTables() { NotifyServiceCall("LandBattle::ResetMemberTables"); }
     BOOL m_active;
-    int m_fullResets;
-    int m_memberResets;
     BOOL m_bRunning = FALSE;  // the land-battle music plays while set
 };
 
 // State of the land-battle fall record; 0 when nothing is pending.
 int GetLandBattleFallState();
-void SetLandBattleFallState(int state);
 
 void ClearLandBattleDelayedCommands();
 // In a sea battle: the quick command of the index (0 to 6).

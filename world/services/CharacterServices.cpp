@@ -6,12 +6,11 @@
 
 #include "world/GameCore.h"
 #include "world/services/NetServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 IMPLEMENT_DYNCREATE(CMvCharacter, CGameObject)
 
 namespace {
-BOOL g_bgmPlaying = FALSE;
 }  // namespace
 
 CMvCharacter::CMvCharacter()
@@ -29,7 +28,6 @@ CMvCharacter::CMvCharacter()
       m_hasGroundObject(FALSE),
       m_modelBusy(0),
       m_shipSinkingCount(0),
-      m_refuseRequests(FALSE),
       m_appearanceVersion(0),
       m_inLandBattle(FALSE),
       m_lastMotion(-1),
@@ -61,19 +59,18 @@ BOOL CMvCharacter::SendInfoRequest(int subCommand) {
     case 46: wanted = kCharaWantSeaEquip; sent = SendCharacter46(id); break;
     default: return FALSE;
     }
-    if (m_refuseRequests) sent = FALSE;
     if (sent) m_state = (m_state & ~wanted) | (wanted << kCharaAskedShift);
     return sent;
 }
 
 void CMvCharacter::SetMotion(int motion) {
     m_lastMotion = motion;
-    StandInLogAdd("SetMotion(%d,%d)", m_nID, motion);
+    NotifyServiceCall("SetMotion(%d,%d)", m_nID, motion);
 }
 
 void CMvCharacter::DoAction(int action) {
     m_lastAction = action;
-    StandInLogAdd("DoAction(%d,%d)", m_nID, action);
+    NotifyServiceCall("DoAction(%d,%d)", m_nID, action);
 }
 
 void CMvCharacter::ResetForReuse() {
@@ -83,7 +80,7 @@ void CMvCharacter::ResetForReuse() {
 }
 
 void CMvCharacter::RestartMovement(const CPosition3D& position, float heading) {
-    StandInLogAdd("RestartMovement(%d,%.2f)", m_nID, heading);
+    NotifyServiceCall("RestartMovement(%d,%.2f)", m_nID, heading);
     m_position = position;
 }
 
@@ -111,29 +108,30 @@ signed char DirectionToByte(const CPosition3D& vector) {
     return (signed char)(int)floor(degrees / 2.0 + 0.5);
 }
 
-void ClearSkillUseMap() { StandInLogAdd("ClearSkillUseMap"); }
+void ClearSkillUseMap() { NotifyServiceCall("ClearSkillUseMap"); }
 
-void PlayBgm(int musicId, float volume) { StandInLogAdd("PlayBgm(%d,%.2f)", musicId, volume); }
-void PlayBgmOnce(int musicId, float volume) { StandInLogAdd("PlayBgmOnce(%d,%.2f)", musicId, volume); }
-BOOL IsBgmPlaying() { return g_bgmPlaying; }
-void SetBgmPlaying(BOOL playing) { g_bgmPlaying = playing; }
+void PlayBgm(int musicId, float volume) { NotifyServiceCall("PlayBgm(%d,%.2f)", musicId, volume); }
+void PlayBgmOnce(int musicId, float volume) { NotifyServiceCall("PlayBgmOnce(%d,%.2f)", musicId, volume); }
+// No music plays until the sound system is built.
+BOOL IsBgmPlaying() { return AnswerServiceQuery("IsBgmPlaying", FALSE); }
 
+// The sound system is not built: no ambient sound starts, and the players say so.
 BOOL PlayAmbientSound(int a, int b) {
-    StandInLogAdd("PlayAmbientSound(%d,%d)", a, b);
-    return TRUE;
+    NotifyServiceCall("PlayAmbientSound(%d,%d)", a, b);
+    return FALSE;
 }
 
 BOOL PlayAmbientSoundEx(int a, int b, int c, int d, int e) {
-    StandInLogAdd("PlayAmbientSoundEx(%d,%d,%d,%d,%d)", a, b, c, d, e);
-    return TRUE;
+    NotifyServiceCall("PlayAmbientSoundEx(%d,%d,%d,%d,%d)", a, b, c, d, e);
+    return FALSE;
 }
 
 BOOL PlayAmbientPreset(int preset, int value) {
-    StandInLogAdd("PlayAmbientPreset(%d,%d)", preset, value);
-    return TRUE;
+    NotifyServiceCall("PlayAmbientPreset(%d,%d)", preset, value);
+    return FALSE;
 }
 
 BOOL StopAmbientSound() {
-    StandInLogAdd("StopAmbientSound");
+    NotifyServiceCall("StopAmbientSound");
     return TRUE;
 }

@@ -1,9 +1,10 @@
 // Services of the character, ship and creature models that the world state
 // relies on. The model layer is built above the world state; until it lands
 // the world state carries minimal versions here, which keep only the state the
-// world state reads or writes and record what they are asked (StandInLog).
+// world state reads or writes and record what they are asked.
 #pragma once
 
+#include "data/MessageText.h"
 #include "world/services/AppServices.h"
 
 // Bits of a character's state word that the world state sets and tests.
@@ -44,10 +45,14 @@ public:
     int m_nExtra;
 };
 
-class CMvCharacter : public CGameObject {
+class CMvCharacter : public CGameObject, public IParamNameSource {
     DECLARE_DYNCREATE(CMvCharacter)
 public:
     CMvCharacter();
+
+    // A text parameter built from the character carries its name.
+    LPCWSTR GetParamName() const override { return m_name; }
+    BYTE GetParamAttribute() const override { return m_attribute; }
 
     // The player's own character held by the game core (address comparison).
     BOOL IsPlayer() const;
@@ -117,7 +122,6 @@ public:
     int m_modelBusy;            // the character model's busy word
     int m_shipActionCounters[2];
     int m_shipSinkingCount;
-    BOOL m_refuseRequests;      // the socket refuses this character's requests
     BYTE m_appearanceVersion;   // version of the cached appearance record
     BOOL m_inLandBattle;        // set while the character fights in a land battle
 
@@ -138,10 +142,8 @@ signed char DirectionToByte(const CPosition3D& vector);
 // The cached field-object messages, by field object id.
 class CMvObjCache {
 public:
-    CMvObjCache() : m_clears(0) {}
-    void RemoveAll() { m_ids.RemoveAll(); ++m_clears; }
+    void RemoveAll() { m_ids.RemoveAll(); }
     CMap<DWORD, DWORD, DWORD, DWORD> m_ids;  // id -> refresh word
-    int m_clears;
 };
 
 // The skill-use map of the character code.
@@ -151,7 +153,6 @@ void ClearSkillUseMap();
 void PlayBgm(int musicId, float volume);
 void PlayBgmOnce(int musicId, float volume);
 BOOL IsBgmPlaying();
-void SetBgmPlaying(BOOL playing);
 BOOL PlayAmbientSound(int a, int b);
 BOOL PlayAmbientSoundEx(int a, int b, int c, int d, int e);
 BOOL PlayAmbientPreset(int preset, int value);

@@ -2,12 +2,11 @@
 
 #include "world/services/ChatServices.h"
 
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 BOOL CChatLogStore::EnsureBuffer() {
-    if (m_failAllocation) return FALSE;
-    m_hasBuffer = TRUE;
-    return TRUE;
+    m_hasBuffer = AnswerServiceQuery("ChatLogStore::EnsureBuffer", TRUE);
+    return m_hasBuffer;
 }
 
 CChatLogStore& GetChatLogStore() {
@@ -15,9 +14,9 @@ CChatLogStore& GetChatLogStore() {
     return store;
 }
 
-void ResetChatRoomManager() { StandInLogAdd("ResetChatRoomManager"); }
-void ResetMailManager() { StandInLogAdd("ResetMailManager"); }
-void ClearChatWindow() { StandInLogAdd("ClearChatWindow"); }
+void ResetChatRoomManager() { NotifyServiceCall("ResetChatRoomManager"); }
+void ResetMailManager() { NotifyServiceCall("ResetMailManager"); }
+void ClearChatWindow() { NotifyServiceCall("ClearChatWindow"); }
 
 namespace {
 // The program's own string table, where the texts of the start errors live.

@@ -22,16 +22,14 @@ public:
 // The chat-log store: it keeps copies of the lines it is given.
 class CChatLogStore {
 public:
-    CChatLogStore() : m_hasBuffer(FALSE), m_failAllocation(FALSE), m_clears(0) {}
+    CChatLogStore() : m_hasBuffer(FALSE) {}
     void AddChatLogLine(const CChatLineInfo& line) { m_lines.Add(line); }
-    void Clear() { m_lines.RemoveAll(); ++m_clears; }
+    void Clear() { m_lines.RemoveAll(); }
     // Makes sure the store has its 24,576-byte buffer; FALSE when it cannot.
     BOOL EnsureBuffer();
 
     CArray<CChatLineInfo, const CChatLineInfo&> m_lines;
     BOOL m_hasBuffer;
-    BOOL m_failAllocation;  // tests: the buffer cannot be allocated
-    int m_clears;
 };
 
 CChatLogStore& GetChatLogStore();

@@ -4,7 +4,7 @@
 
 #include "world/GameCore.h"
 #include "world/services/SceneServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 DWORD GetInstanceModeBgm(BYTE mode) {
     switch (mode) {
@@ -26,12 +26,12 @@ DWORD GetInstanceModeBgm(BYTE mode) {
 }
 
 void ExecuteEventAffair(CMvCharacter* character, WORD affairId, BYTE flag) {
-    StandInLogAdd("ExecuteEventAffair(%d,%u,%u)", character ? character->GetID() : 0, affairId, flag);
+    NotifyServiceCall("ExecuteEventAffair(%d,%u,%u)", character ? character->GetID() : 0, affairId, flag);
 }
 
 void ExecuteValueAffair(CMvCharacter* character, WORD affairId, DWORD value, BYTE flag) {
-    StandInLogAdd("ExecuteValueAffair(%d,%u,%lu,%u)", character ? character->GetID() : 0, affairId,
-                  (unsigned long)value, flag);
+    NotifyServiceCall("ExecuteValueAffair(%d,%u,%lu,%u)", character ? character->GetID() : 0, affairId,
+                      (unsigned long)value, flag);
 }
 
 BOOL CMvParty::IsMember(DWORD id) const {

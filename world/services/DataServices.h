@@ -1,7 +1,9 @@
 // Services of the data layer that the world state relies on and that the data
 // layer does not provide yet. Minimal versions: they keep what the world state
-// reads or writes and record what they are asked (StandInLog).
+// reads or writes and record what they are asked.
 #pragma once
+
+#include "world/services/ServiceCallObserver.h"
 
 class CMvCharacter;
 
@@ -15,58 +17,45 @@ void ExecuteValueAffair(CMvCharacter* character, WORD affairId, DWORD value, BYT
 // The party of the player.
 class CMvParty {
 public:
-    CMvParty() : m_clears(0) {}
-    void RemoveAll() { m_members.RemoveAll(); ++m_clears; }
+    void RemoveAll() { m_members.RemoveAll(); }
     BOOL IsMember(DWORD id) const;
     CArray<DWORD, DWORD> m_members;
-    int m_clears;
 };
 
 // The member group (session) of the player.
 class CMvSession {
 public:
-    CMvSession() : m_clears(0) {}
-    void RemoveAll() { ++m_clears; }
-    int m_clears;
+    void RemoveAll() { NotifyServiceCall("Session::RemoveAll"); }
 };
 
 // The arena-battle state.
 class CArenaBattleInfo {
 public:
-    CArenaBattleInfo() : m_running(FALSE), m_resets(0) {}
+    CArenaBattleInfo() : m_running(FALSE) {}
     BOOL IsRunning() const { return m_running; }
-    void Reset() { m_running = FALSE; ++m_resets; }
+    void Reset() { m_running = FALSE; }
     BOOL m_running;
-    int m_resets;
 };
 
 // Per-login records of the data layer that the game core only empties.
 class CRecipeManager {
 public:
-    CRecipeManager() : m_clears(0) {}
-    void RemoveAll() { ++m_clears; }
-    int m_clears;
+    void RemoveAll() { NotifyServiceCall("Recipes::RemoveAll"); }
 };
 
 class CAlchemyRecipeManager {
 public:
-    CAlchemyRecipeManager() : m_clears(0) {}
-    void RemoveAll() { ++m_clears; }
-    int m_clears;
+    void RemoveAll() { NotifyServiceCall("AlchemyRecipes::RemoveAll"); }
 };
 
 class CSlotInfoArray {
 public:
-    CSlotInfoArray() : m_clears(0) {}
-    void RemoveAll() { ++m_clears; }
-    int m_clears;
+    void RemoveAll() { NotifyServiceCall("SlotInfo::RemoveAll"); }
 };
 
 class CQuestOutline {
 public:
-    CQuestOutline() : m_clears(0) {}
-    void Clear() { ++m_clears; }
-    int m_clears;
+    void Clear() { NotifyServiceCall("QuestOutline::Clear"); }
 };
 
 // The word beside the function-level window map; commands open only while it is 0.

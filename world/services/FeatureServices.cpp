@@ -3,7 +3,7 @@
 #include "world/services/FeatureServices.h"
 
 #include "world/services/ChatServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 #include <map>
 
@@ -11,86 +11,57 @@ namespace {
 // Width of one text unit in the stand-in measure.
 const int kUnitWidthPx = 8;
 
-BOOL g_requestsRefused = FALSE;
-int g_sequence = 0;
-BOOL g_seaPartyAllowed = FALSE;
-BOOL g_landPartyAllowed = FALSE;
 DWORD g_ownWorldId = 0;
 std::map<DWORD, CStringW>& WorldNames() {
     static std::map<DWORD, CStringW> names;
     return names;
 }
 
-int Sent(const char* line) {
-    if (g_requestsRefused) {
-        StandInLogAdd("%s refused", line);
-        return -1;
-    }
-    StandInLogAdd("%s", line);
-    return ++g_sequence;
-}
+int Sent(const char* line) { return OfferServiceRequest("%s", line); }
 }  // namespace
 
 BOOL CCommandController::ExecuteMenuCommand(int id, BOOL withSound) {
-    StandInLogAdd("ExecuteMenuCommand(%d,%d)", id, withSound ? 1 : 0);
-    return m_bMenuOffered;
+    NotifyServiceCall("ExecuteMenuCommand(%d,%d)", id, withSound ? 1 : 0);
+    return FALSE;
 }
 
 void CCommandController::ClearPending(BOOL keepTarget) {
     m_pendingRequest = -1;
-    StandInLogAdd("ClearPending(%d)", keepTarget ? 1 : 0);
+    NotifyServiceCall("ClearPending(%d)", keepTarget ? 1 : 0);
 }
 
-void CCommandController::RequestUseItemFromFrame() { StandInLogAdd("RequestUseItemFromFrame"); }
-void CCommandController::UpdateGMReportWindow(int result) { StandInLogAdd("UpdateGMReportWindow(%d)", result); }
-void CCommandController::UpdateGMCallWindow() { StandInLogAdd("UpdateGMCallWindow"); }
+void CCommandController::RequestUseItemFromFrame() { NotifyServiceCall("RequestUseItemFromFrame"); }
+void CCommandController::UpdateGMReportWindow(int result) { NotifyServiceCall("UpdateGMReportWindow(%d)", result); }
+void CCommandController::UpdateGMCallWindow() { NotifyServiceCall("UpdateGMCallWindow"); }
 void CCommandController::UpdateGMEnvironmentWindow(BOOL flag) {
-    StandInLogAdd("UpdateGMEnvironmentWindow(%d)", flag ? 1 : 0);
+    NotifyServiceCall("UpdateGMEnvironmentWindow(%d)", flag ? 1 : 0);
 }
 
-int SendPosture(BYTE posture, BYTE flag) {
-    char line[48];
-    sprintf(line, "SendPosture(%u,%u)", posture, flag);
-    return Sent(line);
-}
+int SendPosture(BYTE posture, BYTE flag) { return OfferServiceRequest("SendPosture(%u,%u)", posture, flag); }
 int SendCharacter98() { return Sent("SendCharacter98"); }
 int SendCharacter71() { return Sent("SendCharacter71"); }
 int SendCharacter74() { return Sent("SendCharacter74"); }
 int SendCharacter112() { return Sent("SendCharacter112"); }
-int SendCharacter65(DWORD entryId) {
-    char line[48];
-    sprintf(line, "SendCharacter65(%lu)", (unsigned long)entryId);
-    return Sent(line);
-}
-int SendLogin2(WORD value) {
-    char line[48];
-    sprintf(line, "SendLogin2(%u)", value);
-    return Sent(line);
-}
+int SendCharacter65(DWORD entryId) { return OfferServiceRequest("SendCharacter65(%lu)", (unsigned long)entryId); }
+int SendLogin2(WORD value) { return OfferServiceRequest("SendLogin2(%u)", value); }
 int SendLandBattleCommand9() { return Sent("SendLandBattleCommand9"); }
 int SendFlagCommand(WORD commandId, BYTE flag, DWORD value) {
     if (flag > 1 || value == 0)
         return -1;
-    char line[64];
-    sprintf(line, "SendFlagCommand(%u,%u,%lu)", commandId, flag, (unsigned long)value);
-    return Sent(line);
+    return OfferServiceRequest("SendFlagCommand(%u,%u,%lu)", commandId, flag, (unsigned long)value);
 }
 int SendCommand450() { return Sent("SendCommand450"); }
-void SetFrameRequestsRefused(BOOL refused) { g_requestsRefused = refused; }
 
-BOOL CanRequestCharacter71() { return g_seaPartyAllowed; }
-BOOL CanRequestCharacter74() { return g_landPartyAllowed; }
-void SetPartyRequestsAllowed(BOOL sea, BOOL land) {
-    g_seaPartyAllowed = sea;
-    g_landPartyAllowed = land;
-}
+// Neither party request may go out until the party code is built.
+BOOL CanRequestCharacter71() { return AnswerServiceQuery("CanRequestCharacter71", FALSE); }
+BOOL CanRequestCharacter74() { return AnswerServiceQuery("CanRequestCharacter74", FALSE); }
 
 SPlayerShortcutState& GetPlayerShortcutState() {
     static SPlayerShortcutState state = {};
     return state;
 }
-void StartPlayerAction199(BOOL withNotice) { StandInLogAdd("StartAction199(%d)", withNotice ? 1 : 0); }
-void PlayPlayerShipSoundAbove(WORD soundId) { StandInLogAdd("PlaySoundAbove(%u)", soundId); }
+void StartPlayerAction199(BOOL withNotice) { NotifyServiceCall("StartAction199(%d)", withNotice ? 1 : 0); }
+void PlayPlayerShipSoundAbove(WORD soundId) { NotifyServiceCall("PlaySoundAbove(%u)", soundId); }
 
 DWORD CWorldNameTable::GetOwnWorldId() { return g_ownWorldId; }
 void CWorldNameTable::SetOwnWorldId(DWORD id) { g_ownWorldId = id; }
@@ -105,10 +76,10 @@ void CWorldNameTable::Clear() {
 }
 
 void QueueMessageAffair(int textId, int kind, int argument) {
-    StandInLogAdd("QueueMessageAffair(%d,%d,%d)", textId, kind, argument);
+    NotifyServiceCall("QueueMessageAffair(%d,%d,%d)", textId, kind, argument);
 }
 void QueueMessageAffair1(const CChatLineInfo& line) {
-    StandInLogAdd("QueueMessageAffair1(%lu,%lu)", (unsigned long)line.m_type, (unsigned long)line.m_code);
+    NotifyServiceCall("QueueMessageAffair1(%lu,%lu)", (unsigned long)line.m_type, (unsigned long)line.m_code);
 }
 
 CCommandController& GetCommandController() {
@@ -120,16 +91,16 @@ BOOL COperationManager::HasPart(int part) const { return part >= 0 && part < 32 
 
 void COperationManager::RemoveParts(DWORD mask) {
     m_parts &= ~mask;
-    StandInLogAdd("RemoveParts(%08lx)", (unsigned long)mask);
+    NotifyServiceCall("RemoveParts(%08lx)", (unsigned long)mask);
 }
 
 void COperationManager::CreateParts(DWORD mask) {
     m_parts |= mask;
-    StandInLogAdd("CreateParts(%08lx)", (unsigned long)mask);
+    NotifyServiceCall("CreateParts(%08lx)", (unsigned long)mask);
 }
 
 int COperationManager::SendToParts(int part, int message, LPARAM argument) {
-    StandInLogAdd("SendToParts(%d,%d,%ld)", part, message, (long)argument);
+    NotifyServiceCall("SendToParts(%d,%d,%ld)", part, message, (long)argument);
     return HasPart(part) ? 1 : 0;
 }
 
@@ -138,7 +109,7 @@ COperationManager& GetOperationManager() {
     return manager;
 }
 
-void ForgetTavernDrinkSelections() { StandInLogAdd("ForgetTavernDrinkSelections"); }
+void ForgetTavernDrinkSelections() { NotifyServiceCall("ForgetTavernDrinkSelections"); }
 
 void CalcTextRect(LPCWSTR text, RECT& rect, int maxWidth, int lineGap, DWORD flags) {
     (void)maxWidth;

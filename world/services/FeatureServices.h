@@ -2,8 +2,10 @@
 // company, friends, school, discoveries, tavern, text layout) that the world
 // state relies on. All are built above the world state; until they land the
 // world state carries minimal versions here, which keep what it reads or
-// writes and record what they are asked (StandInLog).
+// writes and record what they are asked.
 #pragma once
+
+#include "world/services/ServiceCallObserver.h"
 
 class CMainScene;
 
@@ -13,14 +15,15 @@ public:
     enum { kMaxEntryRequests = 4 };
 
     CCommandController()
-        : m_currentScene(NULL), m_runningCommand(0), m_pendingRequest(-1), m_listClears(0), m_commandTarget(0),
-          m_targetWorldId(0), m_entryRequests(0), m_openWindows(FALSE), m_bMenuOffered(TRUE) {}
+        : m_currentScene(NULL), m_runningCommand(0), m_pendingRequest(-1), m_commandTarget(0),
+          m_targetWorldId(0), m_entryRequests(0) {}
     CMainScene* GetCurrentScene() const { return m_currentScene; }
     BOOL IsCommandRunning() const { return m_runningCommand != 0; }
     BOOL HasPendingRequest() const { return m_pendingRequest != -1; }
-    void ClearReplyList() { ++m_listClears; }
+    void ClearReplyList() { NotifyServiceCall("CommandController::ClearReplyList"); }
 
-    // Runs a menu command when the menu offers it now; FALSE otherwise.
+    // Runs a menu command when the menu offers it now; FALSE otherwise (always,
+    // until the menus are built).
     BOOL ExecuteMenuCommand(int id, BOOL withSound);
     void ClearPending(BOOL keepTarget);
     void RequestUseItemFromFrame();
@@ -30,7 +33,6 @@ public:
     // The frame's requests for the player's pending entries (at most 4).
     void CountEntryRequest() { if (m_entryRequests < kMaxEntryRequests) ++m_entryRequests; }
     void ClearCommandTarget() { m_commandTarget = 0; }
-    BOOL HasOpenWindows() const { return m_openWindows; }
     void UpdateGMReportWindow(int result);
     void UpdateGMCallWindow();
     void UpdateGMEnvironmentWindow(BOOL flag);
@@ -38,13 +40,10 @@ public:
     CMainScene* m_currentScene;
     int m_runningCommand;
     int m_pendingRequest;
-    int m_listClears;
     DWORD m_commandTarget;
     CStringW m_targetName;
     BYTE m_targetWorldId;
     int m_entryRequests;
-    BOOL m_openWindows;
-    BOOL m_bMenuOffered;
 };
 CCommandController& GetCommandController();
 
@@ -66,9 +65,9 @@ public:
 };
 COperationManager& GetOperationManager();
 
-// Requests of the frame's shortcuts (categories 2, 10, 17 and 18): each
-// records what it is asked and answers a running sequence number, or -1
-// while SetFrameRequestsRefused is on.
+// Requests of the frame's shortcuts (categories 2, 10, 17 and 18). Until the
+// game socket's senders land nothing goes out: each answers -1 unless a
+// service-call observer took the request.
 int SendPosture(BYTE posture, BYTE flag);
 int SendCharacter98();
 int SendCharacter71();
@@ -80,11 +79,9 @@ int SendLandBattleCommand9();
 // -1 for a flag above 1 or a zero value.
 int SendFlagCommand(WORD commandId, BYTE flag, DWORD value);
 int SendCommand450();
-void SetFrameRequestsRefused(BOOL refused);
 // Whether the party requests of the sea and the land may be sent now.
 BOOL CanRequestCharacter71();
 BOOL CanRequestCharacter74();
-void SetPartyRequestsAllowed(BOOL sea, BOOL land);
 
 // What the frame's shortcuts read of the player character until the model
 // layer carries it.
@@ -121,28 +118,20 @@ void QueueMessageAffair1(const CChatLineInfo& line);
 // Card-game states.
 class CCardPokerInfo {
 public:
-    CCardPokerInfo() : m_clears(0), m_resets(0) {}
-    void RemoveAll() { ++m_clears; }
-    void Reset() { ++m_resets; }
-    int m_clears;
-    int m_resets;
+    void RemoveAll() { NotifyServiceCall("CardPoker::RemoveAll"); }
+    void Reset() { NotifyServiceCall("CardPoker::Reset"); }
 };
 class CCardBattleInfo {
 public:
-    CCardBattleInfo() : m_clears(0), m_resets(0) {}
-    void RemoveAll() { ++m_clears; }
-    void Reset() { ++m_resets; }
-    int m_clears;
-    int m_resets;
+    void RemoveAll() { NotifyServiceCall("CardBattle::RemoveAll"); }
+    void Reset() { NotifyServiceCall("CardBattle::Reset"); }
 };
 
 // Per-login lists of the features, which the game core only empties.
-#define MRV_EMPTIED_LIST(name)                     \
-    class name {                                   \
-    public:                                        \
-        name() : m_clears(0) {}                    \
-        void RemoveAll() { ++m_clears; }           \
-        int m_clears;                              \
+#define MRV_EMPTIED_LIST(name)                                        \
+    class name {                                                      \
+    public:                                                           \
+        void RemoveAll() { NotifyServiceCall(#name "::RemoveAll"); } \
     };
 MRV_EMPTIED_LIST(CCompanyList)
 MRV_EMPTIED_LIST(CCompanyMemberElementList)

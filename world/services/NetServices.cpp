@@ -3,74 +3,55 @@
 #include "world/services/NetServices.h"
 
 #include "net/PingTracker.h"
-#include "world/services/StandInLog.h"
-
-namespace {
-BOOL g_refused = FALSE;
-int g_sequence = 0;
-
-BOOL Sent() { return !g_refused; }
-int NextSequence() { return g_refused ? -1 : ++g_sequence; }
-}  // namespace
-
-void SetRequestsRefused(BOOL refused) { g_refused = refused; }
+#include "world/services/ServiceCallObserver.h"
 
 int SendCharacter32(BYTE action) {
-    StandInLogAdd("SendCharacter32(%u)", action);
-    return NextSequence();
+    return OfferServiceRequest("SendCharacter32(%u)", action);
 }
 
 BOOL SendCharacter41(DWORD id) {
-    StandInLogAdd("SendCharacter41(%lu)", (unsigned long)id);
-    return Sent();
+    return OfferServiceRequest("SendCharacter41(%lu)", (unsigned long)id) != -1;
 }
 
 BOOL SendCharacter42(DWORD id) {
-    StandInLogAdd("SendCharacter42(%lu)", (unsigned long)id);
-    return Sent();
+    return OfferServiceRequest("SendCharacter42(%lu)", (unsigned long)id) != -1;
 }
 
 BOOL SendCharacter43(DWORD id, BYTE appearance, BYTE version) {
-    StandInLogAdd("SendCharacter43(%lu,%u,%u)", (unsigned long)id, appearance, version);
-    return Sent();
+    return OfferServiceRequest("SendCharacter43(%lu,%u,%u)", (unsigned long)id, appearance, version) != -1;
 }
 
 BOOL SendCharacter44(DWORD id, BYTE appearance, BYTE version) {
-    StandInLogAdd("SendCharacter44(%lu,%u,%u)", (unsigned long)id, appearance, version);
-    return Sent();
+    return OfferServiceRequest("SendCharacter44(%lu,%u,%u)", (unsigned long)id, appearance, version) != -1;
 }
 
 BOOL SendCharacter45(DWORD id) {
-    StandInLogAdd("SendCharacter45(%lu)", (unsigned long)id);
-    return Sent();
+    return OfferServiceRequest("SendCharacter45(%lu)", (unsigned long)id) != -1;
 }
 
 BOOL SendCharacter46(DWORD id) {
-    StandInLogAdd("SendCharacter46(%lu)", (unsigned long)id);
-    return Sent();
+    return OfferServiceRequest("SendCharacter46(%lu)", (unsigned long)id) != -1;
 }
 
 int SendCharacter81(const BYTE* record) {
-    StandInLogAdd("SendCharacter81(%02x%02x%02x%02x)", record[0], record[1], record[2], record[3]);
-    return NextSequence();
+    return OfferServiceRequest("SendCharacter81(%02x%02x%02x%02x)", record[0], record[1], record[2], record[3]);
 }
 
 int SendCharacter82(DWORD flags) {
-    StandInLogAdd("SendCharacter82(%08lx)", (unsigned long)flags);
-    return NextSequence();
+    return OfferServiceRequest("SendCharacter82(%08lx)", (unsigned long)flags);
 }
 
 int SendCharacter83(const BYTE* record) {
-    StandInLogAdd("SendCharacter83(%02x%02x%02x%02x)", record[13], record[14], record[15], record[16]);
-    return NextSequence();
+    return OfferServiceRequest("SendCharacter83(%02x%02x%02x%02x)", record[13], record[14], record[15], record[16]);
 }
 
 BOOL SendField2(DWORD id) {
-    StandInLogAdd("SendField2(%lu)", (unsigned long)id);
-    return Sent();
+    return OfferServiceRequest("SendField2(%lu)", (unsigned long)id) != -1;
 }
 
-void ReplayFieldObjectMessage(DWORD id) { StandInLogAdd("ReplayFieldObjectMessage(%lu)", (unsigned long)id); }
+void ReplayFieldObjectMessage(DWORD id) { NotifyServiceCall("ReplayFieldObjectMessage(%lu)", (unsigned long)id); }
+
+void CChatServerState::Reset() { NotifyServiceCall("ChatServer::Reset"); }
 
 CPingTracker& GetAppPingTracker() {
     static CPingTracker tracker;

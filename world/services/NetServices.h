@@ -1,7 +1,7 @@
 // Requests of the game protocol that the world state sends, and the state of
 // the network layer that it resets. The request senders are built with the
-// game socket; until then these record what they are asked (StandInLog) and
-// answer with a running sequence number, or refuse while SetRequestsRefused is on.
+// game socket; until then nothing goes out: each answers -1 (FALSE) unless a
+// service-call observer took the request.
 #pragma once
 
 class CPingTracker;
@@ -20,8 +20,6 @@ int SendCharacter83(const BYTE* optionRecord);
 // Category 14: the information of a field object.
 BOOL SendField2(DWORD fieldObjectId);
 
-void SetRequestsRefused(BOOL refused);
-
 // Hands a cached field-object message to the application's message dispatch
 // as a received category 14, sub-command 2 message.
 void ReplayFieldObjectMessage(DWORD fieldObjectId);
@@ -32,7 +30,5 @@ CPingTracker& GetAppPingTracker();
 // The chat-server client state.
 class CChatServerState {
 public:
-    CChatServerState() : m_resets(0) {}
-    void Reset() { ++m_resets; }
-    int m_resets;
+    void Reset();
 };

@@ -5,15 +5,18 @@
 #include "data/mempack/MemPack.h"
 #include "data/records/SceneParamTable.h"
 #include "world/services/CharacterServices.h"
-#include "world/services/StandInLog.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace {
 CMainScene* g_mainScene = NULL;
-BOOL g_blackout = FALSE;
-BOOL g_warp = FALSE;
 }  // namespace
 
 void CInstanceDungeonInfo::Reset() {
+    Clear();
+    NotifyServiceCall("InstanceDungeon::Reset");
+}
+
+void CInstanceDungeonInfo::Clear() {
     m_mode = 0;
     m_secondFlag = 0;
     m_level = 0;
@@ -23,7 +26,6 @@ void CInstanceDungeonInfo::Reset() {
     memset(m_areas, 0, sizeof(m_areas));
     memset(m_marks, 0, sizeof(m_marks));
     m_timer = -1.0f;
-    ++m_resets;
 }
 
 BOOL CItemDataTable::Load(LPCSTR path) {
@@ -39,26 +41,25 @@ CMainScene::CMainScene()
     : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1) {}
 CMainScene::~CMainScene() {}
 
-void CMainScene::UpdateCameraAspect() { StandInLogAdd("UpdateCameraAspect"); }
+void CMainScene::UpdateCameraAspect() { NotifyServiceCall("UpdateCameraAspect"); }
 
 const SSceneParamRecord* CMainScene::GetSceneParamRecord() const {
     return SelectSceneParamRecord(m_nParamOverride, m_nParamDefault);
 }
 
 void CMainScene::AddCharacterModel(CMvCharacter* character) {
-    StandInLogAdd("AddCharacterModel(%d)", character ? character->GetID() : 0);
+    NotifyServiceCall("AddCharacterModel(%d)", character ? character->GetID() : 0);
 }
-void CMainScene::RemoveCharacterModel(int id) { StandInLogAdd("RemoveCharacterModel(%d)", id); }
+void CMainScene::RemoveCharacterModel(int id) { NotifyServiceCall("RemoveCharacterModel(%d)", id); }
 void CMainScene::AttachCharacterObject(CMvCharacter* character) {
-    StandInLogAdd("AttachCharacterObject(%d)", character ? character->GetID() : 0);
+    NotifyServiceCall("AttachCharacterObject(%d)", character ? character->GetID() : 0);
 }
-void CMainScene::DetachCharacterObject(int id) { StandInLogAdd("DetachCharacterObject(%d)", id); }
-void CMainScene::RemoveShownName(int id) { StandInLogAdd("RemoveShownName(%d)", id); }
+void CMainScene::DetachCharacterObject(int id) { NotifyServiceCall("DetachCharacterObject(%d)", id); }
+void CMainScene::RemoveShownName(int id) { NotifyServiceCall("RemoveShownName(%d)", id); }
 
 CMainScene* GetMainScene() { return g_mainScene; }
 void SetMainScene(CMainScene* scene) { g_mainScene = scene; }
-BOOL IsBlackoutShown() { return g_blackout; }
-BOOL IsWarpInFieldUnderway() { return g_warp; }
-void SetBlackoutShown(BOOL shown) { g_blackout = shown; }
-void SetWarpInFieldUnderway(BOOL underway) { g_warp = underway; }
-void ClearShortcutTable() { StandInLogAdd("ClearShortcutTable"); }
+// Neither is shown or under way until the world scene's effects are built.
+BOOL IsBlackoutShown() { return AnswerServiceQuery("IsBlackoutShown", FALSE); }
+BOOL IsWarpInFieldUnderway() { return AnswerServiceQuery("IsWarpInFieldUnderway", FALSE); }
+void ClearShortcutTable() { NotifyServiceCall("ClearShortcutTable"); }

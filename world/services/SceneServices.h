@@ -1,7 +1,7 @@
 // Services of the scenes that the world state relies on. The scenes are built
 // above the world state; until they land the world state carries minimal
 // versions here, which keep what it reads or writes and record what they are
-// asked (StandInLog).
+// asked.
 #pragma once
 
 #include "world/scene/BaseScene.h"
@@ -12,7 +12,7 @@ struct SSceneParamRecord;
 // The instance-dungeon state of the game core.
 class CInstanceDungeonInfo {
 public:
-    CInstanceDungeonInfo() { Reset(); m_resets = 0; }
+    CInstanceDungeonInfo() { Clear(); }
     void Reset();
     void SetFieldId(DWORD fieldId) { m_fieldId = fieldId; }
     DWORD GetMode() const { return m_mode; }
@@ -29,7 +29,9 @@ public:
     BYTE m_areas[5][12];
     BYTE m_marks[6][8];
     float m_timer;
-    int m_resets;
+
+private:
+    void Clear();
 };
 
 // The item data table read from its own data file.
@@ -88,8 +90,6 @@ void SetMainScene(CMainScene* scene);
 // Scene states that stop world input.
 BOOL IsBlackoutShown();
 BOOL IsWarpInFieldUnderway();
-void SetBlackoutShown(BOOL shown);
-void SetWarpInFieldUnderway(BOOL underway);
 
 // The shortcut table of the scenes, zeroed for a new login.
 void ClearShortcutTable();
