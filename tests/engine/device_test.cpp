@@ -568,6 +568,7 @@ TEST_F(DeviceTest, GeneratedShadersSurviveAResetButNotARecreatedDevice)
     CDXVertexShader& gen = m_device.GetVertexShaderGenerator();
     m_device.SetVertexShaderGenerator(&gen);
     m_device.SetVertexFormat(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_TRUE(m_device.PrepareFrame());  // the state every later frame starts from
     auto applied = [&]() {
         EXPECT_TRUE(gen.Apply(&m_device));
         gen.End(&m_device);

@@ -30,6 +30,17 @@ TEST(SceneFailureExitTest, AFailedSceneChangeQuitsThroughTheExitThatSavesTheDisp
         CSceneFailApp app;
         AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
         app.MarkOnlineStarted();
+        // The frame's window class, as the online start registers it.
+        WNDCLASSEXA existing;
+        if (!::GetClassInfoExA(AfxGetInstanceHandle(), app.GetFrameClassName(), &existing)) {
+            WNDCLASSEXA wc = {};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = AfxGetAfxWndProc();
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+            wc.lpszClassName = app.GetFrameClassName();
+            ASSERT_TRUE(::RegisterClassExA(&wc));
+        }
         ASSERT_TRUE(app.CreateMainFrame() != NULL);
         CGameMainFrame* frame = static_cast<CGameMainFrame*>(app.m_pMainWnd);
         SetFrameLayout(FALSE, 800, 600, 12, 34);
