@@ -788,8 +788,18 @@ void CDXRenderState::ApplyAll()
     case VP_GENERATED:
         if (c.generator)
         {
+            // After the device was re-created the generator still names a
+            // shader of the old one until its cache is dropped: never set that.
             if (IDirect3DVertexShader9* vs = c.generator->GetCurrentShader())
-                m_pDevice->SetVertexShader(vs);
+            {
+                IDirect3DDevice9* owner = NULL;
+                if (SUCCEEDED(vs->GetDevice(&owner)) && owner)
+                {
+                    owner->Release();
+                    if (owner == m_pDevice)
+                        m_pDevice->SetVertexShader(vs);
+                }
+            }
             c.generator->MarkChanged();
         }
         SendWholeConstantBlock();

@@ -3,6 +3,7 @@
 // idle timer and the frame layout.
 #include "AppTestSupport.h"
 
+#include "app/GameDevice.h"
 #include "app/GameMainFrame.h"
 #include "world/scene/GameScene.h"
 #include "app/GameWinApp.h"
@@ -58,6 +59,14 @@ public:
         return handlesInput;
     }
     void OnActivateApp(BOOL active) override { g_log.push_back("scene activate " + std::to_string(active)); }
+    BOOL PreRender(C3DDevice*) override { return Logged(".PreRender"); }
+    BOOL RenderScene(C3DDevice*) override { return Logged(".RenderScene"); }
+    BOOL PostRender(C3DDevice*) override { return Logged(".PostRender"); }
+    BOOL Logged(const char* what)
+    {
+        g_log.push_back(std::string(Name()) + what);
+        return TRUE;
+    }
 
     BOOL createResult = TRUE;
     BOOL updateResult = TRUE;
@@ -127,6 +136,15 @@ public:
         defaults.push_back(message);
         return CGameMainFrame::DefWindowProc(message, wParam, lParam);
     }
+    BOOL RenderNoScene1(C3DDevice*) override { return Logged("NoScene1"); }
+    BOOL RenderNoScene2(C3DDevice*) override { return Logged("NoScene2"); }
+    BOOL RenderNoScene3(C3DDevice*) override { return Logged("NoScene3"); }
+    BOOL RenderNoScene4(C3DDevice*) override { return Logged("NoScene4"); }
+    static BOOL Logged(const char* what)
+    {
+        g_log.push_back(what);
+        return TRUE;
+    }
     std::vector<UINT> defaults;
 };
 
@@ -139,6 +157,10 @@ protected:
         DrainMessages();
         g_log.clear();
         GetFrameLayout().bFullScreen = FALSE;
+        ASSERT_NO_FATAL_FAILURE(NewFrame());
+    }
+    void NewFrame()
+    {
         m_frame = new CTestGameFrame;
         ASSERT_TRUE(m_frame->Create(NULL, "game frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 320, 240)));
     }
@@ -320,10 +342,40 @@ TEST_F(GameFrameTest, DestroyingTheFrameDestroysItsScene)
     EXPECT_EQ(expected, g_log);
 }
 
-TEST_F(GameFrameTest, RenderWithoutADeviceDrawsNothingAndSucceeds)
+TEST_F(GameFrameTest, RenderDrawsTheSceneOrTheFourNoSceneLayersOnlyOnAFrameTheDeviceBegan)
 {
-    m_frame->ChangeScene(RUNTIME_CLASS(CSceneA), 0, FALSE);
-    EXPECT_TRUE(m_frame->Render());
+    struct
+    {
+        const char* name;
+        BOOL device;
+        BOOL scene;
+        BOOL minimised;
+        CEventLog drawn;
+    } rows[] = {
+        {"no device: nothing", FALSE, TRUE, FALSE, {}},
+        {"a scene: its three passes", TRUE, TRUE, FALSE, {"A.PreRender", "A.RenderScene", "A.PostRender"}},
+        {"no scene: the four layers in order", TRUE, FALSE, FALSE, {"NoScene1", "NoScene2", "NoScene3", "NoScene4"}},
+        {"minimised: no frame, nothing", TRUE, TRUE, TRUE, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        C3DDevice& device = m_app.GetDevice();
+        if (row.device) {
+            int code = 0;
+            ASSERT_TRUE(CreateGameDevice(device, m_frame->m_hWnd, NULL, &code)) << "no device: " << code;
+        }
+        if (row.scene)
+            m_frame->ChangeScene(RUNTIME_CLASS(CSceneA), 0, TRUE);
+        if (row.minimised)
+            m_frame->ShowWindow(SW_MINIMIZE);
+        g_log.clear();
+        EXPECT_TRUE(m_frame->Render());
+        EXPECT_EQ(row.drawn, g_log);
+        ReleaseGameDevice(device);
+        m_frame->DestroyWindow();  // the frame deletes itself
+        DrainMessages();
+        ASSERT_NO_FATAL_FAILURE(NewFrame());
+    }
 }
 
 TEST(GameFrameLayoutTest, LayoutKeepsOrMovesThePosition)

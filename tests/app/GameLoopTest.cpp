@@ -449,17 +449,23 @@ protected:
         DrainMessages();
     }
     // Services the reader and delivers completions until the requester is
-    // finished (the worker thread needs a moment).
+    // finished; between passes it waits for the worker's completion message.
     void RunUntilFinished(CFakeRequester& requester)
     {
-        for (int i = 0; i < 5000 && (requester.log.empty() || requester.log.back().rfind("finish", 0) != 0); ++i) {
+        for (int i = 0; i < 500 && (requester.log.empty() || requester.log.back().rfind("finish", 0) != 0); ++i) {
             m_app.GetFileReader()->Service();
             MSG msg;
-            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+            bool delivered = false;
+            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
                 ::DispatchMessage(&msg);
-            ::Sleep(1);
+                delivered = true;
+            }
+            if (!delivered)
+                ::MsgWaitForMultipleObjects(0, NULL, FALSE, kMessageGuardMs, QS_ALLINPUT);
         }
     }
+    // Only ends a wait when no message comes at all.
+    static const DWORD kMessageGuardMs = 100;
 
     CFileApp m_app;
     CGameMainFrame* m_frame = nullptr;

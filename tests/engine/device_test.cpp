@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/device/DX3DDevice.h"
+#include "engine/objects/Light.h"
+#include "engine/shader/VertexShader.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace
@@ -498,4 +500,106 @@ TEST_F(DeviceTest, ToggleToFullScreenAndBackFollowsTheWindowRules)
     EXPECT_EQ(windowed.bottom, back.bottom);
     EXPECT_EQ(320u, m_device.GetBackBufferWidth());
     EXPECT_TRUE(m_device.PrepareFrame());
+}
+
+namespace
+{
+// Makes the device's next frame reset it, as a lost device that came back does.
+BOOL ForceReset(C3DDevice& device)
+{
+    CCountingSeam seam;
+    CSeamScope scope(&seam);
+    seam.cooperativeLevel = D3DERR_DEVICENOTRESET;
+    return device.PrepareFrame() && seam.resets == 1;
+}
+
+// The Direct3D device a shader was made on.
+IDirect3DDevice9* ShaderDevice(IDirect3DVertexShader9* shader)
+{
+    IDirect3DDevice9* device = NULL;
+    if (shader == NULL || FAILED(shader->GetDevice(&device)))
+        return NULL;
+    device->Release();
+    return device;
+}
+}  // namespace
+
+TEST_F(DeviceTest, FogAndHemisphereLightsThatDrawingSwitchedOffStayOffAfterAReset)
+{
+    ASSERT_NO_FATAL_FAILURE(Create());
+    IDirect3DDevice9* d3d = NULL;
+    const struct
+    {
+        const char* name;
+        BOOL on;
+    } rows[] = {{"switched off", FALSE}, {"left on", TRUE}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        m_device.SetFog(D3DFOG_LINEAR, 10.0f, 20.0f, 0xFF808080);
+        m_device.SetFogEnable(row.on);
+        CHemisphereLight sky;
+        sky.m_color = D3DXCOLOR(0.5f, 0.5f, 0.5f, 1.0f);
+        sky.m_direction = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        ASSERT_TRUE(m_device.SetLight(2, &sky));
+        ASSERT_TRUE(m_device.LightEnable(2, row.on));
+
+        ASSERT_TRUE(ForceReset(m_device));
+        d3d = m_device.GetD3DDevice();
+        DWORD fog = 2;
+        d3d->GetRenderState(D3DRS_FOGENABLE, &fog);
+        EXPECT_EQ((DWORD)row.on, fog);
+        EXPECT_EQ(row.on, (m_device.GetStateBits() & CDXRenderState::SB_FOG) != 0);
+        for (DWORD slot : {2u, 3u})
+        {
+            BOOL lit = 2;
+            d3d->GetLightEnable(slot, &lit);
+            EXPECT_EQ(row.on, lit != FALSE) << "slot " << slot;
+        }
+        EXPECT_EQ(row.on ? 0xCu : 0u, m_device.GetLights().enableMask & 0xC);
+        m_device.SetLight(2, NULL);
+        m_device.SetFog(D3DFOG_NONE, 0.0f, 0.0f, 0);
+    }
+}
+
+TEST_F(DeviceTest, GeneratedShadersSurviveAResetButNotARecreatedDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(Create());
+    CDXVertexShader& gen = m_device.GetVertexShaderGenerator();
+    m_device.SetVertexShaderGenerator(&gen);
+    m_device.SetVertexFormat(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_TRUE(m_device.PrepareFrame());  // the state every later frame starts from
+    auto applied = [&]() {
+        EXPECT_TRUE(gen.Apply(&m_device));
+        gen.End(&m_device);
+        return gen.GetCurrentShader();
+    };
+    IDirect3DVertexShader9* first = applied();
+    ASSERT_TRUE(first != NULL);
+    EXPECT_EQ(m_device.GetD3DDevice(), ShaderDevice(first));
+
+    ASSERT_TRUE(ForceReset(m_device));
+    EXPECT_EQ(first, applied()) << "a reset keeps the cache";
+
+    IDirect3DDevice9* old = m_device.GetD3DDevice();
+    ASSERT_TRUE(m_device.Reset(TRUE));
+    ASSERT_NE(old, m_device.GetD3DDevice());
+    // A shader of the old device would draw nothing on the new one (or worse).
+    EXPECT_EQ(m_device.GetD3DDevice(), ShaderDevice(applied()));
+    m_device.SetVertexShaderGenerator(NULL);
+}
+
+TEST_F(DeviceTest, CreatingTwiceHooksTheWindowOnce)
+{
+    const LONG_PTR original = GetWindowLongPtr(m_hwnd, GWLP_WNDPROC);
+    ASSERT_NO_FATAL_FAILURE(Create());
+    const LONG_PTR hooked = GetWindowLongPtr(m_hwnd, GWLP_WNDPROC);
+    EXPECT_NE(original, hooked);
+    ASSERT_NO_FATAL_FAILURE(Create());
+    EXPECT_EQ(hooked, GetWindowLongPtr(m_hwnd, GWLP_WNDPROC));
+    // A hook chained to itself would call itself for ever on any message.
+    EXPECT_EQ(0, SendMessage(m_hwnd, WM_NULL, 0, 0));
+    m_device.Shutdown();
+    EXPECT_EQ(original, GetWindowLongPtr(m_hwnd, GWLP_WNDPROC));
+    EXPECT_EQ(0, GetWindowLongPtr(m_hwnd, GWLP_USERDATA));
 }

@@ -42,26 +42,32 @@ CPeerControl::~CPeerControl()
         closesocket(static_cast<SOCKET>(m_socket));
 }
 
+bool CPeerControl::Fail(const std::string& reason)
+{
+    m_error = reason;
+    return false;
+}
+
 bool CPeerControl::Open()
 {
     const char* portFile = getenv("MRV_PEER_PORTFILE");
     if (!portFile || !*portFile)
-        return false;
+        return Fail("MRV_PEER_PORTFILE is not set: run the tests through ctest, whose fixture starts tools/peer");
     FILE* f = fopen(HostPathToWindows(portFile).c_str(), "r");
     if (!f)
-        return false;
+        return Fail(std::string("the test peer did not start: no port file ") + portFile);
     unsigned game = 0, control = 0;
     int n = fscanf(f, "%u %u", &game, &control);
     fclose(f);
     if (n != 2)
-        return false;
+        return Fail(std::string("the test peer's port file is not 'GAMEPORT CONTROLPORT': ") + portFile);
     m_gamePort = static_cast<uint16_t>(game);
     m_controlPort = static_cast<uint16_t>(control);
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET)
-        return false;
+        return Fail("no socket for the test peer's control port");
     DWORD timeout = kReplyTimeoutMs;
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     sockaddr_in sa = {};
@@ -70,7 +76,7 @@ bool CPeerControl::Open()
     sa.sin_addr.s_addr = inet_addr("127.0.0.1");
     if (connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
         closesocket(s);
-        return false;
+        return Fail("the test peer does not answer on its control port " + std::to_string(m_controlPort));
     }
     m_socket = static_cast<uintptr_t>(s);
     return true;

@@ -14,8 +14,10 @@ public:
     CPeerControl();
     ~CPeerControl();
 
-    // Reads the port file and connects to the control port; false without a peer.
+    // Reads the port file and connects to the control port; false without a
+    // peer, with the reason in Error().
     bool Open();
+    const std::string& Error() const { return m_error; }
     bool IsOpen() const { return m_socket != ~static_cast<uintptr_t>(0); }
     uint16_t GamePort() const { return m_gamePort; }
 
@@ -27,6 +29,7 @@ public:
     bool Has(const std::string& line);
 
 private:
+    bool Fail(const std::string& reason);
     bool SendLine(const std::string& line);
     bool ReadLine(std::string* line);
 
@@ -34,6 +37,7 @@ private:
     uint16_t m_gamePort;
     uint16_t m_controlPort;
     std::string m_pending;
+    std::string m_error;
 };
 
 // Unix path of the Wine host as a Windows path on drive Z:.

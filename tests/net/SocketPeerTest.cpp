@@ -19,8 +19,8 @@ class PeerSocketTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_peer.Open())
-            GTEST_SKIP() << "no test peer (MRV_PEER_PORTFILE not set)";
+        // Without the peer these tests cannot run: that is a failure, not a skip.
+        ASSERT_TRUE(m_peer.Open()) << m_peer.Error();
         ASSERT_TRUE(m_peer.Command("reset"));
         m_clock = 5000000;
         SetManualClock(&m_clock);
@@ -351,4 +351,105 @@ TEST_F(PeerSocketTest, RijndaelFramesAgreeWithTheIndependentPeer)
     ASSERT_TRUE(Pump([] { return !g_rijndaelRecords.empty(); }));
     EXPECT_EQ("00112233445566778899aabbccddeeff0102", g_rijndaelRecords[0]);
     vce_tcpcontext_cleanup(ctx);
+}
+
+TEST_F(PeerSocketTest, TheLargestRecordTheClientTakesComesThroughTheControlPort)
+{
+    // 36,862 bytes: the whole read buffer but the record's length word; the
+    // peer sends it in two frames.
+    const size_t kLargestRecordBytes = 0x9000 - 2;
+    ASSERT_TRUE(ConnectMode(Base::kModeGame));
+    std::vector<uint8_t> record(kLargestRecordBytes);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = static_cast<uint8_t>(i * 7 + 1);
+    record[0] = 0x11;
+    const std::string hex = ToHex(record.data(), record.size());
+    ASSERT_TRUE(m_peer.Command("send " + hex));
+    ASSERT_TRUE(Pump([this] { return !m_sock.messages.empty(); }));
+    ASSERT_EQ(1u, m_sock.messages.size());
+    EXPECT_EQ(hex.size(), m_sock.messages[0].size());
+    EXPECT_TRUE(hex == m_sock.messages[0]);
+    EXPECT_EQ(std::vector<int>{Base::kEventConnected}, m_sock.Kinds());
+}
+
+namespace {
+
+// A client of the peer's game port that speaks the key exchange by hand.
+class CRawKitClient {
+public:
+    ~CRawKitClient()
+    {
+        if (m_socket != INVALID_SOCKET)
+            closesocket(m_socket);
+    }
+    bool Connect(uint16_t port)
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        // Only a guard: every read below ends with the peer's bytes or its close.
+        DWORD guard = 10000;
+        setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&guard), sizeof guard);
+        sockaddr_in sa = {};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = inet_addr("127.0.0.1");
+        return connect(m_socket, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+    }
+    bool Send(const std::string& bytes)
+    {
+        return send(m_socket, bytes.data(), static_cast<int>(bytes.size()), 0) == static_cast<int>(bytes.size());
+    }
+    // Reads until the peer closes; false when the read failed or the guard ran out.
+    bool ReadUntilClosed(size_t* received)
+    {
+        char buf[4096];
+        *received = 0;
+        for (;;) {
+            const int n = recv(m_socket, buf, sizeof buf, 0);
+            if (n == 0)
+                return true;
+            if (n < 0)
+                return false;
+            *received += static_cast<size_t>(n);
+        }
+    }
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+};
+
+std::string BigEndianWord(uint32_t v)
+{
+    const char bytes[] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                          static_cast<char>(v)};
+    return std::string(bytes, 4);
+}
+
+} // namespace
+
+TEST_F(PeerSocketTest, AnEmptyOrNonHexKeyReplyIsAProtocolErrorThatThePeerLogsAndCloses)
+{
+    struct {
+        const char* name;
+        std::string reply;
+        const char* error;
+    } rows[] = {
+        {"empty", BigEndianWord(0), "error bad client public key length 0"},
+        {"not hex", BigEndianWord(6) + "XYZ123", "error bad client public key text"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(m_peer.Command("reset"));
+        ASSERT_TRUE(m_peer.Command("next cipher=blowfish mode=game"));
+        CRawKitClient client;
+        ASSERT_TRUE(client.Connect(m_peer.GamePort()));
+        ASSERT_TRUE(client.Send(BigEndianWord(0) + BigEndianWord(8) + r.reply));   // hello, then the reply
+        size_t received = 0;
+        ASSERT_TRUE(client.ReadUntilClosed(&received)) << "the peer left the connection open";
+        EXPECT_GT(received, 0u);   // the server parameters came before the close
+        const std::vector<std::string> t = m_peer.Transcript();
+        ASSERT_GE(t.size(), 2u);
+        EXPECT_EQ(r.error, t[t.size() - 2]);
+        EXPECT_EQ("closed kit error", t.back());
+        EXPECT_TRUE(m_peer.Lines("key ").empty());
+    }
 }

@@ -1,5 +1,7 @@
 // Sockets and kit connections without the peer: a loopback listener of the
 // test's own stands in for the server where bytes must flow.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <iphlpapi.h>
 
@@ -57,6 +59,18 @@ private:
     uint16_t m_port = 0;
 };
 
+// Blocks until the socket is ready in the given way (bytes to read, or a
+// pending connect finished); the guard only ends a wait for a listener that
+// never answers.
+bool WaitSocket(SOCKET s, bool forWrite)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval guard = {10, 0};
+    return select(0, forWrite ? nullptr : &set, forWrite ? &set : nullptr, nullptr, &guard) == 1;
+}
+
 int g_delivered = 0;
 int g_reason = -1;
 int CountRecord(conn_t*, uint32_t, const char*, int) { return ++g_delivered; }
@@ -86,10 +100,9 @@ protected:
     // Heartbeats until the connection is marked connected.
     bool Establish(conn_t* c)
     {
-        for (int i = 0; i < 2000 && !c->connected; ++i) {
-            vce_heartbeat();
-            Sleep(1);
-        }
+        if (!WaitSocket(c->sock, true))
+            return false;
+        vce_heartbeat();
         return c->connected != 0;
     }
     bool Beat(const std::function<bool()>& done)
@@ -240,7 +253,7 @@ TEST_F(KitConnTest, CleanupKeepsThePoolsUntilTheLastConnectionIsFreed)
     ASSERT_TRUE(Establish(c));
     ASSERT_EQ(5, vce_write_record_u16(c, serial, "abc", 3));
     server.SendBytes({0, 2, 'h', 'i'});
-    Sleep(20);
+    ASSERT_TRUE(WaitSocket(c->sock, false));   // the record is on the client's side before the cleanup
     vce_tcpcontext_cleanup(ctx);
     // The closed connection still drains and delivers through the context's queues.
     ASSERT_TRUE(Beat([&] { return g_reason >= 0; }));
@@ -250,6 +263,79 @@ TEST_F(KitConnTest, CleanupKeepsThePoolsUntilTheLastConnectionIsFreed)
     tcpcontext_t* again = vce_tcpcontext_create(0, nullptr, 0, 1, 4096, 4096, 120, 0, 0, 1, 0, 4);
     EXPECT_NE(nullptr, again);
     vce_tcpcontext_cleanup(again);
+}
+
+namespace {
+int g_stalledCalls = 0;
+int StalledParser(conn_t*, uint32_t)
+{
+    ++g_stalledCalls;
+    return 0;   // consumed nothing, and no error
+}
+int StalledDecoder(conn_t*)
+{
+    ++g_stalledCalls;
+    return 0;
+}
+bool AllZero(const void* p, size_t n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return std::all_of(b, b + n, [](uint8_t v) { return v == 0; });
+}
+} // namespace
+
+TEST_F(KitConnTest, ReadLoopsStopAtTheFirstCallThatMakesNoProgress)
+{
+    const struct {
+        const char* name;
+        bool stallDecoder;
+    } rows[] = {{"decoder", true}, {"parser", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CListener server;
+        tcpcontext_t* ctx = vce_tcpcontext_create(0, nullptr, 0, 1, 4096, 4096, 120, 0, 0, 1, 0, 4);
+        ASSERT_NE(nullptr, ctx);
+        vce_tcpcontext_set_conn_parser(ctx, row.stallDecoder ? vce_read_record_u16 : StalledParser, CountRecord);
+        vce_tcpcontext_set_conn_parse_count(ctx, 8);   // up to 8 records a heartbeat
+        uint32_t serial = 0;
+        conn_t* c = tcpcontext_connect(ctx, "127.0.0.1", server.Port(), &serial);
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(Establish(c));
+        if (row.stallDecoder)
+            c->decoder = StalledDecoder;
+        g_stalledCalls = 0;
+        server.SendBytes({0, 1, 'x'});
+        ASSERT_TRUE(WaitSocket(c->sock, false));
+        vce_heartbeat();
+        EXPECT_EQ(1, g_stalledCalls);   // not 8 (or 9) calls on the same bytes
+        vce_heartbeat();
+        EXPECT_EQ(2, g_stalledCalls);
+        EXPECT_TRUE(vce_conn_is_valid(c, serial));
+        EXPECT_EQ(0, g_delivered);
+        vce_tcpcontext_cleanup(ctx);
+        ASSERT_TRUE(Beat([&] { return !vce_conn_is_valid(c, serial); }));
+    }
+}
+
+TEST_F(KitConnTest, FreeingAConnectionWipesItsKeys)
+{
+    CListener server;
+    tcpcontext_t* ctx = vce_tcpcontext_create(0, nullptr, 0, 1, 4096, 4096, 120, 0, 0, 1, 0, 4);
+    vce_tcpcontext_set_conn_parser(ctx, vce_read_record_u16, CountRecord);
+    uint32_t serial = 0;
+    conn_t* c = tcpcontext_connect(ctx, "127.0.0.1", server.Port(), &serial);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(Establish(c));
+    memset(c->sendKey, 0xA5, sizeof c->sendKey);
+    memset(c->recvKey, 0x5A, sizeof c->recvKey);
+    memset(c->privateKey, 'F', sizeof c->privateKey - 1);
+    EXPECT_EQ(0, vce_conn_close(c, serial));
+    ASSERT_TRUE(Beat([&] { return !vce_conn_is_valid(c, serial); }));
+    // The record stays in the kit's pool for the next connection: no key may be left in it.
+    EXPECT_TRUE(AllZero(c->sendKey, sizeof c->sendKey));
+    EXPECT_TRUE(AllZero(c->recvKey, sizeof c->recvKey));
+    EXPECT_TRUE(AllZero(c->privateKey, sizeof c->privateKey));
+    vce_tcpcontext_cleanup(ctx);
 }
 
 TEST(VceSocket, ConnectionBlockAndRunWithoutAKit)

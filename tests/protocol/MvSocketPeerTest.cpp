@@ -21,8 +21,8 @@ class MvSocketPeerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_peer.Open())
-            GTEST_SKIP() << "no test peer (MRV_PEER_PORTFILE not set)";
+        // Without the peer these tests cannot run: that is a failure, not a skip.
+        ASSERT_TRUE(m_peer.Open()) << m_peer.Error();
         ASSERT_TRUE(m_peer.Command("reset"));
         m_clock = 7000000;
         SetManualClock(&m_clock);

@@ -3,36 +3,9 @@
 // a choice from an empty list.
 #include "StartupTestSupport.h"
 
-#include <map>
-
 #include "app/GameMainFrame.h"
-#include "app/settings/ProfileStore.h"
 
 namespace {
-
-// The profile in memory, so that no earlier test's saved record is read.
-class CMemoryProfile : public IProfileStore
-{
-public:
-    CMemoryProfile() : m_previous(SetProfileStore(this)) {}
-    ~CMemoryProfile() { SetProfileStore(m_previous); }
-
-    int GetInt(LPCSTR, LPCSTR, int defaultValue) override { return defaultValue; }
-    void WriteInt(LPCSTR, LPCSTR, int) override {}
-    CString GetString(LPCSTR section, LPCSTR key) override
-    {
-        auto found = m_values.find(std::string(section) + "/" + key);
-        return found != m_values.end() ? CString(found->second.c_str()) : CString();
-    }
-    void WriteString(LPCSTR section, LPCSTR key, LPCSTR value) override
-    {
-        m_values[std::string(section) + "/" + key] = value;
-    }
-
-private:
-    IProfileStore* m_previous;
-    std::map<std::string, std::string> m_values;
-};
 
 RECT WorkArea()
 {

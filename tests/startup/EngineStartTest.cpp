@@ -54,10 +54,11 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         const BOOL started = app.InitEngine(window, NULL, &error);
         failure.reset();
         if (error > 0 && error < 0x20000000) {
-            // No device on this machine: nothing of the interface services can be checked.
+            // No device on this machine: the services cannot be checked, and a
+            // test that cannot run fails.
             ::DestroyWindow(window);
             app.ExitInstance();
-            GTEST_SKIP() << "the device could not be created: " << error;
+            FAIL() << "the device could not be created: " << error;
         }
         EXPECT_EQ(c.error == 0, started);
         EXPECT_EQ(c.error, error);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/MarivelApp.h"
+#include "app/settings/ProfileStore.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "tests/support/StandInLog.h"
@@ -43,6 +45,30 @@ public:
 
 private:
     volatile DWORD m_now;
+};
+
+// The profile in memory, so that no earlier test's saved record is read.
+class CMemoryProfile : public IProfileStore
+{
+public:
+    CMemoryProfile() : m_previous(SetProfileStore(this)) {}
+    ~CMemoryProfile() { SetProfileStore(m_previous); }
+
+    int GetInt(LPCSTR, LPCSTR, int defaultValue) override { return defaultValue; }
+    void WriteInt(LPCSTR, LPCSTR, int) override {}
+    CString GetString(LPCSTR section, LPCSTR key) override
+    {
+        auto found = m_values.find(std::string(section) + "/" + key);
+        return found != m_values.end() ? CString(found->second.c_str()) : CString();
+    }
+    void WriteString(LPCSTR section, LPCSTR key, LPCSTR value) override
+    {
+        m_values[std::string(section) + "/" + key] = value;
+    }
+
+private:
+    IProfileStore* m_previous;
+    std::map<std::string, std::string> m_values;
 };
 
 // Removes every queued message of the thread (WM_QUIT included).

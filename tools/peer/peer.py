@@ -13,7 +13,7 @@ admission notice); the control port takes one-line commands from the tests:
                          mode=system|game|auth  echo=0|1  admission=N
                          delivery=whole|split|bytes
                          close=accept|hello|keyex  oversized=1
-  send HEX             one record (payload) on the newest connection
+  send HEX             one record (payload, at most 65,535 bytes) on the newest connection
   sendraw HEX          raw bytes on the newest connection
   close                close the newest connection
   transcript           every line recorded so far, then "end"
@@ -22,6 +22,10 @@ admission notice); the control port takes one-line commands from the tests:
 
 Every answer is one line ("ok", "err ...") except transcript. The peer stops
 by itself after --lifetime seconds.
+
+Whatever a client sends that the peer cannot take (a key-exchange reply that
+is empty or not hex, a bad frame) is logged as an "error ..." line and ends
+that connection ("closed ..."), so a test of that path sees it at once.
 """
 import argparse
 import asyncio
@@ -41,6 +45,10 @@ DEFAULTS = {
     "close": None, "oversized": None,
 }
 OVERSIZED_FRAME_BYTES = 32768
+# The largest record a u16 length can carry; a control line holds it as hex
+# after the command word, so the control port reads lines of this size.
+MAX_RECORD_BYTES = 0xFFFF
+CONTROL_LINE_LIMIT = 2 * MAX_RECORD_BYTES + 64
 
 
 class Peer:
@@ -138,7 +146,12 @@ class Connection:
                     self.close("by client")
                 return
             was_open = self.session.state == "open"
-            out, records, lines = self.session.feed(data)
+            try:
+                out, records, lines = self.session.feed(data)
+            except Exception as e:  # noqa: BLE001 - whatever the client sent, the test must see it
+                self.peer.log("error protocol %s: %s" % (type(e).__name__, e))
+                self.close("protocol error")
+                return
             for line in lines:
                 self.peer.log(line)
             if self.settings["close"] == "hello" and any(l.startswith("hello") for l in lines):
@@ -163,7 +176,12 @@ class Connection:
 async def control(peer, reader, writer):
     try:
         while True:
-            line = await reader.readline()
+            try:
+                line = await reader.readline()
+            except ValueError:  # longer than the control port takes
+                writer.write(b"err line too long\n")
+                await writer.drain()
+                return
             if not line:
                 return
             words = line.decode("ascii", "replace").split()
@@ -182,7 +200,10 @@ async def control(peer, reader, writer):
                 elif cmd == "send":
                     if not conn or conn.closed:
                         raise ValueError("no connection")
-                    await conn.send_record(bytes.fromhex(args[0] if args else ""))
+                    payload = bytes.fromhex(args[0] if args else "")
+                    if len(payload) > MAX_RECORD_BYTES:
+                        raise ValueError("record of %d bytes" % len(payload))
+                    await conn.send_record(payload)
                 elif cmd == "sendraw":
                     if not conn or conn.closed:
                         raise ValueError("no connection")
@@ -212,6 +233,20 @@ async def control(peer, reader, writer):
         writer.close()
 
 
+async def start_servers(peer, port, control_port):
+    """The game and control listeners on loopback (port 0: any free one)."""
+
+    async def on_game(reader, writer):
+        conn = Connection(peer, reader, writer)
+        peer.current = conn
+        await conn.run()
+
+    game = await asyncio.start_server(on_game, "127.0.0.1", port)
+    ctl = await asyncio.start_server(lambda r, w: control(peer, r, w), "127.0.0.1", control_port,
+                                     limit=CONTROL_LINE_LIMIT)
+    return game, ctl
+
+
 async def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--port", type=int, default=0, help="game port (0: any free one)")
@@ -221,14 +256,7 @@ async def main():
     opts = ap.parse_args()
 
     peer = Peer()
-
-    async def on_game(reader, writer):
-        conn = Connection(peer, reader, writer)
-        peer.current = conn
-        await conn.run()
-
-    game = await asyncio.start_server(on_game, "127.0.0.1", opts.port)
-    ctl = await asyncio.start_server(lambda r, w: control(peer, r, w), "127.0.0.1", opts.control_port)
+    game, ctl = await start_servers(peer, opts.port, opts.control_port)
     game_port = game.sockets[0].getsockname()[1]
     ctl_port = ctl.sockets[0].getsockname()[1]
     if opts.portfile:

@@ -44,6 +44,16 @@ def kit_hex(value):
     return value.to_bytes((value.bit_length() + 7) // 8, "big").hex().upper()
 
 
+HEX_DIGITS = frozenset(b"0123456789abcdefABCDEF")
+
+
+def parse_kit_hex(raw):
+    """The value of a hex text from the wire, or None when it is not one."""
+    if not raw or any(b not in HEX_DIGITS for b in raw):
+        return None
+    return int(raw.decode("ascii"), 16)
+
+
 def key_from_secret(secret, key_length):
     raw = b"" if secret == 0 else secret.to_bytes((secret.bit_length() + 7) // 8, "big")
     return (raw[:key_length]).ljust(key_length, b"\0")
@@ -134,14 +144,18 @@ class KitSession:
                 progressed = True
             elif self.state == "reply" and len(self._in) >= 4:
                 (c,) = struct.unpack(">I", self._in[:4])
-                if c > 1022:
+                if c == 0 or c > 1022:
                     self.failed = "bad client public key length %d" % c
                     lines.append("error " + self.failed)
                     break
                 if len(self._in) >= 4 + c:
-                    text = bytes(self._in[4:4 + c]).decode("ascii")
+                    raw = bytes(self._in[4:4 + c])
                     del self._in[:4 + c]
-                    client_public = int(text, 16)
+                    client_public = parse_kit_hex(raw)
+                    if client_public is None:
+                        self.failed = "bad client public key text"
+                        lines.append("error " + self.failed)
+                        break
                     secret = pow(client_public, self._private, RFC2409_PRIME_1024)
                     self.key = key_from_secret(secret, self.key_length)
                     self._cipher = BlockCipher(self.cipher_name, self.key)
