@@ -28,6 +28,7 @@ MODULES = [
     "tables", "seal",
     "fields", "landmarks", "item_data",
     "chara_parts",
+    "texture",
 ]
 
 
@@ -37,6 +38,12 @@ class Context:
     def __init__(self, out):
         self.out = out
         self.written = []
+        self.packed = {}  # package key -> [(resource id, bytes)], in registration order
+
+    def pack(self, resource_id, data, package):
+        """Registers a resource for the packing step, which writes every package
+        and index once after all modules (packed_index.finish)."""
+        self.packed.setdefault(package, []).append((resource_id, data))
 
     def write_file(self, rel, data):
         path = os.path.join(self.out, *rel.split("/"))
@@ -65,6 +72,7 @@ def main(argv):
         module.write(ctx.out, ctx, args.broken)
         if args.bench and hasattr(module, "write_bench"):
             module.write_bench(ctx.out, ctx)
+    importlib.import_module("packed_index").finish(ctx)
     return 0
 
 

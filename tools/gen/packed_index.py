@@ -76,6 +76,8 @@ def scramble(data):
 
 
 def write(out, ctx, broken):
+    """Registers the sample packages; finish() writes them with the indexes."""
+    ctx.index_blocks = {}
     for m, (index_path, top) in enumerate(INDEXES):
         blocks = b""
         for p in range(PACKAGES_PER_INDEX):
@@ -87,11 +89,34 @@ def write(out, ctx, broken):
                 listed.insert(5, listed[3])  # the same id again, same package and entry: legal
             blocks += package_block(len(listed), name.encode("ascii"))
             blocks += b"".join(entry_block(i, e) for i, e in listed)
-        ctx.write_file(index_path, scramble(blocks))
+        ctx.index_blocks[m] = blocks
 
     write_forms(ctx)
     if broken:
         write_broken(ctx)
+
+
+def finish(ctx):
+    """The one packing step, after every module: each package that modules
+    registered (ctx.pack) goes into the index of its ids' top byte, after the
+    samples; each index file is written once. An entry's value is its number
+    in its package."""
+    blocks = dict(getattr(ctx, "index_blocks", {}))
+    for key, resources in ctx.packed.items():
+        for m, (index_path, top) in enumerate(INDEXES):
+            mine = [(i, data) for i, data in resources if i >> 24 == top]
+            if not mine:
+                continue
+            name = "%s/pk%d_%s.pak" % (index_path.rsplit("/", 1)[0], m, key)
+            ctx.write_file(name, pkg.package([data for _, data in mine]))
+            listed = package_block(len(mine), name.encode("ascii"))
+            listed += b"".join(entry_block(i, e) for e, (i, _) in enumerate(mine))
+            blocks[m] = blocks.get(m, b"") + listed
+        unplaced = [i for i, _ in resources if not any(i >> 24 == top for _, top in INDEXES)]
+        if unplaced:
+            raise ValueError("no index holds resource id %08x" % unplaced[0])
+    for m, data in sorted(blocks.items()):
+        ctx.write_file(INDEXES[m][0], scramble(data))
 
 
 def write_forms(ctx):
