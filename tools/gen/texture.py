@@ -241,6 +241,7 @@ def write_broken(ctx):
 
     def put(name, data):
         ctx.write_file("broken/texture_%s.tex" % name, data)
+        ctx.note_broken("broken/texture_%s.tex" % name, name.replace("_", " "))
 
     # The image record's offset lies past the end of the file.
     bad = bytearray(good)
