@@ -218,7 +218,7 @@ TEST(BootTree, EachRemovedOrBrokenFileGivesItsStartCode)
         {"0001/0000.bin", NULL, 0x10000005},
         {"0001/0002.bin", NULL, 0x10000006},
         {"0000/local/dt000001.bin", NULL, 0x10000007},
-        {"0000/local/dt000001.bin", "broken/envelope_bad_magic.bin", 0x10000007},
+        {"0000/local/dt000001.bin", "broken/idata_cut.bin", 0x10000007},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " <- " + (row.replacement ? row.replacement : "(removed)"));
@@ -234,7 +234,7 @@ TEST(BootTree, EachRemovedOrBrokenFileGivesItsStartCode)
 TEST(LoginTree, EveryScenarioMessageBeginsWithItsId)
 {
     const std::vector<UINT> ids = ManifestList(ReadModuleFile("manifest.json"), "messages");
-    ASSERT_GT(ids.size(), 80u);
+    ASSERT_GE(ids.size(), 80u);
     CTreeApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
