@@ -135,6 +135,12 @@ case "$CMD" in
       log "running $(basename "$b")"
       (cd "$(dirname "$b")" && "$BUILD_ROOT/win$arch/wine-run.sh" "$b" "$@")
     done
+    # Benchmarks of the Python tools run on this machine.
+    for p in "$ROOT"/bench/*/bench_*.py; do
+      [ -f "$p" ] || continue
+      log "running $(basename "$p")"
+      /usr/bin/python3 "$p"
+    done
     ;;
   run)
     setup_packages

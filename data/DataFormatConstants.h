@@ -24,3 +24,23 @@ inline WORD MessageUnitMask(UINT messageId, UINT k)
     WORD folded = static_cast<WORD>((messageId * kMessageMaskIdFactor) ^ (messageId >> 16));
     return static_cast<WORD>(folded + k * kMessageMaskStep + kMessageMaskBase);
 }
+
+// Word-list files: byte p of a stored word = plain byte ^ WordScrambleByte(p),
+// p counted from the word's first byte.
+const BYTE kWordScrambleBase = 0xA7;
+const BYTE kWordScrambleStep = 0x35;
+
+inline BYTE WordScrambleByte(UINT position)
+{
+    return static_cast<BYTE>(kWordScrambleBase + position * kWordScrambleStep);
+}
+
+// Terms text: plain unit k = stored unit ^ TermsUnitMask(count, k).
+const DWORD kTermsMaskCountFactor = 0x6F4D;
+const DWORD kTermsMaskStep = 0x2B93;
+const DWORD kTermsMaskBase = 0x51C3;
+
+inline WORD TermsUnitMask(UINT count, UINT k)
+{
+    return static_cast<WORD>((count * kTermsMaskCountFactor) ^ (k * kTermsMaskStep + kTermsMaskBase));
+}

@@ -25,3 +25,23 @@ def message_mask(message_id, k):
 LANGUAGE_SLOTS = {932: 0, 949: 1, 950: 2, 936: 3}
 LANGUAGE_SLOT_OTHER = 4
 LANGUAGE_SLOT_COUNT = 5
+
+
+# Word-list files: byte p of a stored word = plain byte ^ word_scramble(p), p
+# counted from the word's first byte.
+WORD_SCRAMBLE_BASE = 0xA7
+WORD_SCRAMBLE_STEP = 0x35
+
+
+def word_scramble(position):
+    return (WORD_SCRAMBLE_BASE + position * WORD_SCRAMBLE_STEP) & 0xFF
+
+
+# Terms text: stored unit k = plain unit ^ terms_mask(count, k).
+TERMS_MASK_COUNT_FACTOR = 0x6F4D
+TERMS_MASK_STEP = 0x2B93
+TERMS_MASK_BASE = 0x51C3
+
+
+def terms_mask(count, k):
+    return ((count * TERMS_MASK_COUNT_FACTOR) ^ (k * TERMS_MASK_STEP + TERMS_MASK_BASE)) & 0xFFFF

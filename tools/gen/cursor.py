@@ -32,7 +32,8 @@ def cursor_file(count, hot_spots=None, images=None, stated_count=None):
 
 
 def write(out, ctx, broken):
-    ctx.write_file(path_of(1), envelope(cursor_file(SAMPLE_COUNT)))
+    scenario = getattr(ctx, "scenario", None)
+    ctx.write_file(path_of(1), envelope(cursor_file(scenario["cursor_shapes"] if scenario else SAMPLE_COUNT)))
     if broken:
         # A count far larger than the file holds.
         ctx.write_file("broken/cursor_count_too_large.bin",

@@ -194,8 +194,17 @@ SEA_GRIDS = {
 }
 
 
+def scenario_fields(ctx):
+    """The scenario's port field, in a profile run."""
+    scenario = getattr(ctx, "scenario", None)
+    if scenario is None:
+        return []
+    f = scenario["port_field"]
+    return [Field(f["id"], f["kind"], f["name"], map_id=f["map_id"], bgm=f["music"])]
+
+
 def write(out, ctx, broken):
-    ctx.write_file(path_of(FIELD_TABLE_FILE), localized(field_table()))
+    ctx.write_file(path_of(FIELD_TABLE_FILE), localized(field_table([field_record(f) for f in FIELDS + scenario_fields(ctx)])))
     ctx.write_file(path_of(SEAGULL_FILE), envelope(seagull_file()))
     ctx.write_file(path_of(TOWN_MAP_FILE), envelope(town_map_file()))
     for index in SEA_GRID_FILES:

@@ -2,10 +2,15 @@
 """Sample-data generator of the client's data files.
 
     gen.py --out DIR [--broken] [--bench] [--only NAME ...]
+    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken]
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
 program folder). --broken adds deliberately damaged variants under DIR/broken
 for the error-path tests; --bench adds large files under DIR/bench.
+
+--profile writes the program-folder tree of a named profile from the scenario
+(tools/gen/scenario/test_world.json by default), DIR/profile.reg and
+DIR/manifest.json (see profiles.py).
 
 One module per format, listed in MODULES. A module has NAME and
 write(out, ctx, broken), and may have write_bench(out, ctx). Adding a format is
@@ -30,21 +35,35 @@ MODULES = [
     "chara_parts",
     "texture",
     "texture_bench",
+    "word_lists", "terms",
+    "still_sets", "graphic_sets",
 ]
 
 
 class Context:
     """What modules share: the output folder and a file writer."""
 
-    def __init__(self, out):
+    def __init__(self, out, scenario=None, profile_data=None):
         self.out = out
         self.written = []
+        self.scenario = scenario  # the scenario of a profile run, else None
+        self.profile_data = profile_data
+        self.manifest = {"pictures": [], "images": [], "broken": []}
         self.packed = {}  # package key -> [(resource id, bytes)], in registration order
 
     def pack(self, resource_id, data, package):
         """Registers a resource for the packing step, which writes every package
         and index once after all modules (packed_index.finish)."""
         self.packed.setdefault(package, []).append((resource_id, data))
+
+    def note_picture(self, entry):
+        self.manifest["pictures"].append(entry)
+
+    def note_image(self, entry):
+        self.manifest["images"].append(entry)
+
+    def note_broken(self, rel, rule):
+        self.manifest["broken"].append({"file": rel, "rule": rule})
 
     def write_file(self, rel, data):
         path = os.path.join(self.out, *rel.split("/"))
@@ -61,20 +80,27 @@ def main(argv):
     parser.add_argument("--broken", action="store_true", help="also write damaged variants")
     parser.add_argument("--bench", action="store_true", help="also write benchmark data")
     parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
+    parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
+    parser.add_argument("--scenario", help="scenario file of --profile")
     args = parser.parse_args(argv)
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    if args.profile:
+        import profiles
+        return profiles.write_profile(args.profile, os.path.abspath(args.out), args.scenario, args.broken)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
-    for name in MODULES:
-        if args.only and name not in args.only:
-            continue
+    run(ctx, MODULES if not args.only else [m for m in MODULES if m in args.only], args.broken, args.bench)
+    return 0
+
+
+def run(ctx, modules, broken, bench=False):
+    for name in modules:
         module = importlib.import_module(name)
-        module.write(ctx.out, ctx, args.broken)
-        if args.bench and hasattr(module, "write_bench"):
+        module.write(ctx.out, ctx, broken)
+        if bench and hasattr(module, "write_bench"):
             module.write_bench(ctx.out, ctx)
     importlib.import_module("packed_index").finish(ctx)
-    return 0
 
 
 if __name__ == "__main__":

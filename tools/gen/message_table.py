@@ -122,8 +122,23 @@ def indexed_messages(n):
     return [(1, ["표 %d" % n]), (2, [S(0, 1), "/", N(1), "/", S(0, 2), "/", N(2)])]
 
 
+def scenario_text(message):
+    """"[N] [N] [N]" and the parameter slots the message needs."""
+    n = message["id"]
+    chunks = ["[%d] [%d] [%d]" % (n, n, n)]
+    for position, kind in enumerate(message["parameters"], 1):
+        chunks += [" ", N(position) if kind == "number" else S(0, position)]
+    return n, chunks
+
+
+def scenario_messages(ctx):
+    data = getattr(ctx, "profile_data", None) or {}
+    return [scenario_text(m) for m in data.get("messages", [])]
+
+
 def write(out, ctx, broken):
-    ctx.write_file(paths.path_of(5), in_all_slots(table(SLOT_TEXT), korean_slot_only=table(MAIN_MESSAGES)))
+    main = MAIN_MESSAGES + scenario_messages(ctx)
+    ctx.write_file(paths.path_of(5), in_all_slots(table(SLOT_TEXT), korean_slot_only=table(main)))
     ctx.write_file(paths.path_of(6), in_all_slots(table(SECOND_MESSAGES)))
     ctx.write_file(paths.path_of(8), in_all_slots(table(THIRD_MESSAGES)))
     for n in range(8):

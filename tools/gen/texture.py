@@ -110,16 +110,20 @@ class Image:
         return len(self.frames_levels[0])
 
     def record(self):
-        chunks = [levels for levels in self.frames_levels]
-        pieces = [data for levels in chunks for data in levels] + self.palettes
+        pieces = [data for levels in self.frames_levels for data in levels] + self.palettes
         head = struct.pack("<HHIBBBB", self.width, self.height, self.fmt, self.palette_code,
                            self.level_count, 1, self.frame_count)
-        offset = len(head) + 4 * len(pieces)
-        table = []
-        for p in pieces:
-            table.append(offset)
-            offset += len(p)
-        return head + struct.pack("<%dI" % len(table), *table) + b"".join(pieces)
+        return with_offset_table(head, pieces)
+
+
+def with_offset_table(head, pieces):
+    """head, one u32 offset per piece (from the start of head), the pieces."""
+    offsets = []
+    offset = len(head) + 4 * len(pieces)
+    for p in pieces:
+        offsets.append(offset)
+        offset += len(p)
+    return head + struct.pack("<%dI" % len(offsets), *offsets) + b"".join(pieces)
 
 
 def argb_image(width, height, level_colours):
@@ -140,13 +144,7 @@ def p8_image(width, height, indices, palettes, entries):
 
 def xftx(images, version=VERSION, numbering=NUMBERING_D3D):
     records = [image.record() if isinstance(image, Image) else image for image in images]
-    head = b"XFTX" + version + struct.pack("<III", 0, numbering, len(records))
-    offset = len(head) + 4 * len(records)
-    offsets = []
-    for r in records:
-        offsets.append(offset)
-        offset += len(r)
-    return head + struct.pack("<%dI" % len(offsets), *offsets) + b"".join(records)
+    return with_offset_table(b"XFTX" + version + struct.pack("<III", 0, numbering, len(records)), records)
 
 
 def mftf(entries, count=None):
@@ -241,6 +239,7 @@ def write_broken(ctx):
 
     def put(name, data):
         ctx.write_file("broken/texture_%s.tex" % name, data)
+        ctx.note_broken("broken/texture_%s.tex" % name, name.replace("_", " "))
 
     # The image record's offset lies past the end of the file.
     bad = bytearray(good)

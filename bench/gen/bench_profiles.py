@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Writes the boot and login profiles of the sample-data generator and reports,
+for each, the time to write it and its size on disk, next to the time that
+zlib.compress takes over the same uncompressed payload (every plain payload
+the profile compresses, at the generator's level) in the same run."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import zlib
+
+GEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "gen")
+sys.path.insert(0, os.path.abspath(GEN))
+
+import envelope  # noqa: E402
+
+PAYLOADS = []
+_envelope = envelope.envelope
+
+
+def recording_envelope(data, level=9):
+    PAYLOADS.append(bytes(data))
+    return _envelope(data, level)
+
+
+# Before the modules import it by name.
+envelope.envelope = recording_envelope
+
+import profiles  # noqa: E402
+
+ROUNDS = 5
+LEVEL = 9
+
+
+def disk_size(root):
+    files = total = 0
+    for folder, _, names in os.walk(root):
+        for n in names:
+            files += 1
+            total += os.path.getsize(os.path.join(folder, n))
+    return files, total
+
+
+def best_of(fn):
+    best = None
+    for _ in range(ROUNDS):
+        start = time.perf_counter()
+        fn()
+        spent = (time.perf_counter() - start) * 1000.0
+        best = spent if best is None else min(best, spent)
+    return best
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix="bench_profiles_")
+    try:
+        for name in ("boot", "login"):
+            out = os.path.join(tmp, name)
+
+            def write():
+                shutil.rmtree(out, ignore_errors=True)
+                del PAYLOADS[:]
+                if profiles.write_profile(name, out) != 0:
+                    raise SystemExit("bench_profiles: the %s profile was refused" % name)
+
+            write_ms = best_of(write)
+            files, size = disk_size(out)
+            payload = b"".join(PAYLOADS)
+            zlib_ms = best_of(lambda: zlib.compress(payload, LEVEL))
+            print("profile %s: written in %.1f ms, %d files, %d bytes on disk (%.1f KiB)"
+                  % (name, write_ms, files, size, size / 1024.0))
+            print("  anchor zlib.compress level %d over its %d-byte uncompressed payload: %.1f ms; ratio %.1f"
+                  % (LEVEL, len(payload), zlib_ms, write_ms / zlib_ms))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

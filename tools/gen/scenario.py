@@ -1,0 +1,107 @@
+"""The scenario: one JSON file that describes the test world (profile name,
+code page, login host, the port field, message ids, item appearances, word
+lists, and the still-set pictures and graphic-set images of each profile).
+The test peer reads the same file.
+
+check() lists every fatal rule of a reader that the scenario would break; the
+generator refuses such a scenario unless broken variants are asked for."""
+
+import json
+import os
+
+NAME = "scenario"
+
+DEFAULT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenario", "test_world.json")
+
+# Still sets: set -> (data file, stages, stage width, stage height); set 7 is the palette set.
+STILL_SETS = {
+    0: (45, 1, 256, 256), 1: (46, 1, 512, 512), 2: (47, 1, 512, 512), 3: (48, 7, 512, 512),
+    4: (49, 1, 256, 256), 5: (50, 4, 512, 512), 6: (51, 2, 256, 256), 7: (52, 1, 256, 256),
+    8: (53, 1, 128, 128), 10: (43, 9, 512, 512), 11: (44, 1, 256, 256), 12: (54, 2, 512, 512),
+    13: (55, 1, 512, 512), 14: (56, 1, 512, 512),
+}
+PALETTE_SET = 7
+
+# Graphic sets: data file -> texture count.
+GRAPHIC_SETS = {35: 32, 36: 2, 37: 24, 38: 1}
+
+# Which profiles build on which.
+PROFILE_BASE = {"boot": None, "login": "boot"}
+
+
+def load(path=None):
+    with open(path or DEFAULT, "rb") as f:
+        return json.loads(f.read().decode("utf-8"))
+
+
+def merge_sets(base, extra, key):
+    out = {s[key]: dict(s) for s in base}
+    for s in extra:
+        if s[key] in out:
+            merged = dict(out[s[key]])
+            items = "pictures" if key == "set" else "images"
+            merged[items] = out[s[key]][items] + s[items]
+            out[s[key]] = merged
+        else:
+            out[s[key]] = dict(s)
+    return [out[k] for k in sorted(out)]
+
+
+def profile(scenario, name):
+    """The whole content of a profile: its own lists on top of its base's."""
+    own = scenario["profiles"][name]
+    base_name = PROFILE_BASE[name]
+    if base_name is None:
+        merged = {"still_sets": own.get("still_sets", []), "graphic_sets": own.get("graphic_sets", [])}
+    else:
+        base = profile(scenario, base_name)
+        merged = {"still_sets": merge_sets(base["still_sets"], own.get("still_sets", []), "set"),
+                  "graphic_sets": merge_sets(base["graphic_sets"], own.get("graphic_sets", []), "file")}
+        for k in ("terms", "messages"):
+            if k in base:
+                merged[k] = base[k]
+    for k in ("terms", "messages"):
+        if k in own:
+            merged[k] = own[k]
+    merged["name"] = name
+    return merged
+
+
+def check(scenario, name):
+    """The reader rules the profile would break, as texts."""
+    broken = []
+    if not scenario.get("item_appearances"):
+        broken.append("item appearance file with a count of 0")
+    data = profile(scenario, name)
+    for s in data["still_sets"]:
+        number = s["set"]
+        if number not in STILL_SETS:
+            broken.append("still set %d does not exist" % number)
+            continue
+        _, _, stage_w, stage_h = STILL_SETS[number]
+        cw, ch = s["cell"]
+        if cw <= 0 or ch <= 0:
+            broken.append("still set %d: cell size 0" % number)
+        if cw > stage_w or ch > stage_h:
+            broken.append("still set %d: cell %d x %d larger than its stage %d x %d" % (number, cw, ch, stage_w, stage_h))
+        for p in s["pictures"]:
+            w, h = p["size"]
+            if w > cw or h > ch:
+                broken.append("still set %d: picture %d/%d of %d x %d larger than its cell %d x %d"
+                              % (number, p["group"], p["number"], w, h, cw, ch))
+    for g in data["graphic_sets"]:
+        textures = GRAPHIC_SETS.get(g["file"])
+        if textures is None:
+            broken.append("graphic set file %d does not exist" % g["file"])
+            continue
+        if g["textures"] != textures:
+            broken.append("graphic set %d: %d textures where the set has %d" % (g["file"], g["textures"], textures))
+        for image in g["images"]:
+            if not 0 <= image["texture"] < g["textures"]:
+                broken.append("graphic set %d: image %#x names texture %d, which the set lacks"
+                              % (g["file"], image["id"], image["texture"]))
+            x, y, w, h = image["rect"]
+            tw, th = g["texture_size"]
+            if x < 0 or y < 0 or x + w > tw or y + h > th:
+                broken.append("graphic set %d: image %#x lies outside its texture" % (g["file"], image["id"]))
+    return broken
