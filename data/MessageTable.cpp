@@ -123,15 +123,18 @@ BOOL DecodeRecord(CFormatMessage& record, const BYTE* block, DWORD blockSize)
     return TRUE;
 }
 
+// Stops accumulating at the cap, so that no run of digits can overflow; the
+// digits past it are passed over and the format is refused.
 void ParseDigits(const wchar_t*& p, const wchar_t* end, int& value, BOOL& ok)
 {
     value = 0;
-    while (p < end && *p >= L'0' && *p <= L'9')
+    for (; p < end && *p >= L'0' && *p <= L'9'; ++p)
     {
-        value = value * 10 + (*p - L'0');
-        if (value > kMaxMessageFormatWidth)
+        const int digit = *p - L'0';
+        if (value > (kMaxMessageFormatWidth - digit) / 10)
             ok = FALSE;
-        ++p;
+        else if (ok)
+            value = value * 10 + digit;
     }
 }
 

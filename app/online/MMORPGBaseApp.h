@@ -180,7 +180,7 @@ public:
     static int AgreementStateToCode(int state);
 
     // Version-update list, notice text, world list.
-    BOOL PrepareUpdateInfoList(const BYTE* checkList, int entries);
+    BOOL PrepareUpdateInfoList(const BYTE* checkList, int entries, size_t checkListBytes);
     void ClearUpdateInfoList();
     CVersionUpdateInfo* FindUpdateInfo(DWORD serviceCode, DWORD kindCode);
     CVersionUpdateInfoList* GetUpdateInfoList() const { return m_pUpdateList; }

@@ -271,11 +271,11 @@ BOOL CMMORPGBaseApp::IsStaffAccount()
 // ---------------------------------------------------------------------------
 // Version-update list.
 
-BOOL CMMORPGBaseApp::PrepareUpdateInfoList(const BYTE* checkList, int entries)
+BOOL CMMORPGBaseApp::PrepareUpdateInfoList(const BYTE* checkList, int entries, size_t checkListBytes)
 {
     if (m_pUpdateList == NULL)
         m_pUpdateList = new CVersionUpdateInfoList;
-    return m_pUpdateList->Build(GetServiceCode(), checkList, entries);
+    return m_pUpdateList->Build(GetServiceCode(), checkList, entries, checkListBytes);
 }
 
 void CMMORPGBaseApp::ClearUpdateInfoList()
@@ -336,22 +336,27 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
                 RaiseVersionReplyLevel(7);
                 return;
             }
-            entry->AppendData(r.chunk, chunkLength);
+            // A part that does not fit the block (or finds none) loses data:
+            // the check has failed.
+            if (!entry->AppendData(r.chunk, r.chunkLength)) {
+                RaiseVersionReplyLevel(7);
+                return;
+            }
             if (r.index == r.count - 1)
-                m_nVersionReplyLevel = 2;
+                RaiseVersionReplyLevel(2);
             break;
         case -100:
         case -98:
             if (r.index == r.count)
-                m_nVersionReplyLevel = r.result == -98 ? 4 : 3;
+                RaiseVersionReplyLevel(r.result == -98 ? 4 : 3);
             break;
         case -99:
         case -2:
         case 0:
-            m_nVersionReplyLevel = 7;
+            RaiseVersionReplyLevel(7);
             break;
         case -1:
-            m_nVersionReplyLevel = 6;
+            RaiseVersionReplyLevel(6);
             break;
         default:
             break;
@@ -376,9 +381,11 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
         } else if (r.result == 1) {
             if (r.index == 1 && (r.count <= 0 || r.count >= 0x10000 || !entry->AllocData(r.count * 2048)))
                 entry->m_nState = 6;
-            entry->AppendData(r.chunk, chunkLength);
-            // An entry whose block could not be made stays failed: its last
-            // chunk must not report it ready with no data.
+            // A part that finds no block or does not fit it fails the entry;
+            // a failed entry stays failed, so its last part cannot report it
+            // ready with the data cut short.
+            if (entry->m_nState != 6 && !entry->AppendData(r.chunk, r.chunkLength))
+                entry->m_nState = 6;
             if (r.index == r.count && entry->m_nState != 6)
                 entry->m_nState = 2;
         } else if (r.index == r.count) {

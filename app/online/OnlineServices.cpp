@@ -38,13 +38,14 @@ BOOL CVersionUpdateInfo::AppendData(const void* bytes, int n)
     return TRUE;
 }
 
-BOOL CVersionUpdateInfoList::Build(DWORD serviceCode, const BYTE* checkList, int entries)
+BOOL CVersionUpdateInfoList::Build(DWORD serviceCode, const BYTE* checkList, int entries, size_t checkListBytes)
 {
     RemoveAll();
-    if (entries < 0 || (entries > 0 && checkList == NULL))
+    if (entries < 0 || (entries > 0 && checkList == NULL) ||
+        static_cast<ULONGLONG>(entries) * kCheckEntryBytes > checkListBytes)
         return FALSE;
     for (int i = 0; i < entries; ++i) {
-        const BYTE* e = checkList + i * 8;
+        const BYTE* e = checkList + static_cast<size_t>(i) * kCheckEntryBytes;
         DWORD kind = e[0] | (e[1] << 8) | (e[2] << 16) | (static_cast<DWORD>(e[3]) << 24);
         m_entries.Add(new CVersionUpdateInfo(serviceCode, kind));
     }

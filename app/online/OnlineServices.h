@@ -72,9 +72,12 @@ class CVersionUpdateInfoList
 public:
     ~CVersionUpdateInfoList() { RemoveAll(); }
 
+    static const size_t kCheckEntryBytes = 8;
+
     // One entry per kind code of the check list (8-byte entries, kind code in
-    // the first 32 bits); FALSE for a bad list.
-    BOOL Build(DWORD serviceCode, const BYTE* checkList, int entries);
+    // the first 32 bits); FALSE for a bad list or one of more entries than
+    // its checkListBytes hold.
+    BOOL Build(DWORD serviceCode, const BYTE* checkList, int entries, size_t checkListBytes);
     void RemoveAll();
     CVersionUpdateInfo* Find(DWORD serviceCode, DWORD kindCode) const;
     CVersionUpdateInfo* FindState(int state) const;

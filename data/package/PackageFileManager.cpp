@@ -176,6 +176,8 @@ BOOL CPackageFileManager::Open(LPCSTR path)
                         m_index[i].size = next - previous;
                         previous = next;
                     }
+                    // The offsets never decrease: the last one bounds every entry.
+                    ok = ok && previous <= static_cast<ULONGLONG>(fileSize.QuadPart);
                 }
             }
         }

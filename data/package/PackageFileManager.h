@@ -87,7 +87,9 @@ public:
     virtual ~CPackageFileManager();
 
     // Reads the entry count and the offset table. FALSE for a missing file, a
-    // short table, decreasing offsets, or a count the file cannot hold.
+    // short table, decreasing offsets, a count the file cannot hold, or an
+    // entry that runs past the end of the file (so that no read allocates for
+    // bytes that are not there).
     virtual BOOL Open(LPCSTR path);
     virtual CPackedDataCashList& GetCacheList() { return m_cache; }
     // The hook through which a derived package type would transform an entry;

@@ -167,7 +167,7 @@ int vce_get_u8(const char* buffer, int length, int position, uint8_t* value)
 
 int vce_get_u16(const char* buffer, int length, int position, uint16_t* value)
 {
-    if (!buffer || position < 0 || position > length - 2)
+    if (!buffer || position < 0 || static_cast<int64_t>(position) + 2 > length)
         return vce_set_error(VCE_EFULL);
     *value = VceReadU16(buffer + position);
     vce_set_error(0);
@@ -176,7 +176,7 @@ int vce_get_u16(const char* buffer, int length, int position, uint16_t* value)
 
 int vce_get_u32(const char* buffer, int length, int position, uint32_t* value)
 {
-    if (!buffer || position < 0 || position > length - 4)
+    if (!buffer || position < 0 || static_cast<int64_t>(position) + 4 > length)
         return vce_set_error(VCE_EFULL);
     *value = VceReadU32(buffer + position);
     vce_set_error(0);
@@ -233,8 +233,11 @@ int vce_put_count(char* out, uint64_t count)
 
 int vce_get_u8_array(const char* buffer, int length, int position, char* destination, int* capacity)
 {
-    if (!buffer || !capacity || position < 0 || position > length)
+    if (!buffer || !capacity || position < 0)
         return vce_set_error(VCE_EINVAL);
+    // A position at or past the end leaves no byte for the count.
+    if (position >= length)
+        return vce_set_error(VCE_EPROTO_BADCOUNT);
     uint32_t high = 0, count = 0;
     int used = vce_get_count(buffer + position, length - position, &high, &count);
     if (used < 0)
@@ -246,6 +249,8 @@ int vce_get_u8_array(const char* buffer, int length, int position, char* destina
         return vce_set_error(VCE_EPROTO_BADCOUNT);
     if (static_cast<int64_t>(count) > *capacity)
         return vce_set_error(VCE_EFULL);
+    if (count > 0 && !destination)
+        return vce_set_error(VCE_EINVAL);
     if (count > 0)
         memcpy(destination, buffer + start, count);
     *capacity = static_cast<int>(count);

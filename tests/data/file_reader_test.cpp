@@ -191,6 +191,8 @@ TEST_F(FileReader, ReadsOnTheWorkerAndDeliversOnTheMainThread)
     ASSERT_TRUE(m_reader.QueueRead(DataPath("no/such/file.bin"), 102, &recorder));
     ASSERT_TRUE(m_reader.QueueRead(Package(), 9999, 103, &recorder));  // no such entry
     ASSERT_TRUE(m_reader.QueueRead(Package(), 0, 104, &failing));
+    // Its table names nearly 4 GiB the file does not have.
+    ASSERT_TRUE(m_reader.QueueRead(DataPath("broken/pkg_entry_4gib.pak"), 0, 105, &recorder));
     ASSERT_TRUE(PumpUntilIdle());
 
     EXPECT_FALSE(recorder.m_bWrongThread);
@@ -213,6 +215,7 @@ TEST_F(FileReader, ReadsOnTheWorkerAndDeliversOnTheMainThread)
         {&recorder, 102, CFileReadRequest::kStatusOpenFailed},
         {&recorder, 103, CFileReadRequest::kStatusReadFailed},
         {&failing, 104, CFileReadRequest::kStatusReadFailed},
+        {&recorder, 105, CFileReadRequest::kStatusOpenFailed},
     };
     for (auto& row : failures)
     {

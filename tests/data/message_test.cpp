@@ -141,11 +141,16 @@ TEST(MessageFormat, OnlyOneBoundedConversion)
         {L"%d", TRUE},     {L"%s", TRUE},       {L"%-+ 0#12.4d", TRUE}, {L"Lv.%d", TRUE}, {L"%%%d", TRUE},
         {L"%*d", FALSE},   {L"%n", FALSE},      {L"%ld", FALSE},        {L"%x", FALSE},   {L"%d%d", FALSE},
         {L"%1025d", FALSE}, {L"%.99999s", FALSE}, {L"%", FALSE},         {L"", FALSE},     {L"%d ", FALSE},
+        {L"%1024d", TRUE},  {L"%.1024s", TRUE},
+        // Ten or more digits: refused without the width or precision wrapping.
+        {L"%99999999999d", FALSE}, {L"%.12345678901s", FALSE}, {L"%-4294967297.4294967297d", FALSE},
     };
     for (auto& row : rows)
     {
         SMessageFormat format;
         EXPECT_EQ(row.ok, ParseMessageFormat(row.formatText, static_cast<int>(wcslen(row.formatText)), format)) << row.formatText;
+        EXPECT_TRUE(format.width >= 0 && format.width <= kMaxMessageFormatWidth) << row.formatText;
+        EXPECT_TRUE(format.precision >= -1 && format.precision <= kMaxMessageFormatWidth) << row.formatText;
     }
     SMessageFormat format;
     ASSERT_TRUE(ParseMessageFormat(L"%%%05d", 6, format));

@@ -53,9 +53,12 @@ TEST(PackageFile, OpensAllThreeCountForms)
 
 TEST(PackageFile, RefusesDamagedPackages)
 {
+    // An entry that runs past the end of the file refuses the package before
+    // any read allocates for it.
     const char* refused[] = {
-        "broken/pkg_empty.pak",       "broken/pkg_decreasing.pak", "broken/pkg_short_table.pak",
-        "broken/pkg_huge_count.pak",  "no/such/package.pak",
+        "broken/pkg_empty.pak",      "broken/pkg_decreasing.pak",      "broken/pkg_short_table.pak",
+        "broken/pkg_huge_count.pak", "broken/pkg_entry_past_end.pak", "broken/pkg_entry_4gib.pak",
+        "no/such/package.pak",
     };
     for (const char* file : refused)
     {
@@ -64,14 +67,6 @@ TEST(PackageFile, RefusesDamagedPackages)
         EXPECT_FALSE(package.IsOpen()) << file;
         EXPECT_EQ(0u, package.GetEntryCount()) << file;
     }
-
-    // The table itself is fine; the entry that runs past the end is a short read.
-    CPackageFileManager package(20);
-    ASSERT_TRUE(package.Open(DataPath("broken/pkg_entry_past_end.pak")));
-    CPackedDataHandle last;
-    EXPECT_FALSE(package.ReadEntry(2, last));
-    CPackedDataHandle first;
-    EXPECT_TRUE(package.ReadEntry(0, first));
 }
 
 TEST(PackageFile, CacheSharesEntriesByReferenceCount)

@@ -243,6 +243,11 @@ TEST(KitFields, ArraysAndIntegersAreBoundsChecked)
     EXPECT_EQ(5, cap);
     const char hi[] = {char(0xFE), 0, 0, 0, 1, 0, 0, 0, 0};
     EXPECT_EQ(VCE_EFORMAT, vce_get_u8_array(hi, 9, 0, dest, &cap));
+    // At or past the end the data ends before the count: -46, as for a cut count.
+    for (int position : {6, 7, 1000}) {
+        EXPECT_EQ(VCE_EPROTO_BADCOUNT, vce_get_u8_array(rec, 6, position, dest, &cap)) << position;
+        EXPECT_EQ(VCE_EPROTO_BADCOUNT, vce_get_last_error()) << position;
+    }
 
     const char buf[] = {1, 2, 3, 4, 5};
     uint8_t u8;
@@ -256,6 +261,9 @@ TEST(KitFields, ArraysAndIntegersAreBoundsChecked)
     EXPECT_EQ(5, vce_get_u32(buf, 5, 1, &u32));
     EXPECT_EQ(0x02030405u, u32);
     EXPECT_EQ(VCE_EFULL, vce_get_u32(buf, 5, 2, &u32));
+    // A length whose room test would wrap below INT_MIN holds nothing.
+    EXPECT_EQ(VCE_EFULL, vce_get_u16(buf, INT_MIN, 0, &u16));
+    EXPECT_EQ(VCE_EFULL, vce_get_u32(buf, INT_MIN + 1, 0, &u32));
     char out[6];
     EXPECT_EQ(VCE_EFULL, vce_put_u32(out, 3, 6, 1));
     EXPECT_EQ(6, vce_put_u32(out, 2, 6, 0x01020304));

@@ -426,7 +426,7 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
 {
     CTestOnlineApp app;
     const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2));
+    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2, sizeof(check)));
     ASSERT_TRUE(app.AllocNoticeText());
     app.BeginVersionCheck();
     const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
@@ -465,7 +465,7 @@ TEST(OnlineStateTest, VersionDataThatFindsNoBlockIsAFailureNotAnAcceptedVersion)
 {
     CTestOnlineApp app;
     const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2));
+    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2, sizeof(check)));
     app.BeginVersionCheck();
     const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
     // Kind 1 announces a count too large for a block: its first chunk finds none.
@@ -479,6 +479,55 @@ TEST(OnlineStateTest, VersionDataThatFindsNoBlockIsAFailureNotAnAcceptedVersion)
     app.socket.Inject(6, 34, &done);
     EXPECT_EQ(7, app.m_nVersionReplyLevel);
     EXPECT_TRUE(app.FindReadyUpdateInfo() == NULL);
+}
+
+// A part of the update data that finds no room in its block, or comes without
+// its bytes, fails the check; the good last part after it does not turn that
+// into an accepted version with the data cut short.
+TEST(OnlineStateTest, VersionDataPartsThatDoNotFitFailTheEntry)
+{
+    const std::vector<BYTE> data(8192, 'd');
+    struct Row
+    {
+        int type;
+        int count;
+        int index;  // of the refused part; the last part follows it
+        const BYTE* chunk;
+        int length;
+    };
+    const Row rows[] = {
+        {34, 2, 1, data.data(), 4097},  // parts from 1: block of 2 x 2,048 bytes
+        {34, 2, 1, NULL, 4},
+        {36, 2, 0, data.data(), 6145},  // parts from 0: block of 3 x 2,048 bytes
+        {36, 2, 0, NULL, 4},
+    };
+    const BYTE check[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "record " << row.type << ", " << row.length << " bytes");
+        CTestOnlineApp app;
+        ASSERT_TRUE(app.PrepareUpdateInfoList(check, 1, sizeof(check)));
+        app.BeginVersionCheck();
+        CMMORPGBaseApp::CVersionRecord r = {1510001, 1, row.count, row.index, row.chunk, row.length, "", "", 1};
+        app.socket.Inject(6, row.type, &r);
+        EXPECT_EQ(7, app.m_nVersionReplyLevel);
+        r.index = row.type == 34 ? row.count : row.count - 1;
+        r.chunk = data.data();
+        r.chunkLength = 4;
+        app.socket.Inject(6, row.type, &r);
+        EXPECT_EQ(7, app.m_nVersionReplyLevel);
+        EXPECT_TRUE(app.FindReadyUpdateInfo() == NULL);
+        if (row.type == 34)
+            EXPECT_EQ(6, app.FindUpdateInfo(1510001, 1)->m_nState);
+    }
+
+    // The list reads no entry past the bytes its caller holds.
+    CTestOnlineApp app;
+    const BYTE two[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(app.PrepareUpdateInfoList(two, 3, sizeof(two)));
+    EXPECT_EQ(0, app.GetUpdateInfoList()->GetCount());
+    EXPECT_FALSE(app.PrepareUpdateInfoList(two, 2, sizeof(two) - 1));
+    EXPECT_TRUE(app.PrepareUpdateInfoList(two, 2, sizeof(two)));
+    EXPECT_EQ(2, app.GetUpdateInfoList()->GetCount());
 }
 
 TEST(OnlineStateTest, NoticeMarkersSplitLinesAndAppendsStayInsideTheBlock)

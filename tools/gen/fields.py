@@ -238,6 +238,9 @@ def write_broken(ctx):
     put(30, "huge_elements", envelope(town_map_file(counts=[0x7FFFFFFF, None, None, None])))
     put(30, "cut_element", envelope(town_map_file()[:4 + 8 + 30]))
     put(30, "huge_skipped", envelope(town_map_file(counts=[None, 0x10000000, None, None])))
+    # Element squares (centre +- radius) that leave the int range.
+    put(30, "square_past_int_max", envelope(town_map_file([(7, [(1, 0x7FFFFFFF, 50, 10, 2, 3, 1)])])))
+    put(30, "square_below_int_min", envelope(town_map_file([(7, [(1, 100, -0x80000000, 1, 2, 3, 1)])])))
 
     put(18, "huge_count", envelope(struct.pack("<i", 0x7FFFFFFF) + b"\0" * 16))
     block = grid_block(10, 20, 2, 1, [0, 5])
@@ -245,3 +248,7 @@ def write_broken(ctx):
     put(18, "size_past_end", envelope(sea_grid_file([(100, block)], places=[(16, len(block) + 100)])))
     put(18, "cells_past_block", envelope(sea_grid_file([(100, grid_block(0, 0, 2, 1, [0, 5], header_wh=(4000, 4000)))])))
     put(18, "short_header", envelope(sea_grid_file([(100, b"\1\2\3\4")])))
+    # A bare header declaring 2^31 x 2^31 cells: width x height x 20 wraps to 0 in 64 bits.
+    put(18, "huge_dimensions", envelope(sea_grid_file([(100, grid_block(0, 0, 0, 0, [], header_wh=(1 << 31, 1 << 31)))])))
+    # Cells that are in the block but whose coordinates pass the int range.
+    put(18, "origin_past_int_max", envelope(sea_grid_file([(100, grid_block(0x7FFFFFFF, 0, 2, 1, [0, 0]))])))

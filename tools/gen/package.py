@@ -54,3 +54,6 @@ def write_broken(ctx):
     offsets = list(struct.unpack_from("<4I", good, 1))
     offsets[3] += 1000
     ctx.write_file("broken/pkg_entry_past_end.pak", good[:1] + struct.pack("<4I", *offsets) + good[17:])
+    # The last entry claims close to 4 GiB of a file of a few dozen bytes.
+    offsets[3] = 0xFFFFFFFF
+    ctx.write_file("broken/pkg_entry_4gib.pak", good[:1] + struct.pack("<4I", *offsets) + good[17:])

@@ -17,8 +17,16 @@ const UINT kInstanceMode7NameText = 1519;
 
 BOOL CSeaGridBlock::IsConsistent(const BYTE* bytes, DWORD size) {
     if (bytes == NULL || size < kHeaderBytes) return FALSE;
-    ULONGLONG cells = (ULONGLONG)ReadLe32(bytes + 16) * ReadLe32(bytes + 20);
-    return cells * kCellBytes <= (ULONGLONG)(size - kHeaderBytes);
+    // Each bound divides what is left, so no product of file values can wrap.
+    const DWORD cellRoom = (size - kHeaderBytes) / kCellBytes;
+    const DWORD width = ReadLe32(bytes + 16);
+    const DWORD height = ReadLe32(bytes + 20);
+    if (width == 0 || height == 0) return TRUE;
+    if (width > cellRoom || height > cellRoom / width) return FALSE;
+    // Open cells are kept as int coordinates from the origin on.
+    const LONGLONG lastX = (LONGLONG)(int)ReadLe32(bytes) + (width - 1);
+    const LONGLONG lastY = (LONGLONG)(int)ReadLe32(bytes + 4) + (height - 1);
+    return lastX <= INT_MAX && lastY <= INT_MAX;
 }
 
 BOOL CSeaGridBlock::Assign(const BYTE* bytes, DWORD size) {
@@ -37,8 +45,8 @@ DWORD CSeaGridBlock::Word(int index) const {
 DWORD CSeaGridBlock::GetCellWord(DWORD x, DWORD y, int w) const {
     DWORD width = GetWidth();
     if (x >= width || y >= GetHeight() || w < 0 || w > 4) return 0;
-    // Assign made sure that every cell of the header's size lies in the block.
     ULONGLONG offset = kHeaderBytes + ((ULONGLONG)y * width + x) * kCellBytes + 4 * (DWORD)w;
+    if (offset + 4 > (ULONGLONG)m_bytes.GetSize()) return 0;
     return ReadLe32(m_bytes.GetData() + (size_t)offset);
 }
 

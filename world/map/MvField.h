@@ -66,7 +66,8 @@ public:
     // Word w (0 to 4) of cell (x, y); 0 outside the grid.
     DWORD GetCellWord(DWORD x, DWORD y, int w) const;
 
-    // TRUE when the header's width and height fit in a block of that size.
+    // TRUE when the header's width x height cells fit in a block of that size
+    // and the last cell's coordinates (origin + extent) fit in an int.
     static BOOL IsConsistent(const BYTE* bytes, DWORD size);
 
 private:

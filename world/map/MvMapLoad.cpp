@@ -26,6 +26,16 @@ BOOL Fits(const CMemPack& pack, int count, DWORD recordBytes) {
     return (ULONGLONG)(DWORD)count * recordBytes <= (ULONGLONG)pack.GetRemaining();
 }
 
+// centre - radius and centre + radius; FALSE when either leaves the int range
+// (a damaged file, refused rather than wrapped).
+BOOL SquareAround(int centre, int radius, int& low, int& high) {
+    const LONGLONG from = (LONGLONG)centre - radius;
+    const LONGLONG to = (LONGLONG)centre + radius;
+    if (from < INT_MIN || from > INT_MAX || to < INT_MIN || to > INT_MAX) return FALSE;
+    low = (int)from;
+    high = (int)to;
+    return TRUE;
+}
 
 // A field-id word where a section may begin; running out of data there ends
 // the file like its terminator would.
@@ -233,7 +243,7 @@ BOOL CMvMap::LoadTownMaps() {
         field->m_townMap.RemoveAll();
         field->m_townMap.SetSize(elementCount);
         BOOL flagged = FALSE;
-        for (int e = 0; e < elementCount; ++e) {
+        for (int e = 0; ok && e < elementCount; ++e) {
             CMvTownMapElement& element = field->m_townMap[e];
             element.a = pack.ReadInt();
             element.x = pack.ReadInt();
@@ -243,11 +253,13 @@ BOOL CMvMap::LoadTownMaps() {
             element.c = pack.ReadInt();
             element.flag = pack.ReadByte();
             element.radius = (float)radius;
-            element.left = element.x - radius;
-            element.top = element.y - radius;
-            element.right = element.x + radius;
-            element.bottom = element.y + radius;
+            ok = SquareAround(element.x, radius, element.left, element.right) &&
+                 SquareAround(element.y, radius, element.top, element.bottom);
             if (element.flag != 0) flagged = TRUE;
+        }
+        if (!ok) {
+            field->m_townMap.RemoveAll();
+            break;
         }
         field->m_townMapNumber = flagged ? runningNumber++ : 0;
     }
