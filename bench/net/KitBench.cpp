@@ -167,7 +167,8 @@ double BenchInMemory(int recordBytes, long long records)
     printf("    send side %.1f MB/s (%.0f %% of encipher), receive side %.1f MB/s (%.0f %% of decipher)\n",
            MBps(recordBytes, records, kit.sendSec), kit.sendSec > 0 ? 100.0 * anchor.sendSec / kit.sendSec : 0.0,
            MBps(recordBytes, records, kit.recvSec), kit.recvSec > 0 ? 100.0 * anchor.recvSec / kit.recvSec : 0.0);
-    printf("    kit / anchor: %.0f %% (best of %d rounds each)\n", 100.0 * ratio, kRounds);
+    printf("    kit / anchor: %.0f %% (best of %d rounds each); kit / encipher alone: %.0f %%\n", 100.0 * ratio,
+           kRounds, kit.Total() > 0 ? 100.0 * anchor.sendSec / kit.Total() : 0.0);
     return ratio;
 }
 
