@@ -1,13 +1,16 @@
 // The idle frame cost of the game's application object: the real start
 // (data, device, interface services, main frame), then the empty frame with
 // the interface layers drawn, as fast as frames can run and at the program's
-// own pace. Prints frames per second and processor time per frame.
+// own pace. Prints frames per second and processor time per frame, and the
+// unpaced frame's time against the floor measured in the same run: a bare
+// device of the same size and present parameters doing Clear + Present.
 #include <cstdio>
 
 #include "app/MarivelApp.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "bench/support/BenchMeasure.h"
+#include "bench/support/FrameFloor.h"
 
 namespace {
 
@@ -69,12 +72,19 @@ int main()
     }
     std::printf("display modes: %d\n", static_cast<int>(app.GetDisplayModes().GetCount()));
 
+    SFrameFloorSetup floorSetup;
+    if (!CaptureFrameFloorSetup(app.GetDevice().GetD3DDevice(), &floorSetup)) {
+        std::printf("the game's device did not give its parameters\n");
+        app.ExitInstance();
+        return 1;
+    }
+    double frameWallMs = 0;
     {
         // Unpaced: the clock moves one interval per call, so every call is a frame.
         volatile DWORD now = GameTimeMs();
         SetManualClock(&now);
         app.ResetFrameTime();
-        const DWORD wallStart = ::GetTickCount();
+        const double wallStart = NowMs();
         const double cpuStart = CpuMs();
         const long before = app.frames;
         for (int i = 0; i < kUnpacedFrames; ++i) {
@@ -86,10 +96,18 @@ int main()
             }
         }
         const double cpuMs = CpuMs() - cpuStart;
-        const double wallMs = (double)(::GetTickCount() - wallStart);
+        const double wallMs = NowMs() - wallStart;
         SetManualClock(NULL);
-        Report("idle frame, unpaced (update, interface layers, present)", app.frames - before, wallMs, cpuMs);
+        const long frames = app.frames - before;
+        frameWallMs = frames > 0 ? wallMs / frames : 0.0;
+        Report("idle frame, unpaced (update, interface layers, present)", frames, wallMs, cpuMs);
     }
+    // The floor, while the game's device sits idle.
+    const SFrameFloor floor = MeasureFrameFloor(floorSetup, kUnpacedFrames);
+    if (floor.measured)
+        std::printf("floor: bare device, Clear + Present: %.3f ms per frame, processor time %.3f ms per frame\n",
+                    floor.wallMsPerFrame, floor.cpuMsPerFrame);
+    PrintAgainstFloor("idle frame, unpaced", frameWallMs, floor, floorSetup);
     {
         // The program's own loop at its 16 ms pace.
         app.ResetFrameTime();
@@ -107,5 +125,5 @@ int main()
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
     }
     app.ExitInstance();
-    return 0;
+    return floor.measured ? 0 : 1;
 }

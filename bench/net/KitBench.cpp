@@ -1,6 +1,9 @@
-// Records per second through the connection kit with Blowfish: enciphered,
-// framed, deciphered and split, in memory and over a loopback echo, next to a
-// plain memcpy of the same bytes.
+// Records per second through the connection kit with Blowfish: written,
+// framed, enciphered, deciphered and split in memory, next to its anchor
+// measured in the same run: libgcrypt's Blowfish-ECB on its own, one bulk
+// encipher and one bulk decipher call per record of the same size (the cipher
+// work the kit cannot avoid). Also a plain memcpy of the same bytes and a
+// loopback echo.
 #include <thread>
 
 #include "net/vce/vce_internal.h"
@@ -14,6 +17,7 @@ const char kPrime1024[] =
     "EF9519B3CD3A431B302B0A6DF25F14374FE1356D6D51C245E485B576625E7EC6F44C42E9A637ED6B0BFF5CB6F406B7ED"
     "EE386BFB5A899FA5AE9F24117C4B1FE649286651ECE65381FFFFFFFFFFFFFFFF";
 const int kQueueBytes = 36864;
+const uint8_t kBenchKey[8] = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0};
 
 long long g_records = 0;
 int Count(conn_t*, uint32_t, const char*, int)
@@ -54,7 +58,7 @@ conn_t* MemConn(int rb, int wb, int erb, int ewb)
     c->keyexState = kVceKeyexDone;
     c->serial = vce_conn_next_serial();
     c->statePool = -1;
-    memcpy(c->sendKey, "\x12\x34\x56\x78\x9a\xbc\xde\xf0", 8);
+    memcpy(c->sendKey, kBenchKey, 8);
     memcpy(c->recvKey, c->sendKey, 8);
     c->recordCallback = Count;
     sbuf_init(&c->rb, rb);
@@ -64,7 +68,38 @@ conn_t* MemConn(int rb, int wb, int erb, int ewb)
     return c;
 }
 
-void BenchInMemory(int recordBytes, long long records)
+// Alternate runs of the anchor and the kit; the best of each counts, so that
+// other work on the machine weighs on both alike.
+const int kRounds = 5;
+
+struct STimes {
+    double sendSec = 0;   // encipher (anchor) / write records and encode frames (kit)
+    double recvSec = 0;   // decipher (anchor) / decode frames and split records (kit)
+    double Total() const { return sendSec + recvSec; }
+};
+
+// ---- anchor: libgcrypt's Blowfish-ECB in its own byte order, one call per
+// record in each direction.
+STimes RunAnchor(int recordBytes, long long records)
+{
+    CBlowfishCipher bf(kBlowfishStandardOrder);
+    bf.SetKey(kBenchKey, sizeof kBenchKey);
+    std::vector<uint8_t> block(recordBytes, 'r');
+    STimes t;
+    double t0 = NowMs();
+    for (long long i = 0; i < records; ++i)
+        bf.Encrypt(block.data(), block.size());
+    double t1 = NowMs();
+    for (long long i = 0; i < records; ++i)
+        bf.Decrypt(block.data(), block.size());
+    double t2 = NowMs();
+    t.sendSec = (t1 - t0) / 1000.0;
+    t.recvSec = (t2 - t1) / 1000.0;
+    return t;
+}
+
+// ---- the kit in memory: records -> encoder -> frame bytes -> decoder -> record reader
+STimes RunKit(int recordBytes, long long records)
 {
     int rb = init_array(kQueueBytes, 2, "brb"), wb = init_array(kQueueBytes, 2, "bwb");
     int erb = init_array(kQueueBytes + 8, 2, "berb"), ewb = init_array(kQueueBytes + 8, 2, "bewb");
@@ -73,17 +108,20 @@ void BenchInMemory(int recordBytes, long long records)
     std::vector<char> payload(recordBytes, 'r');
     g_records = 0;
     long long sent = 0;
-    double t0 = NowMs() / 1000.0;
+    STimes t;
     while (g_records < records) {
+        double t0 = NowMs();
         while (sent < records && vce_write_record_u16(out, out->serial, payload.data(), recordBytes) > 0)
             ++sent;
         vce_encode_blowfish(out);
+        // The wire: what the socket would carry from one queue to the other.
         char* p = nullptr;
         int n = 0;
         sbuf_peek(&out->ewb, &p, &n);
         int moved = std::min(n, sbuf_room(&in->erb));
         sbuf_append(&in->erb, p, moved);
         sbuf_consume(&out->ewb, nullptr, moved);
+        double t1 = NowMs();
         while (vce_decode_blowfish(in) > 0) {
         }
         while (vce_read_record_u16(in, in->serial) == 0 && sbuf_used(&in->rb) >= 2) {
@@ -93,14 +131,45 @@ void BenchInMemory(int recordBytes, long long records)
             if (held < 2 + ((static_cast<uint8_t>(q[0]) << 8) | static_cast<uint8_t>(q[1])))
                 break;
         }
+        double t2 = NowMs();
+        t.sendSec += (t1 - t0) / 1000.0;
+        t.recvSec += (t2 - t1) / 1000.0;
     }
-    Report("kit in memory (bf frame + split)", recordBytes, records, NowMs() / 1000.0 - t0);
     vce_conn_free(out);
     vce_conn_free(in);
     vce_end_array(rb);
     vce_end_array(wb);
     vce_end_array(erb);
     vce_end_array(ewb);
+    return t;
+}
+
+STimes Best(const STimes& a, const STimes& b) { return a.Total() <= b.Total() ? a : b; }
+
+double MBps(int recordBytes, long long records, double seconds)
+{
+    return seconds > 0 ? records * static_cast<double>(recordBytes) / seconds / 1e6 : 0.0;
+}
+
+// Prints both and returns the ratio kit / anchor of the round trip.
+double BenchInMemory(int recordBytes, long long records)
+{
+    STimes anchor, kit;
+    for (int i = 0; i < kRounds; ++i) {
+        anchor = i == 0 ? RunAnchor(recordBytes, records) : Best(anchor, RunAnchor(recordBytes, records));
+        kit = i == 0 ? RunKit(recordBytes, records) : Best(kit, RunKit(recordBytes, records));
+    }
+    const double ratio = kit.Total() > 0 ? anchor.Total() / kit.Total() : 0.0;
+    Report("anchor: ECB encipher + decipher", recordBytes, records, anchor.Total());
+    printf("    one way: encipher %.1f MB/s, decipher %.1f MB/s\n", MBps(recordBytes, records, anchor.sendSec),
+           MBps(recordBytes, records, anchor.recvSec));
+    Report("kit in memory (bf frame + split)", recordBytes, records, kit.Total());
+    printf("    send side %.1f MB/s (%.0f %% of encipher), receive side %.1f MB/s (%.0f %% of decipher)\n",
+           MBps(recordBytes, records, kit.sendSec), kit.sendSec > 0 ? 100.0 * anchor.sendSec / kit.sendSec : 0.0,
+           MBps(recordBytes, records, kit.recvSec), kit.recvSec > 0 ? 100.0 * anchor.recvSec / kit.recvSec : 0.0);
+    printf("    kit / anchor: %.0f %% (best of %d rounds each); kit / encipher alone: %.0f %%\n", 100.0 * ratio,
+           kRounds, kit.Total() > 0 ? 100.0 * anchor.sendSec / kit.Total() : 0.0);
+    return ratio;
 }
 
 // ---- loopback: the kit against an echo server that agrees the key and
@@ -229,13 +298,15 @@ int main()
         return 1;
     }
     printf("connection kit, Blowfish 8-byte key, u16 records\n");
-    struct { int bytes; long long records; } sizes[] = {{64, 200000}, {1000, 30000}};
-    for (const auto& z : sizes) {
+    struct { int bytes; long long records; double ratio; } sizes[] = {{64, 200000, 0}, {1000, 30000, 0}};
+    for (auto& z : sizes) {
         BenchMemcpy(z.bytes, z.records);
-        BenchInMemory(z.bytes, z.records);
+        z.ratio = BenchInMemory(z.bytes, z.records);
         BenchLoopback(z.bytes, z.records / 10, 0);
         BenchLoopback(z.bytes, z.records / 10, 1);
     }
+    printf("kit in memory / Blowfish-ECB anchor: %.0f %% for %d-byte records, %.0f %% for %d-byte records\n",
+           100.0 * sizes[0].ratio, sizes[0].bytes, 100.0 * sizes[1].ratio, sizes[1].bytes);
     vce_finalize();
     return 0;
 }

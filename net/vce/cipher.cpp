@@ -19,9 +19,6 @@ struct SCodecLimits {
 const SCodecLimits kBlowfishLimits = {8, 32752, 32760};
 const SCodecLimits kRijndaelLimits = {16, 8168, 8184};
 
-// One frame's scratch; the kit runs on one thread.
-uint8_t s_frame[32768 + 16];
-
 // The cipher key of a Rijndael connection: every nibble of 10 or more
 // becomes nibble - 9, as the servers derive it.
 void RijndaelKey(const uint8_t* keyCopy, uint8_t out[16])
@@ -53,18 +50,19 @@ int EncodeFrame(conn_t* c, const SCodecLimits& lim, Cipher* (*setUp)(conn_t*))
     Cipher* cipher = setUp(c);
     if (!cipher)
         return VCE_EGENERIC;
-    uint8_t* frame = s_frame;
+    // The frame is built and enciphered where it goes, in the send queue.
+    uint8_t* frame = reinterpret_cast<uint8_t*>(sbuf_reserve(&c->ewb, l + kFrameHeaderBytes));
+    if (!frame)
+        return 0;
     char* p = nullptr;
     int held = 0;
     sbuf_peek(&c->wb, &p, &held);
     VceWriteU32(frame, static_cast<uint32_t>(l));
     VceWriteU32(frame + 4, static_cast<uint32_t>(n));
-    memcpy(frame + kFrameHeaderBytes, p, n);
-    memset(frame + kFrameHeaderBytes + n, 0, l - n);
-    if (!cipher->Encrypt(frame + kFrameHeaderBytes, l))
+    if (!cipher->EncryptPadded(reinterpret_cast<const uint8_t*>(p), n, frame + kFrameHeaderBytes, l))
         return VCE_EGENERIC;
     sbuf_consume(&c->wb, nullptr, n);
-    sbuf_append(&c->ewb, frame, l + kFrameHeaderBytes);
+    sbuf_commit(&c->ewb, l + kFrameHeaderBytes);
     return n;
 }
 
@@ -93,12 +91,21 @@ int DecodeFrame(conn_t* c, const SCodecLimits& lim, Cipher* (*setUp)(conn_t*))
     Cipher* cipher = setUp(c);
     if (!cipher)
         return VCE_EGENERIC;
-    uint8_t* frame = s_frame;
-    memcpy(frame, p + kFrameHeaderBytes, l);
-    if (!cipher->Decrypt(frame, l))
-        return VCE_EGENERIC;
+    const uint8_t* body = reinterpret_cast<const uint8_t*>(p + kFrameHeaderBytes);
+    // Deciphered straight into the read queue when it has room for the
+    // padding too; otherwise in place in the receive queue, which gives the
+    // frame up anyway, and only the real bytes are copied on.
+    if (uint8_t* out = reinterpret_cast<uint8_t*>(sbuf_reserve(&c->rb, static_cast<int>(l)))) {
+        if (!cipher->Decrypt(body, out, l))
+            return VCE_EGENERIC;
+        sbuf_commit(&c->rb, static_cast<int>(n));
+    } else {
+        uint8_t* frame = reinterpret_cast<uint8_t*>(p + kFrameHeaderBytes);
+        if (!cipher->Decrypt(frame, frame, l))
+            return VCE_EGENERIC;
+        sbuf_append(&c->rb, frame, static_cast<int>(n));
+    }
     sbuf_consume(&c->erb, nullptr, static_cast<int>(l) + kFrameHeaderBytes);
-    sbuf_append(&c->rb, frame, static_cast<int>(n));
     return static_cast<int>(n);
 }
 

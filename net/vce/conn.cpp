@@ -25,12 +25,8 @@ int vce_conn_is_valid(conn_t* conn, uint32_t serial)
     return conn->serial == serial ? 1 : 0;
 }
 
-int conn_write(conn_t* c, uint32_t serial, const void* data, int length)
+int vce_conn_check_writing(const conn_t* c, uint32_t serial)
 {
-    if (!c || (!data && length > 0) || length < 0)
-        return vce_set_error(VCE_EINVAL);
-    if (length == 0)
-        return vce_set_error(0);
     if (c->serial != serial)
         return vce_set_error(VCE_ESERIALNOTMATCH);
     if (vce_conn_negotiating(c))
@@ -39,11 +35,32 @@ int conn_write(conn_t* c, uint32_t serial, const void* data, int length)
         return vce_set_error(VCE_ENOTREADY);
     if (c->closed)
         return vce_set_error(VCE_ECLOSING);
-    int r = sbuf_append(&c->wb, data, length);
+    return 0;
+}
+
+int conn_write(conn_t* c, uint32_t serial, const void* data, int length)
+{
+    if (!c || (!data && length > 0) || length < 0)
+        return vce_set_error(VCE_EINVAL);
+    if (length == 0)
+        return vce_set_error(0);
+    int r = vce_conn_check_writing(c, serial);
+    if (r < 0)
+        return r;
+    r = sbuf_append(&c->wb, data, length);
     if (r < 0)
         return vce_set_error(VCE_EFULL);
     vce_set_error(0);
     return r;
+}
+
+int vce_conn_room(const conn_t* c)
+{
+    if (c->context && c->context->nonblockConnect && !c->connected)
+        return 0;
+    if (vce_conn_negotiating(c))
+        return 0;
+    return sbuf_room(&c->wb);
 }
 
 int vce_conn_writable(conn_t* c, uint32_t serial)
@@ -51,11 +68,7 @@ int vce_conn_writable(conn_t* c, uint32_t serial)
     if (!vce_conn_is_valid(c, serial))
         return vce_set_error(VCE_EINVAL);
     vce_set_error(0);
-    if (c->context && c->context->nonblockConnect && !c->connected)
-        return 0;
-    if (vce_conn_negotiating(c))
-        return 0;
-    return sbuf_room(&c->wb);
+    return vce_conn_room(c);
 }
 
 int vce_conn_close(conn_t* c, uint32_t serial)
@@ -182,10 +195,10 @@ void vce_conn_io(conn_t* c, int readable, int writable)
     if (readable) {
         int n = std::min(sbuf_room(&c->erb), kVceIoChunkBytes);
         if (n > 0) {
-            char buf[kVceIoChunkBytes];
-            int got = recv(c->sock, buf, n, 0);
+            // Received straight into the queue's free end.
+            int got = recv(c->sock, sbuf_reserve(&c->erb, n), n, 0);
             if (got > 0) {
-                sbuf_append(&c->erb, buf, got);
+                sbuf_commit(&c->erb, got);
                 c->lastActivity = g_vce.clockSec;
             } else if (got == 0) {
                 vce_peer_text(c, peer, sizeof peer);

@@ -342,20 +342,30 @@ void sbuf_release(sbuf* q)
     q->pool = -1;
 }
 
+char* sbuf_reserve(sbuf* q, int n)
+{
+    if (n < 0 || n > sbuf_room(q) || !q->base)
+        return nullptr;
+    if (q->capacity - q->end < n) {
+        memmove(q->base, q->base + q->start, q->end - q->start);
+        q->end -= q->start;
+        q->start = 0;
+    }
+    return q->base + q->end;
+}
+
+void sbuf_commit(sbuf* q, int n) { q->end += n; }
+
 int sbuf_append(sbuf* q, const void* data, int n)
 {
     if (n < 0 || (n > 0 && !data))
         return vce_set_error(VCE_EINVAL);
     if (n > sbuf_room(q))
         return vce_set_error(VCE_EFULL);
-    if (q->capacity - q->end < n) {
-        memmove(q->base, q->base + q->start, q->end - q->start);
-        q->end -= q->start;
-        q->start = 0;
-    }
-    if (n > 0)
-        memcpy(q->base + q->end, data, n);
-    q->end += n;
+    if (n == 0)
+        return 0;
+    memcpy(sbuf_reserve(q, n), data, n);
+    sbuf_commit(q, n);
     return n;
 }
 

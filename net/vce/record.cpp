@@ -6,24 +6,25 @@ namespace {
 const int kU16PayloadLimit = 65535;
 const int kU32PayloadLimit = 0x40000000;
 
-// Queues header then payload; room was checked by the caller, so both go or neither.
+// Queues header and payload in one step, in the order the record form puts
+// them; the caller checked the room, so both go or neither.
 int WriteFramed(conn_t* c, uint32_t serial, const char* header, int headerBytes, const char* data, int length,
                 bool headerFirst)
 {
-    int r;
-    if (headerFirst) {
-        if (headerBytes > 0 && (r = conn_write(c, serial, header, headerBytes)) < 0)
-            return r;
-        if (length > 0 && (r = conn_write(c, serial, data, length)) < 0)
-            return r;
-    } else {
-        if (length > 0 && (r = conn_write(c, serial, data, length)) < 0)
-            return r;
-        if (headerBytes > 0 && (r = conn_write(c, serial, header, headerBytes)) < 0)
-            return r;
-    }
+    int r = vce_conn_check_writing(c, serial);
+    if (r < 0)
+        return r;
+    const int total = headerBytes + length;
+    char* q = sbuf_reserve(&c->wb, total);
+    if (!q)
+        return vce_set_error(VCE_EFULL);
+    char* payload = headerFirst ? q + headerBytes : q;
+    memcpy(headerFirst ? q : q + length, header, headerBytes);
+    if (length > 0)
+        memcpy(payload, data, length);
+    sbuf_commit(&c->wb, total);
     vce_set_error(0);
-    return length + headerBytes;
+    return total;
 }
 
 int Deliver(conn_t* c, uint32_t serial, const char* data, int length, int consume)
@@ -46,9 +47,7 @@ int vce_write_record_u16(conn_t* c, uint32_t serial, const char* data, int lengt
         return vce_set_error(VCE_EINVAL);
     if (length > kU16PayloadLimit)
         return vce_set_error(VCE_ETOOLONG);
-    int room = vce_conn_writable(c, serial);
-    if (room < 0)
-        return room;
+    int room = vce_conn_room(c);
     if (length + 2 > room)
         return vce_set_error(VCE_EBUFSMALL);
     char header[2] = {static_cast<char>(length >> 8), static_cast<char>(length)};
@@ -63,9 +62,7 @@ int vce_write_record_u32(conn_t* c, uint32_t serial, const char* data, int lengt
         return vce_set_error(VCE_EINVAL);
     if (length > kU32PayloadLimit)
         return vce_set_error(VCE_ETOOLONG);
-    int room = vce_conn_writable(c, serial);
-    if (room < 0)
-        return room;
+    int room = vce_conn_room(c);
     if (static_cast<int64_t>(length) + 4 > room)
         return vce_set_error(VCE_EBUFSMALL);
     char header[4];

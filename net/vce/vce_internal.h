@@ -133,6 +133,13 @@ inline int vce_set_error(int code)
     return code;
 }
 
+// Contiguous room for n more bytes at the end of a queue (held bytes move to
+// the front when needed), so that a codec or recv can write in place; null when
+// the queue cannot take n bytes. Nothing is queued until sbuf_commit(n) with
+// at most the reserved count.
+char* sbuf_reserve(sbuf* queue, int n);
+void sbuf_commit(sbuf* queue, int n);
+
 uint32_t vce_conn_next_serial();
 void vce_conn_free(conn_t* conn);
 void vce_conn_free_with_watcher(conn_t* conn, int callWatcher, int reason);
@@ -143,6 +150,11 @@ inline bool vce_conn_negotiating(const conn_t* c)
     return c->cipherFlags != 0 && c->keyexState != kVceKeyexDone;
 }
 void vce_conn_io(conn_t* conn, int readable, int writable);
+// What conn_write refuses a live connection for (serial, negotiation, pending
+// connect, closing): 0 or the error code, set as the last error.
+int vce_conn_check_writing(const conn_t* conn, uint32_t serial);
+// vce_conn_writable for a connection already known to be valid.
+int vce_conn_room(const conn_t* conn);
 void vce_conn_release_ciphers(conn_t* conn);
 void vce_peer_text(const conn_t* conn, char* out, size_t size);
 

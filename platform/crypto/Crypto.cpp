@@ -1,6 +1,8 @@
 // libgcrypt behind the client's own conventions (see Crypto.h).
 #include "platform/crypto/Crypto.h"
 
+#include <cstring>
+
 #include <gcrypt.h>
 
 namespace {
@@ -19,14 +21,42 @@ bool InitOnce()
 gcry_mpi_t Mpi(void* p) { return static_cast<gcry_mpi_t>(p); }
 gcry_cipher_hd_t Cipher(void* p) { return static_cast<gcry_cipher_hd_t>(p); }
 
-// Reverses the bytes of every 4-byte word: the kit's Blowfish halves are
-// little-endian, libgcrypt's are big-endian.
-void SwapWords(uint8_t* data, size_t length)
+// The kit's Blowfish halves are little-endian, libgcrypt's big-endian: the
+// bytes of every 4-byte word are reversed on the way in and out. Word loads
+// and stores let the compiler do this a register (or a vector) at a time.
+uint32_t LoadSwapped(const uint8_t* p)
 {
-    for (size_t i = 0; i + 4 <= length; i += 4) {
-        std::swap(data[i], data[i + 3]);
-        std::swap(data[i + 1], data[i + 2]);
+    uint32_t w;
+    memcpy(&w, p, 4);
+    return __builtin_bswap32(w);
+}
+
+void SwapWords(const uint8_t* in, uint8_t* out, size_t words)
+{
+    for (size_t i = 0; i < words; ++i) {
+        const uint32_t w = LoadSwapped(in + 4 * i);
+        memcpy(out + 4 * i, &w, 4);
     }
+}
+
+// One libgcrypt call over bytes already in the library's order; in and out
+// are one buffer or do not overlap.
+bool CallLibrary(void* handle, const uint8_t* in, uint8_t* out, size_t length, bool encrypt)
+{
+    gcry_cipher_hd_t h = Cipher(handle);
+    const uint8_t* source = in == out ? nullptr : in;
+    const size_t sourceLength = in == out ? 0 : length;
+    return (encrypt ? gcry_cipher_encrypt(h, out, length, source, sourceLength)
+                    : gcry_cipher_decrypt(h, out, length, source, sourceLength)) == 0;
+}
+
+// A ready cipher, whole blocks out, no more in than out, and buffers where
+// there are bytes.
+bool PaddedArgumentsOk(const void* handle, const uint8_t* in, size_t inLength, const uint8_t* out, size_t outLength,
+                       size_t block)
+{
+    return handle != nullptr && outLength % block == 0 && inLength <= outLength &&
+           (out != nullptr || outLength == 0) && (in != nullptr || inLength == 0);
 }
 
 int HexDigit(char c)
@@ -84,7 +114,7 @@ std::string CryptoToHexLower(const uint8_t* bytes, size_t count)
 
 // ---------------------------------------------------------------- Blowfish
 
-CBlowfishCipher::CBlowfishCipher() : m_handle(nullptr) {}
+CBlowfishCipher::CBlowfishCipher(EBlowfishOrder order) : m_order(order), m_handle(nullptr) {}
 
 CBlowfishCipher::~CBlowfishCipher()
 {
@@ -115,21 +145,52 @@ bool CBlowfishCipher::SetKey(const uint8_t* key, size_t keyBytes)
     return true;
 }
 
-bool CBlowfishCipher::Run(uint8_t* data, size_t length, bool encrypt)
+bool CBlowfishCipher::EncryptPadded(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength)
 {
-    if (!m_handle || length % kBlockBytes != 0 || (data == nullptr && length > 0))
+    if (!PaddedArgumentsOk(m_handle, in, inLength, out, outLength, kBlockBytes))
+        return false;
+    if (outLength == 0)
+        return true;
+    size_t filled = inLength;
+    if (m_order == kBlowfishKitOrder) {
+        const size_t whole = inLength / 4;
+        SwapWords(in, out, whole);
+        filled = 4 * whole;
+        if (filled < inLength) {
+            uint8_t last[4] = {0, 0, 0, 0};
+            memcpy(last, in + filled, inLength - filled);
+            SwapWords(last, out + filled, 1);
+            filled += 4;
+        }
+    } else if (in != out) {
+        memcpy(out, in, inLength);
+    }
+    memset(out + filled, 0, outLength - filled);
+    if (!CallLibrary(m_handle, out, out, outLength, true))
+        return false;
+    if (m_order == kBlowfishKitOrder)
+        SwapWords(out, out, outLength / 4);
+    return true;
+}
+
+bool CBlowfishCipher::Decrypt(const uint8_t* in, uint8_t* out, size_t length)
+{
+    if (!PaddedArgumentsOk(m_handle, in, length, out, length, kBlockBytes))
         return false;
     if (length == 0)
         return true;
-    SwapWords(data, length);
-    gcry_error_t err = encrypt ? gcry_cipher_encrypt(Cipher(m_handle), data, length, nullptr, 0)
-                               : gcry_cipher_decrypt(Cipher(m_handle), data, length, nullptr, 0);
-    SwapWords(data, length);
-    return err == 0;
+    if (m_order != kBlowfishKitOrder)
+        return CallLibrary(m_handle, in, out, length, false);
+    SwapWords(in, out, length / 4);
+    if (!CallLibrary(m_handle, out, out, length, false))
+        return false;
+    SwapWords(out, out, length / 4);
+    return true;
 }
 
-bool CBlowfishCipher::Encrypt(uint8_t* data, size_t length) { return Run(data, length, true); }
-bool CBlowfishCipher::Decrypt(uint8_t* data, size_t length) { return Run(data, length, false); }
+bool CBlowfishCipher::Encrypt(uint8_t* data, size_t length) { return EncryptPadded(data, length, data, length); }
+
+bool CBlowfishCipher::Decrypt(uint8_t* data, size_t length) { return Decrypt(data, data, length); }
 
 // ---------------------------------------------------------------- AES
 
@@ -167,19 +228,29 @@ bool CAesCipher::SetKey(const uint8_t* key, size_t keyBytes)
     return true;
 }
 
-bool CAesCipher::Encrypt(uint8_t* data, size_t length)
+bool CAesCipher::EncryptPadded(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength)
 {
-    if (!m_handle || length % kBlockBytes != 0 || (data == nullptr && length > 0))
+    if (!PaddedArgumentsOk(m_handle, in, inLength, out, outLength, kBlockBytes))
         return false;
-    return length == 0 || gcry_cipher_encrypt(Cipher(m_handle), data, length, nullptr, 0) == 0;
+    if (outLength == 0)
+        return true;
+    if (in != out)
+        memcpy(out, in, inLength);
+    memset(out + inLength, 0, outLength - inLength);
+    return CallLibrary(m_handle, out, out, outLength, true);
 }
 
-bool CAesCipher::Decrypt(uint8_t* data, size_t length)
+bool CAesCipher::Decrypt(const uint8_t* in, uint8_t* out, size_t length)
 {
-    if (!m_handle || length % kBlockBytes != 0 || (data == nullptr && length > 0))
+    if (!PaddedArgumentsOk(m_handle, in, length, out, length, kBlockBytes))
         return false;
-    return length == 0 || gcry_cipher_decrypt(Cipher(m_handle), data, length, nullptr, 0) == 0;
+    if (length == 0)
+        return true;
+    return CallLibrary(m_handle, in, out, length, false);
 }
+
+bool CAesCipher::Encrypt(uint8_t* data, size_t length) { return EncryptPadded(data, length, data, length); }
+bool CAesCipher::Decrypt(uint8_t* data, size_t length) { return Decrypt(data, data, length); }
 
 // ---------------------------------------------------------------- big numbers
 

@@ -4,7 +4,8 @@
 // Deliberate departures from libgcrypt's own defaults, each relied on by the
 // connection kit and its peers:
 // - Blowfish reads each 4-byte half of a block little-endian (libgcrypt reads
-//   big-endian), in both directions, and accepts the rare weak keys.
+//   big-endian), in both directions, unless asked for the standard order, and
+//   accepts the rare weak keys.
 // - Big-number hex text is the kit's form: upper-case, no leading zero bytes,
 //   zero as "0"; parsing is strict (hex digits only, either case).
 // - A modular exponentiation with a zero modulus fails instead of aborting.
@@ -29,14 +30,18 @@ bool CryptoMd5(const void* data, size_t count, uint8_t out[kMd5DigestBytes]);
 // Lower-case hex of bytes ("a1b2..."), two digits per byte.
 std::string CryptoToHexLower(const uint8_t* bytes, size_t count);
 
-// Blowfish in ECB over whole 8-byte blocks, in the kit's byte order.
+// Blowfish in ECB over whole 8-byte blocks. The kit's byte order reads each
+// 4-byte half little-endian; the standard order is the published algorithm's
+// (big-endian halves, libgcrypt's own), which the benchmarks measure against.
+enum EBlowfishOrder { kBlowfishKitOrder, kBlowfishStandardOrder };
+
 class CBlowfishCipher {
 public:
     static constexpr size_t kBlockBytes = 8;
     static constexpr size_t kMinKeyBytes = 1;
     static constexpr size_t kMaxKeyBytes = 56;
 
-    CBlowfishCipher();
+    explicit CBlowfishCipher(EBlowfishOrder order = kBlowfishKitOrder);
     ~CBlowfishCipher();
     CBlowfishCipher(const CBlowfishCipher&) = delete;
     CBlowfishCipher& operator=(const CBlowfishCipher&) = delete;
@@ -47,9 +52,16 @@ public:
     // In place; length must be a multiple of the block.
     bool Encrypt(uint8_t* data, size_t length);
     bool Decrypt(uint8_t* data, size_t length);
+    // One call for a whole frame: enciphers inLength bytes of in, followed by
+    // zeros up to outLength (a multiple of the block, not below inLength),
+    // into out. in and out are the same buffer or do not overlap.
+    bool EncryptPadded(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength);
+    // Deciphers length bytes (a multiple of the block) of in into out; the
+    // same buffer or no overlap.
+    bool Decrypt(const uint8_t* in, uint8_t* out, size_t length);
 
 private:
-    bool Run(uint8_t* data, size_t length, bool encrypt);
+    EBlowfishOrder m_order;
     void* m_handle;
 };
 
@@ -68,6 +80,9 @@ public:
     bool IsReady() const { return m_handle != nullptr; }
     bool Encrypt(uint8_t* data, size_t length);
     bool Decrypt(uint8_t* data, size_t length);
+    // As CBlowfishCipher's: zero padding up to outLength, one call per frame.
+    bool EncryptPadded(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength);
+    bool Decrypt(const uint8_t* in, uint8_t* out, size_t length);
 
 private:
     void* m_handle;

@@ -77,6 +77,51 @@ TEST(CryptoBlowfish, HalvesAreLittleEndianWords)
               ToHex(KitOrder(std::vector<uint8_t>(kit, kit + 8)).data(), 8));
 }
 
+TEST(CryptoBlowfish, WholeBuffersInOneCallMatchTheBlocks)
+{
+    // Published vectors under one key, three blocks in one call, both orders.
+    const std::vector<uint8_t> key = FromHex("fedcba9876543210");
+    const std::vector<uint8_t> plain = FromHex("0123456789abcdefffffffffffffffff0123456789abcdef");
+    const std::string cipher = "0aceab0fc6a0a28d6b5c5a9c5d9e0a5a0aceab0fc6a0a28d";
+    CBlowfishCipher standard(kBlowfishStandardOrder);
+    ASSERT_TRUE(standard.SetKey(key.data(), key.size()));
+    std::vector<uint8_t> b = plain;
+    ASSERT_TRUE(standard.Encrypt(b.data(), b.size()));
+    EXPECT_EQ(cipher, ToHex(b.data(), b.size()));
+    std::vector<uint8_t> back(b.size());
+    ASSERT_TRUE(standard.Decrypt(b.data(), back.data(), b.size()));
+    EXPECT_EQ(plain, back);
+
+    CBlowfishCipher kit;
+    ASSERT_TRUE(kit.SetKey(key.data(), key.size()));
+    b = KitOrder(plain);
+    ASSERT_TRUE(kit.Encrypt(b.data(), b.size()));
+    EXPECT_EQ(cipher, ToHex(KitOrder(b).data(), b.size()));
+
+    // Padded from a separate input: every length up to three blocks, against
+    // the zero-padded input enciphered one block per call, and back.
+    std::vector<uint8_t> source(24);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(0xA5 ^ (i * 13));
+    for (size_t length = 0; length <= 24; ++length) {
+        const size_t padded = (length / 8 + 1) * 8;
+        std::vector<uint8_t> reference(source.begin(), source.begin() + length);
+        reference.resize(padded, 0);
+        for (size_t i = 0; i < padded; i += 8)
+            ASSERT_TRUE(kit.Encrypt(reference.data() + i, 8));
+        std::vector<uint8_t> out(padded, 0xEE);
+        ASSERT_TRUE(kit.EncryptPadded(source.data(), length, out.data(), padded)) << length;
+        EXPECT_EQ(reference, out) << length;
+        std::vector<uint8_t> round(padded);
+        ASSERT_TRUE(kit.Decrypt(out.data(), round.data(), padded));
+        EXPECT_EQ(0, memcmp(source.data(), round.data(), length)) << length;
+        EXPECT_EQ(std::vector<uint8_t>(padded - length, 0), std::vector<uint8_t>(round.begin() + length, round.end()));
+    }
+    uint8_t small[8];
+    EXPECT_FALSE(kit.EncryptPadded(source.data(), 9, small, 8));
+    EXPECT_FALSE(kit.EncryptPadded(source.data(), 4, small, 6));
+}
+
 TEST(CryptoBlowfish, WeakKeysAreAcceptedAndPartialBlocksRefused)
 {
     std::vector<uint8_t> weak = FromHex("e6a415e9049a95fe");

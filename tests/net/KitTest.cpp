@@ -168,6 +168,23 @@ TEST_F(KitFixture, U16RecordsAreFramedWholeOrRefused)
     EXPECT_EQ(VCE_EINVAL, vce_write_record_u16(c, c->serial + 1, big.data(), 1));
 }
 
+TEST_F(KitFixture, RecordWritersQueueHeaderAndPayloadInTheirOrder)
+{
+    struct { int (*write)(conn_t*, uint32_t, const char*, int); std::vector<uint8_t> queued; } rows[] = {
+        {vce_write_record_u16, {0x00, 0x03, 'a', 'b', 'c'}},
+        {vce_write_record_u32, {0x00, 0x00, 0x00, 0x03, 'a', 'b', 'c'}},
+        {vce_write_record_line, {'a', 'b', 'c', '\n'}},
+    };
+    for (const auto& r : rows) {
+        conn_t* c = MakeConn(0, 0);
+        ASSERT_EQ(static_cast<int>(r.queued.size()), r.write(c, c->serial, "abc", 3));
+        EXPECT_EQ(r.queued, Held(c->wb));
+        c->closed = 1;
+        EXPECT_EQ(VCE_ECLOSING, r.write(c, c->serial, "abc", 3));
+        EXPECT_EQ(r.queued, Held(c->wb));
+    }
+}
+
 TEST_F(KitFixture, RecordReadersDeliverCompleteRecordsOnly)
 {
     conn_t* c = MakeConn(0, 0);
@@ -293,6 +310,62 @@ TEST_F(KitFixture, BlowfishFramesCarryRealLengthAndPadding)
         ASSERT_EQ(n, vce_decode_blowfish(in));
         EXPECT_EQ(std::vector<uint8_t>(plain.begin(), plain.begin() + n), Held(in->rb));
         EXPECT_EQ(0, sbuf_used(&in->erb));
+    }
+}
+
+// The kit enciphers a whole frame in one call; each 8-byte block must come out
+// as the one-block-per-call path gives it: the published vectors for the
+// blocks they cover, a block-by-block reference for a long record.
+TEST_F(KitFixture, BlowfishFramesCipherAsOneBlockAtATime)
+{
+    const std::vector<uint8_t> key = FromHex("fedcba9876543210");
+    auto kitOrder = [](std::vector<uint8_t> b) {
+        for (size_t i = 0; i + 4 <= b.size(); i += 4) {
+            std::swap(b[i], b[i + 3]);
+            std::swap(b[i + 1], b[i + 2]);
+        }
+        return b;
+    };
+    auto perBlock = [&](std::vector<uint8_t> plain) {
+        CBlowfishCipher bf;
+        EXPECT_TRUE(bf.SetKey(key.data(), key.size()));
+        plain.resize((plain.size() / 8 + 1) * 8, 0);
+        for (size_t i = 0; i < plain.size(); i += 8)
+            EXPECT_TRUE(bf.Encrypt(plain.data() + i, 8));
+        return plain;
+    };
+    std::vector<uint8_t> published = kitOrder(FromHex("0123456789abcdefffffffffffffffff0123456789abcdef"));
+    std::vector<uint8_t> record(1000);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = static_cast<uint8_t>(i * 31 + 7);
+    record[0] = 0x03;   // u16 length 998, then the payload
+    record[1] = 0xE6;
+    struct { std::vector<uint8_t> plain; int readRoomBeyondReal; } rows[] = {
+        {published, 100},
+        {record, 100},
+        {record, 3},   // the read queue holds the real bytes but not the padding
+    };
+    for (const auto& r : rows) {
+        conn_t* out = MakeConn(1, 8);
+        conn_t* in = MakeConn(1, 8);
+        memcpy(out->sendKey, key.data(), 8);
+        memcpy(in->recvKey, key.data(), 8);
+        Put(&out->wb, r.plain);
+        const int n = static_cast<int>(r.plain.size());
+        ASSERT_EQ(n, vce_encode_blowfish(out));
+        std::vector<uint8_t> wire = Held(out->ewb);
+        std::vector<uint8_t> body(wire.begin() + 8, wire.end());
+        EXPECT_EQ(ToHex(perBlock(r.plain).data(), body.size()), ToHex(body.data(), body.size()));
+        if (r.plain == published) {
+            std::vector<uint8_t> expected = kitOrder(FromHex("0aceab0fc6a0a28d6b5c5a9c5d9e0a5a0aceab0fc6a0a28d"));
+            EXPECT_EQ(ToHex(expected.data(), 24), ToHex(body.data(), 24));
+        }
+        std::vector<char> filler(sbuf_room(&in->rb) - n - r.readRoomBeyondReal, 'f');
+        sbuf_append(&in->rb, filler.data(), static_cast<int>(filler.size()));
+        Put(&in->erb, wire);
+        ASSERT_EQ(n, vce_decode_blowfish(in));
+        std::vector<uint8_t> read = Held(in->rb);
+        EXPECT_EQ(r.plain, std::vector<uint8_t>(read.begin() + filler.size(), read.end()));
     }
 }
 
