@@ -18,3 +18,81 @@ UINT AssignTypeId(UINT* identifier)
 }
 
 UINT C3DObject::s_typeId = NextTypeId();
+
+namespace
+{
+typedef void (IAttachment::*MatrixOf)(D3DXMATRIX*, int);
+
+void TransformPoint(IAttachment* a, MatrixOf matrix, D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    D3DXMATRIX m;
+    (a->*matrix)(&m, point);
+    D3DXVec3Transform(out, in, &m);
+}
+
+void TransformDirection(IAttachment* a, MatrixOf matrix, D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    D3DXMATRIX m;
+    (a->*matrix)(&m, point);
+    D3DXVECTOR3 n;
+    D3DXVec3TransformNormal(&n, in, &m);
+    *out = D3DXVECTOR4(n.x, n.y, n.z, 0.0f);
+}
+
+void MultiplyBy(IAttachment* a, MatrixOf matrix, D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    D3DXMATRIX m;
+    (a->*matrix)(&m, point);
+    D3DXMatrixMultiply(out, in, &m);
+}
+}  // namespace
+
+void CAttachment::TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformPoint(this, &IAttachment::GetMatrix, out, in, point);
+}
+
+void CAttachment::TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformPoint(this, &IAttachment::GetRigidMatrix, out, in, point);
+}
+
+void CAttachment::TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformPoint(this, &IAttachment::GetInverseMatrix, out, in, point);
+}
+
+void CAttachment::TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformDirection(this, &IAttachment::GetMatrix, out, in, point);
+}
+
+void CAttachment::TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformDirection(this, &IAttachment::GetRigidMatrix, out, in, point);
+}
+
+void CAttachment::TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
+{
+    TransformDirection(this, &IAttachment::GetInverseMatrix, out, in, point);
+}
+
+void CAttachment::MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    MultiplyBy(this, &IAttachment::GetMatrix, out, in, point);
+}
+
+void CAttachment::MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    MultiplyBy(this, &IAttachment::GetRigidMatrix, out, in, point);
+}
+
+void CAttachment::MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    MultiplyBy(this, &IAttachment::GetInverseMatrix, out, in, point);
+}
+
+void CAttachment::MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    MultiplyBy(this, &IAttachment::GetInverseRigidMatrix, out, in, point);
+}

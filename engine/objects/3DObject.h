@@ -56,6 +56,24 @@ public:
     virtual void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) = 0;
 };
 
+// The helper operations of an attachment, all taken from its four matrices:
+// a class that can be followed supplies GetMatrix, GetInverseMatrix and their
+// rigid forms, and overrides an operation only where it has a faster way.
+class CAttachment : public IAttachment
+{
+public:
+    void TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
+    void MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+};
+
 // The per-frame contract of everything drawn in the 3D world.
 class I3DObject
 {
@@ -76,7 +94,7 @@ public:
 
 // Base of drawable objects that can also be attached to. Shadow passes draw
 // what the object draws unless overridden.
-class C3DObject : public I3DObject, public IAttachment
+class C3DObject : public I3DObject, public CAttachment
 {
 public:
     static UINT s_typeId;

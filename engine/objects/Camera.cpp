@@ -81,66 +81,6 @@ void CCamera::GetInverseRigidMatrix(D3DXMATRIX* out, int)
     *out = m_view;
 }
 
-void CCamera::TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
-{
-    D3DXMATRIX world;
-    GetMatrix(&world, point);
-    D3DXVec3Transform(out, in, &world);
-}
-
-void CCamera::TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
-{
-    TransformVector(out, in, point);
-}
-
-void CCamera::TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    D3DXVec3Transform(out, in, &m_view);
-}
-
-void CCamera::TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
-{
-    D3DXMATRIX world;
-    GetMatrix(&world, point);
-    D3DXVECTOR3 n;
-    D3DXVec3TransformNormal(&n, in, &world);
-    *out = D3DXVECTOR4(n.x, n.y, n.z, 0.0f);
-}
-
-void CCamera::TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
-{
-    TransformNormal(out, in, point);
-}
-
-void CCamera::TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    D3DXVECTOR3 n;
-    D3DXVec3TransformNormal(&n, in, &m_view);
-    *out = D3DXVECTOR4(n.x, n.y, n.z, 0.0f);
-}
-
-void CCamera::MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
-{
-    D3DXMATRIX world;
-    GetMatrix(&world, point);
-    D3DXMatrixMultiply(out, in, &world);
-}
-
-void CCamera::MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
-{
-    MultiplyMatrix(out, in, point);
-}
-
-void CCamera::MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int)
-{
-    D3DXMatrixMultiply(out, in, &m_view);
-}
-
-void CCamera::MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
-{
-    MultiplyInverseMatrix(out, in, point);
-}
-
 void CCamera::SetTarget(const D3DXVECTOR4* target)
 {
     m_target = *target;

@@ -5,7 +5,7 @@
 
 #include "engine/objects/3DObject.h"
 
-class CCamera : public IAttachment
+class CCamera : public CAttachment
 {
 public:
     static UINT s_typeId;
@@ -27,18 +27,8 @@ public:
     // inverse forms give the view matrix itself. The point is ignored.
     void GetMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseMatrix(D3DXMATRIX* out, int point) override;
-    void TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
     void GetRigidMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseRigidMatrix(D3DXMATRIX* out, int point) override;
-    void MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
 
     virtual void SetTarget(const D3DXVECTOR4* target);
     virtual void SetEyeTarget(const D3DXVECTOR4* eye, const D3DXVECTOR4* target);

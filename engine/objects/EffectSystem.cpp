@@ -23,17 +23,6 @@ CEffectGroup* GroupFromLink(CLinkedListItem* link)
     return reinterpret_cast<CEffectGroup*>(link);
 }
 
-void Transform3(D3DXVECTOR4* out, const D3DXVECTOR3* in, const D3DXMATRIX* m)
-{
-    D3DXVec3Transform(out, in, m);
-}
-
-void TransformNormal3(D3DXVECTOR4* out, const D3DXVECTOR3* in, const D3DXMATRIX* m)
-{
-    D3DXVECTOR3 n;
-    D3DXVec3TransformNormal(&n, in, m);
-    *out = D3DXVECTOR4(n.x, n.y, n.z, 0.0f);
-}
 }  // namespace
 
 //---------------------------------------------------------------------------
@@ -95,44 +84,6 @@ void CEffectCamera::GetMatrix(D3DXMATRIX* out, int) { *out = m_world; }
 void CEffectCamera::GetRigidMatrix(D3DXMATRIX* out, int) { *out = m_world; }
 void CEffectCamera::GetInverseMatrix(D3DXMATRIX* out, int) { *out = m_view; }
 void CEffectCamera::GetInverseRigidMatrix(D3DXMATRIX* out, int) { *out = m_view; }
-
-void CEffectCamera::TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int) { Transform3(out, in, &m_world); }
-void CEffectCamera::TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    Transform3(out, in, &m_world);
-}
-void CEffectCamera::TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    Transform3(out, in, &m_view);
-}
-void CEffectCamera::TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    TransformNormal3(out, in, &m_world);
-}
-void CEffectCamera::TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    TransformNormal3(out, in, &m_world);
-}
-void CEffectCamera::TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int)
-{
-    TransformNormal3(out, in, &m_view);
-}
-void CEffectCamera::MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int)
-{
-    D3DXMatrixMultiply(out, in, &m_world);
-}
-void CEffectCamera::MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int)
-{
-    D3DXMatrixMultiply(out, in, &m_world);
-}
-void CEffectCamera::MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int)
-{
-    D3DXMatrixMultiply(out, in, &m_view);
-}
-void CEffectCamera::MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int)
-{
-    D3DXMatrixMultiply(out, in, &m_view);
-}
 
 //---------------------------------------------------------------------------
 // Effect group

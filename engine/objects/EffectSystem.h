@@ -14,7 +14,7 @@
 class C3DDevice;
 class CLight;
 
-class CEffectCamera : public IAttachment
+class CEffectCamera : public CAttachment
 {
 public:
     static UINT s_typeId;
@@ -35,18 +35,8 @@ public:
     // The point index is ignored: every point is the camera.
     void GetMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseMatrix(D3DXMATRIX* out, int point) override;
-    void TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
     void GetRigidMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseRigidMatrix(D3DXMATRIX* out, int point) override;
-    void MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
 
     D3DXVECTOR4 m_eye;
     D3DXVECTOR4 m_target;

@@ -97,18 +97,8 @@ public:
     // Attachment: others follow this object's nodes.
     void GetMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseMatrix(D3DXMATRIX* out, int point) override;
-    void TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
     void GetRigidMatrix(D3DXMATRIX* out, int point) override;
     void GetInverseRigidMatrix(D3DXMATRIX* out, int point) override;
-    void MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
-    void TransformRigidVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
-    void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) override;
 
     // The own node for an index below the node count, else the parent's node
     // this object hangs on; null when there is no such node.
