@@ -1,7 +1,10 @@
 #include "engine/DeviceSeam.h"
 
+#include <assert.h>
+
 namespace
 {
+BOOL g_bSceneOpen = FALSE;
 CDeviceSeam g_systemSeam;
 CDeviceSeam* g_pSeam = &g_systemSeam;
 }
@@ -83,4 +86,36 @@ HRESULT CDeviceSeam::TestCooperativeLevel(IDirect3DDevice9* device)
 HRESULT CDeviceSeam::Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp)
 {
     return device->Reset(pp);
+}
+
+HRESULT CDeviceSeam::BeginScene(IDirect3DDevice9* device)
+{
+    return device->BeginScene();
+}
+
+HRESULT CDeviceSeam::EndScene(IDirect3DDevice9* device)
+{
+    return device->EndScene();
+}
+
+BOOL BeginDeviceScene(IDirect3DDevice9* device)
+{
+    if (device == NULL)
+        return FALSE;
+    const BOOL nested = g_bSceneOpen;
+    if (nested)
+        OutputDebugStringA("BeginScene while a scene is open\n");
+    assert(!nested && "BeginScene while a scene is open");
+    if (FAILED(g_pSeam->BeginScene(device)) || nested)
+        return FALSE;
+    g_bSceneOpen = TRUE;
+    return TRUE;
+}
+
+void EndDeviceScene(IDirect3DDevice9* device)
+{
+    if (device == NULL || !g_bSceneOpen)
+        return;
+    g_pSeam->EndScene(device);
+    g_bSceneOpen = FALSE;
 }

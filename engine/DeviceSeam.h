@@ -56,6 +56,9 @@ public:
     virtual HRESULT GetCreatedDeviceCaps(IDirect3DDevice9* device, D3DCAPS9* caps);
     virtual HRESULT TestCooperativeLevel(IDirect3DDevice9* device);
     virtual HRESULT Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp);
+    // Every drawing unit brackets its own scene through these.
+    virtual HRESULT BeginScene(IDirect3DDevice9* device);
+    virtual HRESULT EndScene(IDirect3DDevice9* device);
 
     // Told of every state the render-state cache sends to the device
     // (index: stage, sampler, light or register; type: the state type).
@@ -66,3 +69,9 @@ public:
 CDeviceSeam* GetDeviceSeam();
 // Installs a seam; NULL restores the real device calls. Returns the previous one.
 CDeviceSeam* SetDeviceSeam(CDeviceSeam* seam);
+
+// Scene bracketing through the seam. Nothing holds a scene open across
+// drawing units: a nested begin is a fault of the caller, checked loudly in
+// debug builds; it fails, and the caller skips its drawing.
+BOOL BeginDeviceScene(IDirect3DDevice9* device);
+void EndDeviceScene(IDirect3DDevice9* device);
