@@ -1,13 +1,13 @@
 #include "ui/RestoreManager.h"
 
-#include "world/services/StandInLog.h"
+#include "ui/DrawPrimitive.h"
 
 namespace
 {
 CRestoreManager* g_pRestoreManager = NULL;
 }
 
-CRestoreManager::CRestoreManager() : m_nDraws(0) { g_pRestoreManager = this; }
+CRestoreManager::CRestoreManager() { g_pRestoreManager = this; }
 
 CRestoreManager::~CRestoreManager()
 {
@@ -15,20 +15,39 @@ CRestoreManager::~CRestoreManager()
         g_pRestoreManager = NULL;
 }
 
-void CRestoreManager::DrawLinks()
+void CRestoreManager::AddLink(CDrawPrimitiveLink* link)
 {
-    StandInLogAdd("RestoreManager::DrawLinks");
-    ++m_nDraws;
+    if (link)
+        m_links[link] = link;
 }
 
-void CRestoreManager::OnLostDevice(CDX3DDevice* device) { (void)device; }
+void CRestoreManager::RemoveLink(CDrawPrimitiveLink* link) { m_links.erase(link); }
 
-BOOL CRestoreManager::OnResetDevice(CDX3DDevice* device)
+void CRestoreManager::RefreshLinks()
 {
-    (void)device;
+    for (auto& entry : m_links)
+        entry.second->DeviceReset(FALSE);
+}
+
+void CRestoreManager::OnLostDevice(CDX3DDevice*)
+{
+    for (auto& entry : m_links)
+    {
+        entry.second->InvalidateAll();
+        entry.second->ReleaseDeviceData();
+    }
+}
+
+BOOL CRestoreManager::OnResetDevice(CDX3DDevice*)
+{
+    for (auto& entry : m_links)
+    {
+        entry.second->InvalidateAll();
+        entry.second->DeviceReset(TRUE);
+    }
     return TRUE;
 }
 
-void CRestoreManager::OnDestroyDevice(CDX3DDevice* device) { (void)device; }
+void CRestoreManager::OnDestroyDevice(CDX3DDevice* device) { OnLostDevice(device); }
 
 CRestoreManager* GetRestoreManager() { return g_pRestoreManager; }

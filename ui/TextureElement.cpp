@@ -14,7 +14,7 @@ namespace
 {
 CGraphicManager* g_pGraphicManager = NULL;
 
-IDirect3DDevice9* CurrentD3D()
+IDirect3DDevice9* CurrentDevice9()
 {
     C3DDevice* device = GetCurrent3DDevice();
     return device ? device->GetD3DDevice() : NULL;
@@ -121,7 +121,7 @@ BOOL CTextureElement::Create(UINT width, UINT height, D3DFORMAT format)
     m_format = format;
     m_width = width;
     m_height = height;
-    IDirect3DDevice9* d3d = CurrentD3D();
+    IDirect3DDevice9* d3d = CurrentDevice9();
     if (d3d == NULL || FAILED(d3d->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &m_pTexture, NULL)))
     {
         m_pTexture = NULL;

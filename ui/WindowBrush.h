@@ -61,13 +61,15 @@ public:
     BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
     void BuildGeometry(BOOL force) override;
 
-protected:
+    // One quad: its screen cell and the image stretched over it.
     struct SPiece
     {
         float x, y, w, h;
         int image;
     };
     enum { kMaxPieces = 12 };
+
+protected:
 
     // Fills the pieces for the screen rectangle L, T, R, B; returns their
     // count (0: nothing to build).
