@@ -1,5 +1,7 @@
 #include "ui/DrawPrimitive.h"
 
+#include <algorithm>
+
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "ui/FlatTile.h"
@@ -517,10 +519,10 @@ RECT* CDrawPrimitiveLink::GetContentRect(RECT* out) const
             started = TRUE;
             continue;
         }
-        out->left = min(out->left, r.left);
-        out->top = min(out->top, r.top);
-        out->right = max(out->right, r.right);
-        out->bottom = max(out->bottom, r.bottom);
+        out->left = std::min(out->left, r.left);
+        out->top = std::min(out->top, r.top);
+        out->right = std::max(out->right, r.right);
+        out->bottom = std::max(out->bottom, r.bottom);
     }
     OffsetRect(out, -m_offset.x, -m_offset.y);
     return out;

@@ -126,6 +126,12 @@ WORD ConvertA1R5G5B5ToA4R4G4B4(WORD pixel);
 // Each channel (a x b) / 255, truncated.
 DWORD ModulateColor(DWORD a, DWORD b);
 
+class CDX3DDeviceBase;
+// The first texture format the device supports: A8R8G8B8, then A4R4G4B4
+// (the 16-bit-first pick the other way round); A1R5G5B5 when neither is.
+D3DFORMAT PickTextureFormat32First(const CDX3DDeviceBase* device);
+D3DFORMAT PickTextureFormat16First(const CDX3DDeviceBase* device);
+
 class CMvGraphicManager : public CDXDeviceMemory
 {
 public:

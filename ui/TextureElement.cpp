@@ -284,7 +284,6 @@ CGraphicManager::~CGraphicManager()
 {
     if (g_pGraphicManager == this)
         g_pGraphicManager = NULL;
-    Remove();
 }
 
 CGraphicManager* GetCurrentGraphicManager() { return g_pGraphicManager; }
@@ -401,4 +400,29 @@ void CGraphicManager::DestroySets()
         delete set;
         set = NULL;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Texture formats
+
+namespace
+{
+D3DFORMAT PickTextureFormat(const CDX3DDeviceBase* device, D3DFORMAT first, D3DFORMAT second)
+{
+    if (device != NULL && device->CheckTextureFormat(first, 0))
+        return first;
+    if (device != NULL && device->CheckTextureFormat(second, 0))
+        return second;
+    return D3DFMT_A1R5G5B5;
+}
+}
+
+D3DFORMAT PickTextureFormat32First(const CDX3DDeviceBase* device)
+{
+    return PickTextureFormat(device, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4);
+}
+
+D3DFORMAT PickTextureFormat16First(const CDX3DDeviceBase* device)
+{
+    return PickTextureFormat(device, D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8);
 }
