@@ -17,11 +17,15 @@ CRestoreManager::~CRestoreManager()
 
 void CRestoreManager::AddLink(CDrawPrimitiveLink* link)
 {
-    if (link)
-        m_links[link] = link;
+    if (link && g_pRestoreManager)
+        g_pRestoreManager->m_links[link] = link;
 }
 
-void CRestoreManager::RemoveLink(CDrawPrimitiveLink* link) { m_links.erase(link); }
+void CRestoreManager::RemoveLink(CDrawPrimitiveLink* link)
+{
+    if (g_pRestoreManager)
+        g_pRestoreManager->m_links.erase(link);
+}
 
 void CRestoreManager::RefreshLinks()
 {

@@ -16,9 +16,10 @@ public:
     ~CRestoreManager() override;
 
     // A link is registered by its owner when created and unregistered before
-    // it is destroyed; removing one that is not registered does nothing.
-    void AddLink(CDrawPrimitiveLink* link);
-    void RemoveLink(CDrawPrimitiveLink* link);
+    // it is destroyed, with the program-wide manager (nothing when there is
+    // none); removing one that is not registered does nothing.
+    static void AddLink(CDrawPrimitiveLink* link);
+    static void RemoveLink(CDrawPrimitiveLink* link);
     // Once a frame, before the frame is drawn: rebuilds what is dirty.
     void RefreshLinks();
     BOOL IsRegistered(CDrawPrimitiveLink* link) const { return m_links.count(link) != 0; }

@@ -115,7 +115,7 @@ int main()
         AddWindowBrush(link, 6, 0, 0, 76, 56, 0, 0xFFFFFFFF);
         for (int s = 0; s < kSpritesPerWindow; ++s)
             link->AddSprite(s * 7 % kImages, 4 + (s % 5) * 14, 4 + (s / 5) * 12, 1, 0xFFFFFFFF);
-        restore.AddLink(link);
+        CRestoreManager::AddLink(link);
         links.push_back(link);
         // The anchor's copy: the same quads as two triangles each.
         for (int q = 0; q < 9 + kSpritesPerWindow; ++q)
@@ -200,7 +200,7 @@ int main()
 
     for (CMvDrawLink* link : links)
     {
-        restore.RemoveLink(link);
+        CRestoreManager::RemoveLink(link);
         link->RemoveAll(TRUE);
         delete link;
     }

@@ -168,8 +168,8 @@ TEST_F(DrawLayerTest, ForcedResetRebuildsEveryRegisteredLink)
     b.SetRect(&rb);
     a.AddTileXYWH(0, 0, 50, 50, 0, 0xFFFF0000);
     CSprite* sprite = b.AddSprite(2, 0, 0, 0, 0xFFFFFFFF);
-    restore.AddLink(&a);
-    restore.AddLink(&b);
+    CRestoreManager::AddLink(&a);
+    CRestoreManager::AddLink(&b);
     restore.RefreshLinks();
     restore.OnLostDevice(m_device);
     EXPECT_FALSE(sprite->GetVertexBuffer().HasBuffer()) << "buffers freed before the reset";
@@ -186,8 +186,8 @@ TEST_F(DrawLayerTest, ForcedResetRebuildsEveryRegisteredLink)
         &px));
     EXPECT_EQ(0xFFFF0000u, PixelAt(m_device, px, 25, 25));
     EXPECT_TRUE(IsNear(0xFF00FF00u, PixelAt(m_device, px, 63, 3)));
-    restore.RemoveLink(&a);
-    restore.RemoveLink(&a);
+    CRestoreManager::RemoveLink(&a);
+    CRestoreManager::RemoveLink(&a);
     EXPECT_FALSE(restore.IsRegistered(&a));
     a.RemoveAll(TRUE);
     b.RemoveAll(TRUE);

@@ -58,7 +58,8 @@ public:
 TEST(GraphicManagerTable, IdsNameSetAndImage)
 {
     CGraphicManager manager;
-    ASSERT_TRUE(manager.SetSet(1, new CRecordSet(5)));
+    CRecordSet* five = new CRecordSet(5);
+    ASSERT_TRUE(manager.SetSet(1, five));
     CRecordSet spare(9);
     EXPECT_FALSE(manager.SetSet(1, &spare)) << "an occupied slot keeps its set";
     SIZE size;
@@ -83,6 +84,7 @@ TEST(GraphicManagerTable, IdsNameSetAndImage)
     EXPECT_EQ(nullptr, manager.GetImageTexture(0x00010004)) << "no texture element";
     EXPECT_TRUE(manager.RemoveSet(1));
     EXPECT_FALSE(manager.RemoveSet(1));
+    delete five;  // removing does not delete
     manager.SetSet(1, new CRecordSet(1));
     manager.DestroySets();
 }
