@@ -259,8 +259,6 @@ int NinePieces(float L, float T, float R, float B, float cw, float ch, float mid
 int SameImage(BYTE, int value) { return value; }
 }
 
-CSelectWordBrush::CSelectWordBrush() : m_styleVariant(0) {}
-
 int CSelectWordBrush::BuildPieces(float l, float t, float r, float b, SPiece* out) const
 {
     return NinePieces(l, t, r, b, 4, 4, b - t - 8, 18, m_styleVariant, MapSelectWordImage, TRUE, out);
@@ -296,8 +294,6 @@ int CSelectImagePlateFrameBrush::BuildPieces(float l, float t, float r, float, S
     return n;
 }
 
-CCommandButtonBackBrush::CCommandButtonBackBrush() : m_styleVariant(0) {}
-
 int CCommandButtonBackBrush::GetTextureImage() const { return MapCommandButtonBackImage(m_styleVariant, 129); }
 
 int CCommandButtonBackBrush::BuildPieces(float l, float t, float r, float b, SPiece* out) const
@@ -308,8 +304,6 @@ int CCommandButtonBackBrush::BuildPieces(float l, float t, float r, float b, SPi
     out[2] = {m, t, r - m, b - t, MapCommandButtonBackImage(m_styleVariant, 131)};
     return 3;
 }
-
-CCommandWindowBrush::CCommandWindowBrush() : m_styleVariant(0) {}
 
 int CCommandWindowBrush::GetTextureImage() const { return MapCommandWindowImage(m_styleVariant, 120); }
 

@@ -82,17 +82,23 @@ protected:
     int m_quads;
 };
 
-class CSelectWordBrush : public CPieceBrush
+// A piece brush with the look of its link (the link hands it the variant).
+class CSkinnedPieceBrush : public CPieceBrush
 {
 public:
-    CSelectWordBrush();
+    CSkinnedPieceBrush() : m_styleVariant(0) {}
     BOOL GetStyleVariant() const override { return m_styleVariant; }
     void SetStyleVariant(BYTE variant) override { m_styleVariant = variant; }
 
 protected:
+    BYTE m_styleVariant;
+};
+
+class CSelectWordBrush : public CSkinnedPieceBrush
+{
+protected:
     int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
     int GetTextureImage() const override;
-    BYTE m_styleVariant;
 };
 
 class CSelectWordFrameBrush : public CSelectWordBrush
@@ -115,34 +121,20 @@ protected:
     int m_plate;
 };
 
-class CCommandButtonBackBrush : public CPieceBrush
+class CCommandButtonBackBrush : public CSkinnedPieceBrush
 {
-public:
-    CCommandButtonBackBrush();
-    BOOL GetStyleVariant() const override { return m_styleVariant; }
-    void SetStyleVariant(BYTE variant) override { m_styleVariant = variant; }
-    void SetRectColor(const RECT* rect, DWORD argb) { CFlatTile::SetRectColor(rect, argb); }
-
 protected:
     int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
     int GetTextureImage() const override;
     BOOL UsesLinearFilter() const override { return FALSE; }
-    BYTE m_styleVariant;
 };
 
-class CCommandWindowBrush : public CPieceBrush
+class CCommandWindowBrush : public CSkinnedPieceBrush
 {
-public:
-    CCommandWindowBrush();
-    BOOL GetStyleVariant() const override { return m_styleVariant; }
-    void SetStyleVariant(BYTE variant) override { m_styleVariant = variant; }
-    void SetRectColor(const RECT* rect, DWORD argb) { CFlatTile::SetRectColor(rect, argb); }
-
 protected:
     int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
     int GetTextureImage() const override;
     BOOL UsesLinearFilter() const override { return FALSE; }
-    BYTE m_styleVariant;
 };
 
 class CChatBrush : public CPieceBrush

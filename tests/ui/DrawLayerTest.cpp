@@ -10,37 +10,18 @@
 
 namespace
 {
-class DrawLayerTest : public ::testing::Test
+class DrawLayerTest : public CDrawTest
 {
 protected:
     void SetUp() override
     {
-        const char* why = NULL;
-        m_device = GetTestDevice(&why);
-        ASSERT_TRUE(m_device != NULL) << why;
+        CDrawTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_graphics.SetImageColor(1, TC_RED);
         m_graphics.SetImageColor(2, TC_GREEN);
-        ASSERT_TRUE(m_graphics.Install());
+        Install();
     }
-
-    // Builds the link's geometry and draws it onto a black back buffer.
-    std::vector<DWORD> Draw(CDrawPrimitiveLink& link)
-    {
-        std::vector<DWORD> pixels;
-        EXPECT_TRUE(DrawAndRead(
-            m_device,
-            [&] {
-                link.DeviceReset(FALSE);
-                link.Draw();
-            },
-            &pixels));
-        return pixels;
-    }
-
-    DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return PixelAt(m_device, pixels, x, y); }
-
-    C3DDevice* m_device = NULL;
-    CTestGraphics m_graphics;
 };
 }
 
@@ -189,6 +170,8 @@ TEST_F(DrawLayerTest, ForcedResetRebuildsEveryRegisteredLink)
     CRestoreManager::RemoveLink(&a);
     CRestoreManager::RemoveLink(&a);
     EXPECT_FALSE(restore.IsRegistered(&a));
+    EXPECT_TRUE(restore.IsRegistered(&b));
+    CRestoreManager::RemoveLink(&b);
     a.RemoveAll(TRUE);
     b.RemoveAll(TRUE);
 }

@@ -1,5 +1,7 @@
 #include "DrawTestSupport.h"
 
+#include "ui/DrawPrimitive.h"
+
 namespace
 {
 const int kBlock = 16;  // texture block per colour; images sample its middle 8 x 8
@@ -202,4 +204,24 @@ HRESULT CSceneWatchSeam::EndScene(IDirect3DDevice9* device)
     if (depth > 0)
         --depth;
     return CDeviceSeam::EndScene(device);
+}
+
+void CDrawTest::SetUp()
+{
+    const char* why = NULL;
+    m_device = GetTestDevice(&why);
+    ASSERT_TRUE(m_device != NULL) << why;
+}
+
+std::vector<DWORD> CDrawTest::Draw(CDrawPrimitiveLink& link)
+{
+    std::vector<DWORD> pixels;
+    EXPECT_TRUE(DrawAndRead(
+        m_device,
+        [&] {
+            link.DeviceReset(FALSE);
+            link.Draw();
+        },
+        &pixels));
+    return pixels;
 }

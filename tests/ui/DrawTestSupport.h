@@ -3,6 +3,7 @@
 // the back buffer back.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
@@ -84,6 +85,23 @@ public:
     int deepest;
     int begun;
     UINT states = 0;
+};
+
+class CDrawPrimitiveLink;
+
+// The drawing tests' fixture: the shared device, a test set to fill, and a
+// draw of one link onto a black back buffer.
+class CDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void Install() { ASSERT_TRUE(m_graphics.Install()); }
+    // Builds the link's geometry, draws it and reads the back buffer.
+    std::vector<DWORD> Draw(CDrawPrimitiveLink& link);
+    DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return PixelAt(m_device, pixels, x, y); }
+
+    C3DDevice* m_device = NULL;
+    CTestGraphics m_graphics;
 };
 
 class CSeamScope

@@ -11,36 +11,7 @@
 
 namespace
 {
-class PrimitivesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const char* why = NULL;
-        m_device = GetTestDevice(&why);
-        ASSERT_TRUE(m_device != NULL) << why;
-    }
-
-    void Install() { ASSERT_TRUE(m_graphics.Install()); }
-
-    std::vector<DWORD> Draw(CDrawPrimitiveLink& link)
-    {
-        std::vector<DWORD> pixels;
-        EXPECT_TRUE(DrawAndRead(
-            m_device,
-            [&] {
-                link.DeviceReset(FALSE);
-                link.Draw();
-            },
-            &pixels));
-        return pixels;
-    }
-
-    DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return PixelAt(m_device, pixels, x, y); }
-
-    C3DDevice* m_device = NULL;
-    CTestGraphics m_graphics;
-};
+typedef CDrawTest PrimitivesTest;
 
 class CRecordSet : public CTextureElementArray
 {
