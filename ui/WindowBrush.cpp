@@ -352,7 +352,7 @@ int CChatBrush::BuildPieces(float L, float T, float R, float B, SPiece* out) con
     return 12;
 }
 
-void CSkillPanelBrush::SetRect(const RECT* rect) { SetRectColor(rect, 0xFFFFFFFF); }
+void CPanelBrush::SetRect(const RECT* rect) { SetRectColor(rect, 0xFFFFFFFF); }
 
 int CSkillPanelBrush::BuildPieces(float L, float T, float R, float B, SPiece* out) const
 {
@@ -369,8 +369,6 @@ int CSkillPanelBrush::BuildPieces(float L, float T, float R, float B, SPiece* ou
     memcpy(out, cells, sizeof(cells));
     return 10;
 }
-
-void CLandBattlePanelBrush::SetRect(const RECT* rect) { SetRectColor(rect, 0xFFFFFFFF); }
 
 int CLandBattlePanelBrush::BuildPieces(float L, float T, float R, float B, SPiece* out) const
 {

@@ -150,26 +150,27 @@ protected:
     int m_tabWidth;
 };
 
-class CSkillPanelBrush : public CPieceBrush
+// The white panels cut from images 45..53.
+class CPanelBrush : public CPieceBrush
 {
 public:
     void SetRect(const RECT* rect) override;
 
 protected:
-    int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
     int GetTextureImage() const override { return 45; }
     BOOL UsesLinearFilter() const override { return FALSE; }
 };
 
-class CLandBattlePanelBrush : public CPieceBrush
+class CSkillPanelBrush : public CPanelBrush
 {
-public:
-    void SetRect(const RECT* rect) override;
-
 protected:
     int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
-    int GetTextureImage() const override { return 45; }
-    BOOL UsesLinearFilter() const override { return FALSE; }
+};
+
+class CLandBattlePanelBrush : public CPanelBrush
+{
+protected:
+    int BuildPieces(float l, float t, float r, float b, SPiece* out) const override;
 };
 
 // Create a window brush, add it to the link at the layer (the link holds the

@@ -176,7 +176,7 @@ TEST_F(DrawLayerTest, ForcedResetRebuildsEveryRegisteredLink)
     b.RemoveAll(TRUE);
 }
 
-TEST_F(DrawLayerTest, EveryLinkBracketsItsOwnSceneAndANestedSceneSkipsTheLink)
+TEST_F(DrawLayerTest, EveryLinkBracketsItsOwnSceneAndARefusedSceneSkipsTheLink)
 {
     CSceneWatchSeam seam;
     CSeamScope scope(&seam);
@@ -193,12 +193,11 @@ TEST_F(DrawLayerTest, EveryLinkBracketsItsOwnSceneAndANestedSceneSkipsTheLink)
     EXPECT_EQ(1, seam.deepest) << "no scene is held open across links";
     EXPECT_EQ(0, seam.depth);
 
-    // A scene left open by someone else: the link's begin fails, it draws nothing.
+    // A scene the device refuses: the link draws nothing and cannot be hit.
+    seam.refuseBegin = TRUE;
     links[0].DeviceReset(FALSE);
-    ASSERT_TRUE(BeginDeviceScene(m_device->GetD3DDevice()));
     links[0].Draw();
-    EndDeviceScene(m_device->GetD3DDevice());
-    EXPECT_FALSE(links[0].GetFirst()->WasDrawn()) << "the nested begin failed: nothing drawn";
+    EXPECT_FALSE(links[0].GetFirst()->WasDrawn());
     EXPECT_EQ(0, seam.depth);
     for (CMvDrawLink& link : links)
         link.RemoveAll(TRUE);

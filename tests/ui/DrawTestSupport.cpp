@@ -190,6 +190,8 @@ BOOL IsNear(DWORD a, DWORD b, int tolerance)
 HRESULT CSceneWatchSeam::BeginScene(IDirect3DDevice9* device)
 {
     ++begun;
+    if (refuseBegin)
+        return D3DERR_INVALIDCALL;
     ++depth;
     if (depth > deepest)
         deepest = depth;

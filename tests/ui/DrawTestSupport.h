@@ -76,7 +76,7 @@ BOOL DrawAndRead(C3DDevice* device, F draw, std::vector<DWORD>* pixels)
 class CSceneWatchSeam : public CDeviceSeam
 {
 public:
-    CSceneWatchSeam() : depth(0), deepest(0), begun(0) {}
+    CSceneWatchSeam() : depth(0), deepest(0), begun(0), refuseBegin(FALSE) {}
     HRESULT BeginScene(IDirect3DDevice9* device) override;
     HRESULT EndScene(IDirect3DDevice9* device) override;
     void OnStateSent(EDeviceCall call, DWORD index, DWORD type) override { ++states; }
@@ -84,6 +84,7 @@ public:
     int depth;
     int deepest;
     int begun;
+    BOOL refuseBegin;  // the device refuses every scene
     UINT states = 0;
 };
 

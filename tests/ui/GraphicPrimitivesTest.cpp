@@ -129,6 +129,7 @@ TEST_F(PrimitivesTest, BltClipsAndConvertsEveryPair)
 
 TEST_F(PrimitivesTest, TileAlphaAndSpriteFiltering)
 {
+    m_graphics.SetImageColor(1, TC_RED);
     Install();
     CFlatTile tile;
     tile.SetColor(0xFFFF0000);
