@@ -316,3 +316,44 @@ TEST_F(PrimitivesTest, FiguresDrawTheirGlyphsAndOnlyTheQuadsWritten)
     EXPECT_EQ(0xFF000000u, At(px, 80, 28)) << "nothing drawn from unwritten vertices";
     link.RemoveAll(TRUE);
 }
+
+namespace
+{
+// A device that lacks the texture formats it is told to.
+class CFormatSeam : public CDeviceSeam
+{
+public:
+    HRESULT CheckDeviceFormat(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                              D3DRESOURCETYPE rtype, D3DFORMAT format) override
+    {
+        if ((format == D3DFMT_A8R8G8B8 && !has8888) || (format == D3DFMT_A4R4G4B4 && !has4444))
+            return D3DERR_NOTAVAILABLE;
+        return CDeviceSeam::CheckDeviceFormat(d3d, adapter, type, adapterFormat, usage, rtype, format);
+    }
+    BOOL has8888 = TRUE;
+    BOOL has4444 = TRUE;
+};
+}
+
+TEST_F(PrimitivesTest, TextureFormatPicksFollowTheDevice)
+{
+    const struct
+    {
+        BOOL has8888, has4444;
+        D3DFORMAT first32, first16;
+    } rows[] = {
+        {TRUE, TRUE, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
+        {FALSE, TRUE, D3DFMT_A4R4G4B4, D3DFMT_A4R4G4B4},
+        {TRUE, FALSE, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8},
+        {FALSE, FALSE, D3DFMT_A1R5G5B5, D3DFMT_A1R5G5B5},
+    };
+    CFormatSeam seam;
+    CSeamScope scope(&seam);
+    for (const auto& row : rows)
+    {
+        seam.has8888 = row.has8888;
+        seam.has4444 = row.has4444;
+        EXPECT_EQ(row.first32, PickTextureFormat32First(m_device)) << row.has8888 << row.has4444;
+        EXPECT_EQ(row.first16, PickTextureFormat16First(m_device)) << row.has8888 << row.has4444;
+    }
+}
