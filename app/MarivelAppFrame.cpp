@@ -174,7 +174,7 @@ BOOL CMarivelApp::OnFrame()
             }
             GetAccessoryManager().Draw(&m_device);
             GetBattleLog().Draw(&m_device);
-            GetRestoreManager().DrawLinks();
+            GetRestoreManager().RefreshLinks();
             GetFontCache1().Flush();
             GetFontCache2().Flush();
             Render();

@@ -1,7 +1,10 @@
 #include "engine/DeviceSeam.h"
 
+#include <assert.h>
+
 namespace
 {
+BOOL g_bSceneOpen = FALSE;
 CDeviceSeam g_systemSeam;
 CDeviceSeam* g_pSeam = &g_systemSeam;
 }
@@ -93,4 +96,36 @@ HRESULT CDeviceSeam::SetPaletteEntries(IDirect3DDevice9* device, UINT number, co
 HRESULT CDeviceSeam::SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number)
 {
     return device->SetCurrentTexturePalette(number);
+}
+
+HRESULT CDeviceSeam::BeginScene(IDirect3DDevice9* device)
+{
+    return device->BeginScene();
+}
+
+HRESULT CDeviceSeam::EndScene(IDirect3DDevice9* device)
+{
+    return device->EndScene();
+}
+
+BOOL BeginDeviceScene(IDirect3DDevice9* device)
+{
+    if (device == NULL)
+        return FALSE;
+    const BOOL nested = g_bSceneOpen;
+    if (nested)
+        OutputDebugStringA("BeginScene while a scene is open\n");
+    assert(!nested && "BeginScene while a scene is open");
+    if (FAILED(g_pSeam->BeginScene(device)) || nested)
+        return FALSE;
+    g_bSceneOpen = TRUE;
+    return TRUE;
+}
+
+void EndDeviceScene(IDirect3DDevice9* device)
+{
+    if (device == NULL || !g_bSceneOpen)
+        return;
+    g_pSeam->EndScene(device);
+    g_bSceneOpen = FALSE;
 }

@@ -59,6 +59,9 @@ public:
     // Texture palettes (the palette manager's uploads and binds).
     virtual HRESULT SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries);
     virtual HRESULT SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number);
+    // Every drawing unit brackets its own scene through these.
+    virtual HRESULT BeginScene(IDirect3DDevice9* device);
+    virtual HRESULT EndScene(IDirect3DDevice9* device);
 
     // Told of every state the render-state cache sends to the device
     // (index: stage, sampler, light or register; type: the state type).
@@ -69,3 +72,9 @@ public:
 CDeviceSeam* GetDeviceSeam();
 // Installs a seam; NULL restores the real device calls. Returns the previous one.
 CDeviceSeam* SetDeviceSeam(CDeviceSeam* seam);
+
+// Scene bracketing through the seam. Nothing holds a scene open across
+// drawing units: a nested begin is a fault of the caller, checked loudly in
+// debug builds; it fails, and the caller skips its drawing.
+BOOL BeginDeviceScene(IDirect3DDevice9* device);
+void EndDeviceScene(IDirect3DDevice9* device);

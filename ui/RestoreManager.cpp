@@ -1,6 +1,6 @@
 #include "ui/RestoreManager.h"
 
-#include "world/services/ServiceCallObserver.h"
+#include "ui/DrawPrimitive.h"
 
 namespace
 {
@@ -15,19 +15,43 @@ CRestoreManager::~CRestoreManager()
         g_pRestoreManager = NULL;
 }
 
-void CRestoreManager::DrawLinks()
+void CRestoreManager::AddLink(CDrawPrimitiveLink* link)
 {
-    NotifyServiceCall("RestoreManager::DrawLinks");
+    if (link && g_pRestoreManager)
+        g_pRestoreManager->m_links[link] = link;
 }
 
-void CRestoreManager::OnLostDevice(CDX3DDevice* device) { (void)device; }
-
-BOOL CRestoreManager::OnResetDevice(CDX3DDevice* device)
+void CRestoreManager::RemoveLink(CDrawPrimitiveLink* link)
 {
-    (void)device;
+    if (g_pRestoreManager)
+        g_pRestoreManager->m_links.erase(link);
+}
+
+void CRestoreManager::RefreshLinks()
+{
+    for (auto& entry : m_links)
+        entry.second->DeviceReset(FALSE);
+}
+
+void CRestoreManager::OnLostDevice(CDX3DDevice*)
+{
+    for (auto& entry : m_links)
+    {
+        entry.second->InvalidateAll();
+        entry.second->ReleaseDeviceData();
+    }
+}
+
+BOOL CRestoreManager::OnResetDevice(CDX3DDevice*)
+{
+    for (auto& entry : m_links)
+    {
+        entry.second->InvalidateAll();
+        entry.second->DeviceReset(TRUE);
+    }
     return TRUE;
 }
 
-void CRestoreManager::OnDestroyDevice(CDX3DDevice* device) { (void)device; }
+void CRestoreManager::OnDestroyDevice(CDX3DDevice* device) { OnLostDevice(device); }
 
 CRestoreManager* GetRestoreManager() { return g_pRestoreManager; }

@@ -2,6 +2,7 @@
 // cursor manager; they work through the device's cached render state.
 #include "app/settings/CursorManager.h"
 
+#include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 
 namespace
@@ -24,8 +25,7 @@ HWND MainWindowHandle()
 
 BOOL BeginSceneChecked(CDX3DDevice* device)
 {
-    IDirect3DDevice9* d3d = device->GetD3DDevice();
-    return d3d != NULL && SUCCEEDED(d3d->BeginScene());
+    return BeginDeviceScene(device->GetD3DDevice());
 }
 
 void SetSamplerFilters(CDX3DDevice* state, DWORD sampler, DWORD minFilter, DWORD magFilter)
@@ -88,5 +88,5 @@ void CDxCursorManager::RenderSoftwareCursor(CDX3DDevice* device)
     device->GetD3DDevice()->SetStreamSource(0, m_pQuad, 0, sizeof(SCursorVertex));
     device->DrawPrimitive(D3DPRIMITIVETYPE(D3DPT_TRIANGLESTRIP), 0, 2);
     device->SetTexture(0, NULL);
-    device->GetD3DDevice()->EndScene();
+    EndDeviceScene(device->GetD3DDevice());
 }

@@ -51,7 +51,6 @@ TEST_F(CFrameTest, OneFrameEverySixteenMillisecondsInOrder)
             "BeginFrame",
             "AccessoryManager::Draw",
             "BattleLog::Draw",
-            "RestoreManager::DrawLinks",
             "FontCache1::Flush",
             "FontCache2::Flush",
             "Render",

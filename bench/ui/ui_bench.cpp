@@ -1,0 +1,210 @@
+// Draws 100 windows, each a draw link with a window brush and 20 sprites, for
+// a number of frames, and prints the frame time, draw calls and states sent
+// per frame, next to the same quads drawn from one vertex buffer in one call
+// in the same run (the anchor).
+#include <cstdio>
+#include <vector>
+
+#include "engine/DeviceSeam.h"
+#include "engine/device/DX3DDevice.h"
+#include "ui/DrawPrimitive.h"
+#include "ui/FlatTile.h"
+#include "ui/GraphicManager.h"
+#include "ui/RestoreManager.h"
+#include "ui/WindowBrush.h"
+
+namespace
+{
+const int kWindows = 100;
+const int kSpritesPerWindow = 20;  // 10 sprites and, in place of the still sprites, 10 more
+const int kFrames = 60;
+const int kImages = 1100;
+
+class CCountingSeam : public CDeviceSeam
+{
+public:
+    void OnStateSent(EDeviceCall, DWORD, DWORD) override { ++states; }
+    UINT states = 0;
+};
+
+LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateBenchWindow()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BenchWindowProc;
+    wc.hInstance = GetModuleHandle(NULL);
+    wc.lpszClassName = "UiBench";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowA("UiBench", "ui bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL,
+                              GetModuleHandle(NULL), NULL);
+    MSG msg;
+    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    return hwnd;
+}
+
+double Now()
+{
+    LARGE_INTEGER c, f;
+    QueryPerformanceCounter(&c);
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// One 64 x 64 texture; every image is an 8 x 8 block of it.
+BOOL InstallImages(CGraphicManager& manager)
+{
+    CTextureElement* element = new CTextureElement;
+    if (!element->Create(64, 64, D3DFMT_A8R8G8B8))
+        return FALSE;
+    std::vector<DWORD> pixels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+        pixels[i] = 0xFF000000 | (i * 2654435761u >> 8);
+    const POINT origin = {0, 0};
+    const RECT size = {0, 0, 64, 64};
+    element->Blt(&origin, &size, pixels.data(), 64 * 4, D3DFMT_A8R8G8B8);
+    std::vector<SImageRecord> records(kImages);
+    for (int i = 0; i < kImages; ++i)
+    {
+        const float u = static_cast<float>(i % 8) / 8.0f, v = static_cast<float>(i / 8 % 8) / 8.0f;
+        records[i] = {0, {u, v, u + 0.125f, v + 0.125f}, 8, 8};
+    }
+    CTextureElementArray* set = new CTextureElementArray;
+    set->AllocTextures(1);
+    set->SetTextureElement(0, element);
+    set->SetRecords(records.data(), kImages);
+    return manager.SetSet(0, set);
+}
+}
+
+int main()
+{
+    HWND hwnd = CreateBenchWindow();
+    CDX3DDeviceRequirement req;
+    C3DDevice device;
+    DWORD error = 0;
+    if (hwnd == NULL || !device.Create(hwnd, hwnd, &req, &error))
+    {
+        printf("ui bench: FAILED: no device (0x%08lX)\n", static_cast<unsigned long>(error));
+        return 1;
+    }
+    SetCurrent3DDevice(&device);
+    device.SetDefaultState();
+    CGraphicManager manager;
+    if (!InstallImages(manager))
+    {
+        printf("ui bench: FAILED: no texture\n");
+        return 1;
+    }
+    CRestoreManager restore;
+    IDirect3DDevice9* d3d = device.GetD3DDevice();
+
+    // The windows: a brush (style 6, nine quads) and 20 sprites each.
+    std::vector<CMvDrawLink*> links;
+    std::vector<STexturedVertex> quads;
+    for (int w = 0; w < kWindows; ++w)
+    {
+        CMvDrawLink* link = new CMvDrawLink;
+        const int x = (w % 10) * 78, y = (w / 10) * 58;
+        const RECT r = {x, y, x + 76, y + 56};
+        link->SetRect(&r);
+        AddWindowBrush(link, 6, 0, 0, 76, 56, 0, 0xFFFFFFFF);
+        for (int s = 0; s < kSpritesPerWindow; ++s)
+            link->AddSprite(s * 7 % kImages, 4 + (s % 5) * 14, 4 + (s / 5) * 12, 1, 0xFFFFFFFF);
+        CRestoreManager::AddLink(link);
+        links.push_back(link);
+        // The anchor's copy: the same quads as two triangles each.
+        for (int q = 0; q < 9 + kSpritesPerWindow; ++q)
+        {
+            const float l = static_cast<float>(x + q % 10 * 7), t = static_cast<float>(y + q / 10 * 12);
+            const float rr = l + 8, b = t + 8;
+            const STexturedVertex v[6] = {{l, t, 1, 1, 0xFFFFFFFF, 0, 0},    {rr, t, 1, 1, 0xFFFFFFFF, 0.125f, 0},
+                                          {l, b, 1, 1, 0xFFFFFFFF, 0, 0.125f}, {rr, t, 1, 1, 0xFFFFFFFF, 0.125f, 0},
+                                          {l, b, 1, 1, 0xFFFFFFFF, 0, 0.125f}, {rr, b, 1, 1, 0xFFFFFFFF, 0.125f, 0.125f}};
+            quads.insert(quads.end(), v, v + 6);
+        }
+    }
+
+    CCountingSeam seam;
+    CDeviceSeam* previous = SetDeviceSeam(&seam);
+
+    // The layer: refresh (nothing dirty after the first frame), then every link.
+    restore.RefreshLinks();
+    UINT drawCalls = 0;
+    seam.states = 0;
+    const double start = Now();
+    for (int f = 0; f < kFrames; ++f)
+    {
+        d3d->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        restore.RefreshLinks();
+        for (CMvDrawLink* link : links)
+        {
+            link->Draw();
+            for (CDrawPrimitive* p = link->GetFirst(); p; p = link->GetNext(p))
+                drawCalls += p->WasDrawn() ? 1 : 0;  // every drawn primitive makes one call
+        }
+        device.SetFullViewport();
+        d3d->Present(NULL, NULL, NULL, NULL);
+    }
+    const double layerMs = (Now() - start) * 1000.0 / kFrames;
+    const double layerStates = static_cast<double>(seam.states) / kFrames;
+
+    // The anchor: the same number of quads from one buffer in one call.
+    IDirect3DVertexBuffer9* vb = NULL;
+    const UINT bytes = static_cast<UINT>(quads.size() * sizeof(STexturedVertex));
+    d3d->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, kFvfTexturedVertex, D3DPOOL_MANAGED, &vb, NULL);
+    void* bits = NULL;
+    if (vb == NULL || FAILED(vb->Lock(0, bytes, &bits, 0)))
+    {
+        printf("ui bench: FAILED: no anchor buffer\n");
+        return 1;
+    }
+    memcpy(bits, quads.data(), bytes);
+    vb->Unlock();
+    seam.states = 0;
+    UINT anchorCalls = 0;
+    const double anchorStart = Now();
+    for (int f = 0; f < kFrames; ++f)
+    {
+        d3d->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        device.SetFullViewport();
+        if (BeginDeviceScene(d3d))
+        {
+            device.SetVertexFormat(kFvfTexturedVertex);
+            device.SetTexture(0, manager.GetImageTexture(0));
+            device.SetStreamSource(0, vb, sizeof(STexturedVertex));
+            device.DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(quads.size() / 3));
+            ++anchorCalls;
+            EndDeviceScene(d3d);
+        }
+        d3d->Present(NULL, NULL, NULL, NULL);
+    }
+    const double anchorMs = (Now() - anchorStart) * 1000.0 / kFrames;
+    const double anchorStates = static_cast<double>(seam.states) / kFrames;
+    SetDeviceSeam(previous);
+    device.SetStreamSource(0, NULL, 0);
+    vb->Release();
+
+    printf("ui bench: %d windows x (brush + %d sprites; sprites stand in for the still sprites), %d frames\n",
+           kWindows, kSpritesPerWindow, kFrames);
+    printf("  2D layer: %.3f ms/frame, %.1f draw calls/frame, %.1f states/frame\n", layerMs,
+           static_cast<double>(drawCalls) / kFrames, layerStates);
+    printf("  anchor (same %u quads, one buffer, one call): %.3f ms/frame, %.1f draw calls/frame, %.1f states/frame\n",
+           static_cast<unsigned>(quads.size() / 6), anchorMs, static_cast<double>(anchorCalls) / kFrames,
+           anchorStates);
+    printf("  ratio layer/anchor: frame time %.2f\n", anchorMs > 0 ? layerMs / anchorMs : 0.0);
+
+    for (CMvDrawLink* link : links)
+    {
+        CRestoreManager::RemoveLink(link);
+        link->RemoveAll(TRUE);
+        delete link;
+    }
+    manager.DestroySets();
+    device.Shutdown();
+    return 0;
+}
