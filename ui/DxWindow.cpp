@@ -13,20 +13,6 @@ namespace {
 const SDxFrame kNoFrame = {0, 0, 0, 0, 0};
 const int kMaxSize = 0x7FFFFFFF;
 
-// Children of kind 1 in pre-order; owned top-level windows and their
-// subtrees are skipped.
-void CollectChildren(CDxWindow* w, std::vector<CDxWindow*>& out)
-{
-    int links = 0;
-    for (CDxWindow* c = w->GetFirstChild(); c != NULL && links < CDxWindow::kMaxLinks;
-         c = c->GetNextSibling(), ++links) {
-        if (!c->IsChild())
-            continue;
-        out.push_back(c);
-        CollectChildren(c, out);
-    }
-}
-
 BOOL PtIn(const RECT& rc, const POINT* pt) { return ::PtInRect(&rc, *pt); }
 
 struct SDragData
@@ -47,14 +33,25 @@ void ClampToParent(CDxWindow* w, POINT* pt)
     pt->y = pt->y < area.top ? area.top : (pt->y > area.bottom ? area.bottom : pt->y);
 }
 
-BOOL CaptionDragProc(CDxWindow* w, SDxTrackRecord* rec)
+// Both procedures act only on moves and the left release; the pointer is
+// clamped into the parent's client area. FALSE for any other record.
+BOOL ReadDragRecord(CDxWindow* w, const SDxTrackRecord* rec, SDragData* data, POINT* pt)
 {
     if (rec->message != WM_MOUSEMOVE && rec->message != WM_LBUTTONUP)
-        return TRUE;
+        return FALSE;
+    memcpy(data, rec->data, sizeof(*data));
+    pt->x = rec->x;
+    pt->y = rec->y;
+    ClampToParent(w, pt);
+    return TRUE;
+}
+
+BOOL CaptionDragProc(CDxWindow* w, SDxTrackRecord* rec)
+{
     SDragData data;
-    memcpy(&data, rec->data, sizeof(data));
-    POINT pt = {rec->x, rec->y};
-    ClampToParent(w, &pt);
+    POINT pt;
+    if (!ReadDragRecord(w, rec, &data, &pt))
+        return TRUE;
     RECT rc = w->GetWindowRect();
     ::OffsetRect(&rc, pt.x - data.last.x, pt.y - data.last.y);
     w->MoveWindow(&rc);
@@ -81,12 +78,10 @@ int MoveEdge(LONG* edge, LONG opposite, int delta, BOOL low, int minSize, int ma
 
 BOOL BorderResizeProc(CDxWindow* w, SDxTrackRecord* rec)
 {
-    if (rec->message != WM_MOUSEMOVE && rec->message != WM_LBUTTONUP)
-        return TRUE;
     SDragData data;
-    memcpy(&data, rec->data, sizeof(data));
-    POINT pt = {rec->x, rec->y};
-    ClampToParent(w, &pt);
+    POINT pt;
+    if (!ReadDragRecord(w, rec, &data, &pt))
+        return TRUE;
     const UINT edges = data.edges & w->GetResizeEdges();
     SDxMinMax mm;
     w->GetMinMaxSize(&mm);
@@ -366,7 +361,7 @@ void CDxWindow::ShowWindow(int cmd)
     std::vector<CDxWindow*> children;
     if (cmd == 1) {
         m_dwState &= ~(kStateShown | kStateVisible);
-        CollectChildren(this, children);
+        CollectChildren(children);
         if (!IsChild()) {
             CDxWindowManager::SetActive(this, FALSE);
             OnActivate(FALSE);
@@ -506,7 +501,7 @@ void CDxWindow::MoveWindow(const RECT* rc)
     ComputeClientArea();
     OnWindowPosChanged(moved, sized);
     std::vector<CDxWindow*> children;
-    CollectChildren(this, children);
+    CollectChildren(children);
     for (CDxWindow* c : children)
         c->OnParentPosChanged(moved, sized);
 }
@@ -547,7 +542,7 @@ void CDxWindow::SetActiveState(BOOL active)
     if (active && !(m_dwStyle & (kStyleTopmost | kStyleBottommost)))
         CDxWindowManager::InsertZOrder(this);
     std::vector<CDxWindow*> children;
-    CollectChildren(this, children);
+    CollectChildren(children);
     OnActivate(active);
     for (CDxWindow* c : children)
         c->OnActivate(active);
@@ -685,6 +680,17 @@ BOOL CDxWindow::StartDragOrResize(const POINT* screenPt)
         }
     }
     return FALSE;
+}
+
+void CDxWindow::CollectChildren(std::vector<CDxWindow*>& out)
+{
+    int links = 0;
+    for (CDxWindow* c = m_pFirstChild; c != NULL && links < kMaxLinks; c = c->m_pNextSibling, ++links) {
+        if (!c->IsChild())
+            continue;
+        out.push_back(c);
+        c->CollectChildren(out);
+    }
 }
 
 void CDxWindow::WalkChildrenPreOrder(PFN_DX_WALK proc, void* param)

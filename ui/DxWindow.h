@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/afx/AfxCore.h"
 
 // Frame metrics: what a class reserves around its client area.
@@ -189,6 +191,9 @@ public:
     BOOL StartDragOrResize(const POINT* screenPt);
 
     void WalkChildrenPreOrder(PFN_DX_WALK proc, void* param);
+    // Every descendant of kind 1 in pre-order, appended to out; owned
+    // top-level windows are skipped with their subtrees.
+    void CollectChildren(std::vector<CDxWindow*>& out);
     void WalkChildrenPostOrder(PFN_DX_WALK proc, void* param);
 
     UINT GetId() const { return m_nId; }

@@ -243,7 +243,11 @@ CDxButton* CMvBaseWindow::AddTextureCacheButton(const POINT*, DWORD, UINT, CDxWi
     return NULL;
 }
 
-void CMvBaseWindow::CenterRectIn(RECT* rect, BOOL inClient, CDxWindow* ref)
+namespace {
+
+// The screen without a reference window, else its client rectangle at
+// (0, 0) or its screen rectangle.
+RECT ReferenceArea(BOOL inClient, CDxWindow* ref)
 {
     RECT area;
     if (ref == NULL)
@@ -252,6 +256,14 @@ void CMvBaseWindow::CenterRectIn(RECT* rect, BOOL inClient, CDxWindow* ref)
         area = ref->GetClientRect();
     else
         ref->GetWindowScreenRect(&area);
+    return area;
+}
+
+}  // namespace
+
+void CMvBaseWindow::CenterRectIn(RECT* rect, BOOL inClient, CDxWindow* ref)
+{
+    const RECT area = ReferenceArea(inClient, ref);
     const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
     rect->left = area.left + ((area.right - area.left) - width) / 2;
     rect->top = area.top + ((area.bottom - area.top) - height) / 2;
@@ -263,13 +275,7 @@ void CMvBaseWindow::CenterRectIn(RECT* rect, BOOL inClient, CDxWindow* ref)
 
 void CMvBaseWindow::AlignRectBottomLeft(RECT* rect, BOOL inClient, CDxWindow* ref)
 {
-    RECT area;
-    if (ref == NULL)
-        CDxWindowManager::GetScreenRect(&area);
-    else if (inClient)
-        area = ref->GetClientRect();
-    else
-        ref->GetWindowScreenRect(&area);
+    const RECT area = ReferenceArea(inClient, ref);
     const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
     rect->left = 0;
     rect->right = width;

@@ -58,19 +58,6 @@ SManagerState& State()
     return s_state;
 }
 
-// Every descendant of kind 1 in pre-order (owned top-level windows skipped).
-void CollectChildren(CDxWindow* w, std::vector<CDxWindow*>& out)
-{
-    int links = 0;
-    for (CDxWindow* c = w->GetFirstChild(); c != NULL && links < CDxWindow::kMaxLinks;
-         c = c->GetNextSibling(), ++links) {
-        if (!c->IsChild())
-            continue;
-        out.push_back(c);
-        CollectChildren(c, out);
-    }
-}
-
 BOOL IsInTree(CDxWindow* w, CDxWindow* top)
 {
     for (int links = 0; w != NULL && links < CDxWindow::kMaxLinks; w = w->GetParent(), ++links) {
@@ -171,7 +158,7 @@ BOOL RouteMouse(const SMouseMessage& m, UINT flags, const POINT* pt)
 BOOL OfferWheel(CDxWindow* target, UINT flags, short delta, const POINT* pt)
 {
     std::vector<CDxWindow*> order(1, target);
-    CollectChildren(target, order);
+    target->CollectChildren(order);
     for (CDxWindow* w : order) {
         if (w->IsEnabled() && TargetIsMouseTarget(w, pt) && w->OnMouseWheel(flags, delta, pt))
             return TRUE;
@@ -473,7 +460,7 @@ BOOL CDxWindowManager::ChildFromPoint(const POINT* pt, CDxWindow* w, CDxWindow**
     if (inSelf)
         *out = w;
     std::vector<CDxWindow*> children;
-    CollectChildren(w, children);
+    w->CollectChildren(children);
     for (size_t i = children.size(); i-- > 0;) {
         CDxWindow* const c = children[i];
         if (!c->IsWindowVisible() || !TargetIsMouseTarget(c, pt))
@@ -682,7 +669,7 @@ BOOL CDxWindowManager::MoveFocus(BOOL forward)
     if (top == NULL)
         return FALSE;
     std::vector<CDxWindow*> order;
-    CollectChildren(top, order);
+    top->CollectChildren(order);
     if (order.empty())
         return FALSE;
     // Equal tab orders keep the tree order.
@@ -792,7 +779,7 @@ void CDxWindowManager::Tick()
             continue;
         top->UpdateShown(elapsed);
         std::vector<CDxWindow*> children;
-        CollectChildren(top, children);
+        top->CollectChildren(children);
         for (CDxWindow* c : children) {
             if (c->IsWindowVisible())
                 c->UpdateShown(elapsed);
@@ -836,7 +823,7 @@ void CDxWindowManager::OnActivateApp(BOOL active)
     if (s.active == NULL)
         return;
     std::vector<CDxWindow*> order(1, s.active);
-    CollectChildren(s.active, order);
+    s.active->CollectChildren(order);
     for (CDxWindow* w : order)
         w->OnActivateApp(active);
 }
