@@ -164,6 +164,25 @@ TEST_F(WindowTest, GameWindowTakesANewOwnerKeyEachTimeAndReleasesItsDetailPanel)
     EXPECT_FALSE(holder->m_bShown);
 }
 
+#if __has_include("ui/DrawPrimitive.h")
+TEST_F(WindowTest, GameWindowHasItsDrawLinksFromCreationToDestruction)
+{
+    CMvBaseWindow window;
+    const RECT rc = {10, 10, 110, 60};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window.Create(&rc, CDxWindow::kTopLevel, 0, 1, NULL);
+        ASSERT_TRUE(window.GetClientLink() != NULL);
+        ASSERT_TRUE(window.GetFrameLink() != NULL);
+        EXPECT_TRUE(window.GetFrameBrush() != NULL);
+        window.DestroyWindow();
+        EXPECT_TRUE(window.GetClientLink() == NULL);
+        EXPECT_TRUE(window.GetFrameLink() == NULL);
+        EXPECT_TRUE(window.GetFrameBrush() == NULL);
+    }
+}
+#endif
+
 TEST_F(WindowTest, GameWindowLayoutHelpers)
 {
     CMvBaseWindow ref;
