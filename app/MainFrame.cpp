@@ -283,7 +283,7 @@ void CMainFrame::OnSetFocus(CWnd* pOldWnd)
 void CMainFrame::OnActivateApp(BOOL bActive, DWORD dwThreadID)
 {
     CMMORPGBaseMainFrame::OnActivateApp(bActive, dwThreadID);
-    GetWindowManager()->SetActive(bActive);
+    GetWindowManager()->OnActivateApp(bActive);
     GetImeManager().OnActivateApp(bActive);
     GetSoundManager().Activate(bActive);
 }

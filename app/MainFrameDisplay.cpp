@@ -84,11 +84,11 @@ void CMainFrame::OnScreenSizeChanged()
         height = static_cast<int>(device->GetBackBufferHeight());
         StoreDisplayRequirement(windowed, static_cast<UINT>(width), static_cast<UINT>(height), 0);
         SetFrameLayout(!windowed, width, height, -1, -1);
-        GetWindowManager()->SetScreenSize(width, height);
+        GetWindowManager()->OnScreenSize(width, height);
     }
     if (CBaseScene* scene = GetBaseScene())
         scene->OnWindowModeChanged(width, height);
-    GetWindowManager()->Relayout();
+    GetWindowManager()->KeepWindowsOnScreen();
     BuildDisplayModeList();
     CMainScene* mainScene = GetMainScene();
     if (mainScene != NULL && mainScene->HasCamera())

@@ -56,7 +56,7 @@ BOOL CMainFrame::RenderFrame(C3DDevice* device)
                     DrawBattleOverlay();
                     GetWindowManager()->DrawWindows();
                     GetDetailPanel()->DrawDetailInfo();
-                    GetSideMenuCursor().Draw();
+                    GetSideMenuCursor()->Render();
                     GetFlowList().DrawCurrentFlow();
                     GetCutInList().DrawCurrent();
                     DrawOptionOverlay();

@@ -81,8 +81,8 @@ SKeyLookupState CMainFrame::BuildKeyLookupState()
     ZeroMemory(&state, sizeof(state));
     GetModifierKeys(&state.ctrl, &state.shift, &state.alt);
     CMainScene* mainScene = GetMainScene();
-    const BOOL otherWindowActive = GetWindowManager()->GetActiveWnd() != NULL && !IsChatWindowActive();
-    state.restricted = GetWindowManager()->HasModal() || mainScene == NULL ||
+    const BOOL otherWindowActive = GetWindowManager()->GetActiveWindow() != NULL && !IsChatWindowActive();
+    state.restricted = GetWindowManager()->GetModalWindow() != NULL || mainScene == NULL ||
                        GetCommandController().IsCommandRunning() || IsChatInputFocused() || otherWindowActive;
     state.skillPanelState2 = IsSkillPanelInState2();
     state.seaBattle = IsInSeaBattle();
@@ -108,7 +108,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         const UINT key = static_cast<UINT>(pMsg->wParam);
         const DWORD action = release ? GetKeyUpAction(key, state) : GetKeyDownAction(key, state);
         if (action >= static_cast<DWORD>(kFirstActionCode) && action < static_cast<DWORD>(kActionTableSize)) {
-            const BOOL modal = GetWindowManager()->HasModal();
+            const BOOL modal = GetWindowManager()->GetModalWindow() != NULL;
             if (DispatchAction(action, modal))
                 return TRUE;
         }
@@ -362,7 +362,7 @@ void CMainFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         const BOOL firstPress = nRepCnt == 1 && (nFlags & 0x4000) == 0;
         if (firstPress) {
             const BOOL backward = IsShiftTabBackward(::GetFocus() == m_hWnd);
-            if (GetWindowManager()->MoveTabFocus(!backward))
+            if (GetWindowManager()->OnTabKey(!backward))
                 return;
         }
     }

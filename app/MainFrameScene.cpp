@@ -135,7 +135,7 @@ BOOL CMainFrame::Update(float seconds)
         return TRUE;
     const BOOL result = m_pScene != NULL ? m_pScene->Update(seconds) : TRUE;
     GetWindowManager()->Tick();
-    GetSideMenuCursor().Update(seconds);
+    GetSideMenuCursor()->Update(seconds);
     if (m_nPendingSceneId != 0) {
         CMarivelBaseApp* app = BaseApp();
         CRuntimeClass* sceneClass = app != NULL ? app->GetSceneClass(m_nPendingSceneId) : NULL;

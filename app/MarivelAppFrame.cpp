@@ -111,7 +111,8 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
     RECT client = {0, 0, 0, 0};
     if (window != NULL)
         ::GetClientRect(window, &client);
-    windows->SetScreenSize(client.right - client.left, client.bottom - client.top);
+    windows->OnScreenSize(client.right - client.left, client.bottom - client.top);
+    CDxWindowManager::SetMainWindow(window);
 
     SetEventManagers(new CEventManager, new CServerEventManager);
 
@@ -215,8 +216,8 @@ BOOL CMarivelApp::PumpMessage()
     if (msg.message == WM_KEYDOWN) {
         CDxWindowManager* windows = GetWindowManager();
         CMainFrame* frame = CMainFrame::s_pInstance;
-        if (frame != NULL && !windows->HasKeyboardOwner() &&
-            (windows->GetActiveWnd() == NULL || frame->IsChatWindowActive())) {
+        if (frame != NULL && windows->GetKeyboardTarget() == NULL &&
+            (windows->GetActiveWindow() == NULL || frame->IsChatWindowActive())) {
             if (::MapVirtualKeyA(key, kMapToCharacter) == kEnterCharacter && !frame->IsChatInputFocused())
                 frame->FocusChatInput();
         }

@@ -74,7 +74,7 @@ void CChatWindow::StartInput(LPCWSTR text)
 
 BOOL CChatWindow::CanTakeInput() const
 {
-    return !GetWindowManager()->HasModal() && m_bCreated && m_bShown && m_bEnabled;
+    return GetWindowManager()->GetModalWindow() == NULL && m_bCreated && m_bShown && m_bEnabled;
 }
 
 void CChatWindow::Fold()

@@ -2,6 +2,8 @@
 // interface for what the pointer rests on.
 #pragma once
 
+#include "detailinfo/DetailOwnerKey.h"
+
 class CDetailPanel
 {
 public:
@@ -13,6 +15,8 @@ public:
     void DrawDetailInfo();
 
     BOOL m_bShown;
+    // The window that opened the shown panel; 0 when none did.
+    CDetailOwnerKey m_ownerKey;
 };
 
 CDetailPanel* GetDetailPanel();

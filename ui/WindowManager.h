@@ -1,61 +1,99 @@
-// The window manager of the in-game windows, as far as the frame and the
-// application drive it: the per-frame step, drawing, keyboard and mouse entry
-// points that answer "taken", the tab focus, the modal state and the screen
-// size. A minimal version that tells a service-call observer what it is asked
-// until the window system is built; no window takes an event.
+// The window manager: the global state of the engine windows (active, focus,
+// capture, hover and last-hit windows, the mouse tracker, the z-order and
+// modal lists, the serial registry and the notification queue) and the only
+// entry from the main frame into them. Every input handler answers whether
+// the windows took the message; the frame passes a declined one to the scene.
+// Main thread only.
 #pragma once
 
-class CDxWindow;
+#include <windows.h>
+
+#include "ui/DxWindow.h"
 
 class CDxWindowManager
 {
 public:
     static CDxWindowManager* GetInstance();
 
-    CDxWindowManager();
+    // From the main frame. Points are in the main window's client area.
+    static BOOL OnLButtonDown(UINT flags, const POINT* pt);
+    static BOOL OnLButtonUp(UINT flags, const POINT* pt);
+    static BOOL OnLButtonDblClk(UINT flags, const POINT* pt);
+    static BOOL OnRButtonDown(UINT flags, const POINT* pt);
+    static BOOL OnRButtonUp(UINT flags, const POINT* pt);
+    static BOOL OnRButtonDblClk(UINT flags, const POINT* pt);
+    static BOOL OnMButtonDown(UINT flags, const POINT* pt);
+    static BOOL OnMButtonUp(UINT flags, const POINT* pt);
+    static BOOL OnMouseMove(UINT flags, const POINT* pt);
+    static BOOL OnMouseWheel(UINT flags, short delta, const POINT* pt);
+    static BOOL OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    static BOOL OnKeyUp(UINT vk, UINT repeat, UINT flags);
+    static BOOL OnChar(UINT ch, UINT repeat, UINT flags);
+    static BOOL OnTabKey(BOOL forward);
+    static void OnActivateApp(BOOL active);
+    static void Tick();
+    static void DrawWindows();
+    static void OnScreenSize(int cx, int cy);
+    static void KeepWindowsOnScreen();
+    static void Reset();
+    static void Shutdown();
+    // The platform window whose client area the pointer is read in for the
+    // hover step; without one the hover step does not run.
+    static void SetMainWindow(HWND hwnd);
+    // The hover step for a pointer position (the per-frame step reads it
+    // from the platform).
+    static void UpdateHover(const POINT* pt);
 
-    void Reset();
-    void Shutdown();
-    void SetScreenSize(int width, int height);
-    void OnScreenSize(int width, int height) { SetScreenSize(width, height); }
-    void Relayout();
-    void SetActive(BOOL active);
-    void OnActivateApp(BOOL active) { SetActive(active); }
-    BOOL HasKeyboardOwner() const { return m_bKeyboardOwner; }
-    CDxWindow* GetKeyboardTarget() const { return m_bKeyboardOwner ? m_pActiveWnd : NULL; }
-    CDxWindow* GetActiveWnd() const { return m_pActiveWnd; }
-    CDxWindow* GetActiveWindow() const { return m_pActiveWnd; }
-    CDxWindow* GetModalWindow() const { return m_pModalWnd; }
-    BOOL HasModal() const { return m_pModalWnd != NULL; }
+    static CDxWindow* GetActiveWindow();
+    static CDxWindow* GetFocus();
+    static CDxWindow* GetCapture();
+    static CDxWindow* GetHoverWindow();
+    static CDxWindow* GetLastHit();
+    static CDxWindow* GetModalWindow();
+    static CDxWindow* GetMouseTracker();
+    static CDxWindow* GetDesktopRoot();
+    static void GetScreenRect(RECT* out);
+    static CDxWindow* GetKeyboardTarget();
+    static CDxWindow* FindWindow(UINT id);
+    static CDxWindow* FindWindowAt(const POINT* pt);
+    static CDxWindow* GetMouseTarget(const POINT* pt, BOOL activate);
+    static CDxWindow* WindowFromPoint(const POINT* pt);
+    static BOOL ChildFromPoint(const POINT* pt, CDxWindow* w, CDxWindow** out);
+    static BOOL CloseTopWindow();
+    static BOOL MoveFocus(BOOL forward);
 
-    void Tick();
-    void DrawWindows();
+    // From the windows.
+    static BOOL SetActive(CDxWindow* w, BOOL active);
+    static BOOL SetFocus(CDxWindow* w);
+    static void SetCapture(CDxWindow* w);
+    static void ReleaseCapture(CDxWindow* w);
+    static void BeginMouseTrack(CDxWindow* w, PFN_DX_TRACK_MSG msgProc, PFN_DX_TRACK_TICK tickProc,
+                                const void* data40);
+    static void EndMouseTrack(CDxWindow* w);
+    static void PostCommand(CDxWindow* w, UINT id, UINT code, UINT param);
+    static void CancelCommand(CDxWindow* w, UINT id, UINT code);
+    static void CancelCommandByParam(CDxWindow* w, UINT id, UINT param);
+    static BOOL IsRegistered(UINT serial);
+    static CDxWindow* LookupSerial(UINT serial);
+    // The last serial given; the next window gets the one after it.
+    static void SetLastSerial(UINT serial);
+    static int GetPendingCommandCount();
 
-    // Non-zero when a window took the event.
-    BOOL OnKeyDown(UINT key, UINT repeat, UINT flags);
-    BOOL OnKeyUp(UINT key, UINT repeat, UINT flags);
-    BOOL OnChar(UINT ch, UINT repeat, UINT flags);
-    BOOL OnLButtonDown(UINT flags, POINT* point);
-    BOOL OnLButtonUp(UINT flags, POINT* point);
-    BOOL OnLButtonDblClk(UINT flags, POINT* point);
-    BOOL OnRButtonDown(UINT flags, POINT* point);
-    BOOL OnRButtonUp(UINT flags, POINT* point);
-    BOOL OnRButtonDblClk(UINT flags, POINT* point);
-    BOOL OnMButtonDown(UINT flags, POINT* point);
-    BOOL OnMButtonUp(UINT flags, POINT* point);
-    BOOL OnMouseMove(UINT flags, POINT* point);
-    BOOL OnMouseWheel(UINT flags, short delta, POINT* point);
-    // 0 when no window has the focus.
-    BOOL MoveTabFocus(BOOL forward);
+    // The window tree's bookkeeping (engine windows only).
+    static void Register(CDxWindow* w);
+    static void Unregister(CDxWindow* w);
+    static void InsertZOrder(CDxWindow* w);
+    static void PushModal(CDxWindow* w);
+    static void RemoveModal(CDxWindow* w);
+    // Drops the active, focus, last-hit and capture references and the
+    // z-order entry of a window that leaves the tree.
+    static void ForgetWindow(CDxWindow* w);
+    // Hide or destruction: focus, capture, tracking and hover of the window.
+    static void ReleaseWindow(CDxWindow* w);
+    static void ClearFocusChildOf(CDxWindow* w);
 
-    // The windows the queries answer with (the real manager finds them in
-    // its window tree).
-    CDxWindow* m_pActiveWnd;
-    CDxWindow* m_pModalWnd;
-    BOOL m_bKeyboardOwner;
-    BOOL m_bActive;
-    int m_nWidth;
-    int m_nHeight;
+private:
+    CDxWindowManager() {}
 };
 
-CDxWindowManager* GetWindowManager();
+inline CDxWindowManager* GetWindowManager() { return CDxWindowManager::GetInstance(); }

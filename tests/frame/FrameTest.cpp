@@ -128,7 +128,7 @@ TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
     GetFlowList().m_nCount = 1;
     StandInLogClear();
     ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(3, 4));
-    EXPECT_EQ((std::vector<std::string>{"Flow.CloseFirst", "CutIn.OnClick(3,4)", "WindowManager.OnLButtonDown(3,4)"}),
+    EXPECT_EQ((std::vector<std::string>{"Flow.CloseFirst", "CutIn.OnClick(3,4)"}),
               StandInLog());
     ::SendMessage(hwnd, WM_LBUTTONUP, 0, Point(3, 4));
     // While the notice holds the input the click stops after the capture.
@@ -142,12 +142,13 @@ TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
 
     // A right release the windows take ends the scene's right drag.
     scene->m_dragBits = CMainScene::kRightDragStarted | CMainScene::kRightDragMoved;
-    {
-        CServiceAnswer windowsTake("WindowManager.TakesMouse", TRUE);
-        ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
-        EXPECT_EQ(0u, scene->m_dragBits);
-        EXPECT_FALSE(LogContains("MainScene.OnRButtonUp"));
-    }
+    CLogWindow under("Under");
+    under.CreateAt(0, 0, 100, 100, CDxWindow::kTopLevel, 0, NULL);
+    under.ShowWindow(0);
+    ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
+    EXPECT_EQ(0u, scene->m_dragBits);
+    EXPECT_FALSE(LogContains("MainScene.OnRButtonUp"));
+    under.DestroyWindow();
     scene->m_dragBits = CMainScene::kRightDragStarted;
     ::SendMessage(hwnd, WM_RBUTTONUP, 0, Point(3, 4));
     EXPECT_EQ(static_cast<DWORD>(CMainScene::kRightDragStarted), scene->m_dragBits);
@@ -175,13 +176,13 @@ TEST_F(FrameTest, KeyPressesGoThroughFlowCutInTabAndWindowsBeforeTheScene)
         {"Esc closes a flow notice", VK_ESCAPE, 1, TRUE, FALSE, FALSE, FALSE, {"Flow.CloseFirst"}},
         {"Esc skips a cut-in", VK_ESCAPE, 1, FALSE, TRUE, FALSE, FALSE, {"Flow.CloseFirst", "CutIn.Skip"}},
         {"Esc goes to the windows", VK_ESCAPE, 1, FALSE, FALSE, TRUE, FALSE,
-         {"Flow.CloseFirst", "CutIn.Skip", "WindowManager.OnKeyDown(27)"}},
+         {"Flow.CloseFirst", "CutIn.Skip", "Focused.OnKeyDown(27)"}},
         {"Esc reaches the scene", VK_ESCAPE, 1, FALSE, FALSE, FALSE, FALSE,
-         {"Flow.CloseFirst", "CutIn.Skip", "WindowManager.OnKeyDown(27)", "Scene.OnKeyDown(27)"}},
-        {"Tab moves the focus", VK_TAB, 1, FALSE, FALSE, FALSE, TRUE, {"WindowManager.MoveTabFocus(1)"}},
+         {"Flow.CloseFirst", "CutIn.Skip", "Scene.OnKeyDown(27)"}},
+        {"Tab moves the focus", VK_TAB, 1, FALSE, FALSE, FALSE, TRUE, {}},
         {"a repeated Tab does not", VK_TAB, 2 | 0x40000000, FALSE, FALSE, FALSE, TRUE,
-         {"WindowManager.OnKeyDown(9)", "Scene.OnKeyDown(9)"}},
-        {"A goes to the scene", 'A', 1, FALSE, FALSE, FALSE, FALSE, {"WindowManager.OnKeyDown(65)", "Scene.OnKeyDown(65)"}},
+         {"Focused.OnKeyDown(9)", "Scene.OnKeyDown(9)"}},
+        {"A goes to the scene", 'A', 1, FALSE, FALSE, FALSE, FALSE, {"Scene.OnKeyDown(65)"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,10 +191,24 @@ TEST_F(FrameTest, KeyPressesGoThroughFlowCutInTabAndWindowsBeforeTheScene)
         GetFlowList().m_bClosable = row.flowClosable;
         GetCutInList().m_bCurrent = row.cutInSkippable;
         GetCutInList().m_bSkippable = row.cutInSkippable;
-        CServiceAnswer windowsTake("WindowManager.TakesKeys", row.windowsTake);
-        CServiceAnswer tabMoves("WindowManager.TabMoves", row.tabMoves);
+        // A window with a focused control (and a second one to Tab to).
+        CLogWindow top("Top"), focused("Focused"), next("Next");
+        if (row.windowsTake || row.tabMoves) {
+            top.CreateAt(200, 200, 100, 100, CDxWindow::kTopLevel, 0, NULL);
+            focused.CreateAt(0, 0, 10, 10, CDxWindow::kChild, CDxWindow::kStyleFocusable, &top);
+            next.CreateAt(20, 0, 10, 10, CDxWindow::kChild, CDxWindow::kStyleFocusable, &top);
+            focused.m_bTakeKeys = row.windowsTake;
+            focused.ShowWindow(2);
+            next.ShowWindow(2);
+            top.ShowWindow(0);
+            focused.SetFocus();
+            ASSERT_EQ(&focused, GetWindowManager()->GetFocus());
+            StandInLogClear();
+        }
         ::SendMessage(hwnd, WM_KEYDOWN, row.key, row.lParam);
         EXPECT_EQ(row.log, StandInLog());
+        if (row.tabMoves)
+            EXPECT_EQ(row.lParam == 1 ? &next : &focused, GetWindowManager()->GetFocus());
     }
 }
 
@@ -210,7 +225,7 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
 
     const std::vector<std::string> tail = {"CoverPicture::Render", "ScreenshotCapture"};
     const std::vector<std::string> layers = {
-        "SeaBattleOverlay.Draw", "DrawWindows", "DetailPanel.Draw", "SideMenuCursor.Draw", "Flow.DrawCurrent",
+        "SeaBattleOverlay.Draw", "Window.Draw", "DetailPanel.Draw", "Flow.DrawCurrent",
         "CutIn.DrawCurrent", "OptionOverlay.Draw", "StillSprite.Draw", "CandidateWindow.Draw"};
     auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -243,8 +258,8 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
         {"everything", FALSE, TRUE, FALSE, FALSE, join(join(scenePart, layers), tail)},
         {"screenshot without interface", TRUE, TRUE, FALSE, FALSE, join(scenePart, tail)},
         {"plain drawing", FALSE, FALSE, TRUE, FALSE, join(scenePart, tail)},
-        {"windows only", FALSE, FALSE, FALSE, FALSE, join({"Scene.PreRender", "DrawWindows"}, tail)},
-        {"under the cover picture", FALSE, TRUE, FALSE, TRUE, join({"Scene.PreRender", "DrawWindows"}, tail)},
+        {"windows only", FALSE, FALSE, FALSE, FALSE, join({"Scene.PreRender", "Window.Draw"}, tail)},
+        {"under the cover picture", FALSE, TRUE, FALSE, TRUE, join({"Scene.PreRender", "Window.Draw"}, tail)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -307,13 +322,13 @@ TEST_F(FrameTest, PendingSceneChangesAtTheEndOfTheUpdate)
     CTestFrame frame;
     frame.SetPendingScene(CFrameTestApp::kRecSceneId, 4);
     EXPECT_TRUE(frame.Update(0.1f));
-    EXPECT_EQ((std::vector<std::string>{"WindowManager.Tick", "Scene1.Create(4)", "Scene1.Enter(4)"}), StandInLog());
+    EXPECT_EQ((std::vector<std::string>{"Window.Update", "Scene1.Create(4)", "Scene1.Enter(4)"}), StandInLog());
     EXPECT_EQ(0, frame.GetPendingSceneId());
     // The same id again replaces the scene (forced).
     StandInLogClear();
     frame.SetPendingScene(CFrameTestApp::kRecSceneId, 5);
     frame.Update(0.1f);
-    EXPECT_EQ((std::vector<std::string>{"Scene1.Update", "WindowManager.Tick", "Scene1.Leave", "Scene1.Destroy",
+    EXPECT_EQ((std::vector<std::string>{"Scene1.Update", "Window.Update", "Scene1.Leave", "Scene1.Destroy",
                                         "Scene2.Create(5)", "Scene2.Enter(5)"}),
               StandInLog());
 }
@@ -589,7 +604,7 @@ TEST_F(FrameTest, SceneAccessorsAndTheScreenSizeStep)
     EXPECT_TRUE(CMainFrame::GetSceneParamRecord() == NULL);
     StandInLogClear();
     frame.OnScreenSizeChanged();
-    EXPECT_EQ((std::vector<std::string>{"Scene.OnWindowModeChanged(0,0)", "WindowManager.Relayout",
+    EXPECT_EQ((std::vector<std::string>{"Scene.OnWindowModeChanged(0,0)", "Window.Moved",
                                         "BuildDisplayModeList"}),
               StandInLog());
 

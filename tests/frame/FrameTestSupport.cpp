@@ -197,11 +197,31 @@ BOOL CTestFrame::CreateTestWindow()
     return LoadFrame(128, WS_OVERLAPPEDWINDOW);
 }
 
+BOOL CLogWindow::CreateAt(int x, int y, int width, int height, int kind, DWORD style, CDxWindow* parent)
+{
+    const RECT rc = {x, y, x + width, y + height};
+    const BOOL created = Create(&rc, kind, style, 0, parent);
+    StandInLogClear();
+    return created;
+}
+
+CLogWindow& FrameLogWindow()
+{
+    // The manager's state first, so that it outlives the window.
+    CDxWindowManager::GetDesktopRoot();
+    static CLogWindow s_window("Window");
+    return s_window;
+}
+
 void ResetFrameStandIns()
 {
     StandInLogClear();
     CDxWindowManager* windows = GetWindowManager();
+    windows->Shutdown();
     windows->Reset();
+    FrameLogWindow().CreateAt(0, 0, 1, 1, CDxWindow::kTopLevel, 0, NULL);
+    FrameLogWindow().ShowWindow(2);
+    StandInLogClear();
     GetOperationManager() = COperationManager();
     GetCommandController() = CCommandController();
     GetPlayerShortcutState() = SPlayerShortcutState();

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/MarivelBaseApp.h"
 #include "tests/support/TestProductApp.h"
+#include "ui/DxWindow.h"
 #include "world/scene/BaseScene.h"
 #include "world/services/SceneServices.h"
 #include "tests/support/StandInLog.h"
@@ -116,6 +117,32 @@ public:
     BOOL m_bWriterBusy;
     BOOL m_bDisplayModeOk;
 };
+
+// An engine window of the test that logs its update, drawing, keys and
+// moves as "<name>.<call>"; it takes the keys only when told to.
+class CLogWindow : public CDxWindow
+{
+public:
+    explicit CLogWindow(const char* name) : m_name(name), m_bTakeKeys(FALSE) {}
+    ~CLogWindow() override { DestroyWindow(); }
+    BOOL CreateAt(int x, int y, int width, int height, int kind, DWORD style, CDxWindow* parent);
+    void Update(DWORD) override { StandInLogAdd("%s.Update", m_name.c_str()); }
+    void Draw() override { StandInLogAdd("%s.Draw", m_name.c_str()); }
+    BOOL OnKeyDown(UINT vk, UINT, UINT) override
+    {
+        StandInLogAdd("%s.OnKeyDown(%u)", m_name.c_str(), vk);
+        return m_bTakeKeys;
+    }
+    void OnWindowPosChanged(BOOL, BOOL) override { StandInLogAdd("%s.Moved", m_name.c_str()); }
+
+    std::string m_name;
+    BOOL m_bTakeKeys;
+};
+
+// The shown, inactive window that ResetFrameStandIns puts in a corner of
+// the screen, away from the points the tests click: its update and drawing
+// show where the frame runs the window manager.
+CLogWindow& FrameLogWindow();
 
 // Resets every stand-in the frame reaches, so that each test starts clean.
 void ResetFrameStandIns();

@@ -57,13 +57,15 @@ protected:
         m_frame.reset();
         m_app.reset();
         GetShortcutTable().Clear();
-        GetWindowManager()->m_pModalWnd = NULL;
+        m_modal.DestroyWindow();
     }
 
     void Apply(const SShortcutSetup& setup)
     {
         m_frame->m_bCtrl = setup.ctrl;
-        GetWindowManager()->m_pModalWnd = setup.modal ? reinterpret_cast<CDxWindow*>(this) : NULL;
+        m_modal.DestroyWindow();
+        if (setup.modal)
+            m_modal.CreateAt(300, 300, 50, 50, CDxWindow::kTopLevel, CDxWindow::kStyleModal, NULL);
         m_core->GetSeaBattle().m_inBattle = setup.seaBattle;
         m_core->GetLandBattle().m_active = setup.landBattle;
         COperationManager& panels = GetOperationManager();
@@ -90,6 +92,8 @@ protected:
     std::unique_ptr<CFrameTestApp> m_app;
     CGameCore* m_core = NULL;
     std::unique_ptr<CTestFrame> m_frame;
+    // Up while a row wants the windows modal.
+    CLogWindow m_modal{"Modal"};
 };
 
 const SShortcutSetup kPlain = {FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, nullptr};
@@ -216,7 +220,7 @@ TEST_F(ShortcutTest, KeysReachTheirActionsAndOnlyTheHandledOnesAreConsumed)
             EXPECT_TRUE(LogContains(line)) << line;
         for (const std::string& line : row.absent)
             EXPECT_FALSE(LogContains(line)) << line;
-        GetWindowManager()->m_pModalWnd = NULL;
+        m_modal.DestroyWindow();
         m_core->GetSeaBattle().m_inBattle = FALSE;
         m_core->GetLandBattle().m_active = FALSE;
     }
