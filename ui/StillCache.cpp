@@ -189,13 +189,8 @@ BOOL CStillCache::ReadIndex()
     if (!read || index.size() < kHeaderBytes)
         return FALSE;
     const BYTE* h = &index[0];
-    const int itemCount = ReadInt(h), word1 = ReadInt(h + 4), cellWidth = ReadInt(h + 8), cellHeight = ReadInt(h + 12),
-              imageCount = ReadInt(h + 16), partCount = ReadInt(h + 20);
-    if (cellWidth <= 0 || cellHeight <= 0)
-        return FALSE;
-    m_headerWord1 = word1;
-    m_partCount = partCount;
-    if (word1 == 0 || partCount <= 0)
+    int itemCount = 0, imageCount = 0;
+    if (!ApplyHeader(h, &itemCount, &imageCount))
         return FALSE;
     // Counts and the palette must lie inside the file before anything is sized by them.
     const long long paletteBytes = IsPaletteSet() ? kPaletteBytes : 0;
@@ -204,14 +199,27 @@ BOOL CStillCache::ReadIndex()
                 static_cast<long long>(imageCount) * kImageRecordBytes >
             static_cast<long long>(index.size()))
         return FALSE;
-    if (!SetCellSize(cellWidth, cellHeight))
-        return FALSE;
     const BYTE* p = h + kHeaderBytes;
     if (IsPaletteSet()) {
         m_palette.assign(p, p + kPaletteBytes);
         p += kPaletteBytes;
     }
     return FillRecords(p, itemCount, p + itemCount * kItemRecordBytes, imageCount);
+}
+
+// The 24-byte header: cell size above 0, h1 and h5 set, cells that fit the stage.
+BOOL CStillCache::ApplyHeader(const BYTE* header, int* itemCount, int* imageCount)
+{
+    const int cellWidth = ReadInt(header + 8), cellHeight = ReadInt(header + 12);
+    *itemCount = ReadInt(header);
+    *imageCount = ReadInt(header + 16);
+    if (cellWidth <= 0 || cellHeight <= 0)
+        return FALSE;
+    m_headerWord1 = ReadInt(header + 4);
+    m_partCount = ReadInt(header + 20);
+    if (m_headerWord1 == 0 || m_partCount <= 0)
+        return FALSE;
+    return SetCellSize(cellWidth, cellHeight);
 }
 
 BOOL CStillCache::SetCellSize(int cellWidth, int cellHeight)
@@ -647,13 +655,8 @@ BOOL CStillCache::Rebuild(const BYTE* record, UINT length)
     Empty();
     m_useCount = useCount;
     const BYTE* h = record + 12;
-    const int itemCount = ReadInt(h), word1 = ReadInt(h + 4), cellWidth = ReadInt(h + 8), cellHeight = ReadInt(h + 12),
-              imageCount = ReadInt(h + 16), partCount = ReadInt(h + 20);
-    if (cellWidth <= 0 || cellHeight <= 0)
-        return FALSE;
-    m_headerWord1 = word1;
-    m_partCount = partCount;
-    if (word1 == 0 || partCount == 0 || !SetCellSize(cellWidth, cellHeight))
+    int itemCount = 0, imageCount = 0;
+    if (!ApplyHeader(h, &itemCount, &imageCount))
         return FALSE;
     const BYTE* items = h + kHeaderBytes;
     const BYTE* images = items + kRebuildRecordCount * kItemRecordBytes;

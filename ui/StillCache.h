@@ -145,6 +145,7 @@ private:
 
     void Empty();
     BOOL ReadIndex();
+    BOOL ApplyHeader(const BYTE* header, int* itemCount, int* imageCount);
     BOOL SetCellSize(int cellWidth, int cellHeight);
     BOOL FillRecords(const BYTE* items, int itemCount, const BYTE* images, int imageCount);
     BOOL LoadLocalFiles();

@@ -145,16 +145,23 @@ BOOL CTextRenderer::CreateFont(const char* face)
     return TRUE;
 }
 
-BOOL CTextRenderer::CreateWideFont(const wchar_t* face, int size, BYTE charset, int weight, BOOL italic)
+// The zeroed font record both forms share: the cell's height, fixed pitch.
+template <class TLogFont>
+void FillLogFont(TLogFont& font, int size, BYTE charset, int weight, BOOL italic)
 {
-    DeleteFont();
-    LOGFONTW font;
     std::memset(&font, 0, sizeof(font));
     font.lfHeight = FontHeightForCell(size);
     font.lfWeight = weight;
     font.lfItalic = italic != 0;
     font.lfCharSet = charset;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+}
+
+BOOL CTextRenderer::CreateWideFont(const wchar_t* face, int size, BYTE charset, int weight, BOOL italic)
+{
+    DeleteFont();
+    LOGFONTW font;
+    FillLogFont(font, size, charset, weight, italic);
     wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
     m_font = ::CreateFontIndirectW(&font);
     return m_font != NULL;
@@ -164,12 +171,7 @@ BOOL CTextRenderer::CreateMultiByteFont(const char* face, int size, BYTE charset
 {
     DeleteFont();
     LOGFONTA font;
-    std::memset(&font, 0, sizeof(font));
-    font.lfHeight = FontHeightForCell(size);
-    font.lfWeight = weight;
-    font.lfItalic = italic != 0;
-    font.lfCharSet = charset;
-    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    FillLogFont(font, size, charset, weight, italic);
     strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
     m_font = ::CreateFontIndirectA(&font);
     return m_font != NULL;
