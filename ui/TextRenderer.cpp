@@ -89,7 +89,6 @@ CTextRenderer::CTextRenderer() : m_ready(0), m_wideMode(0), m_codePage(0), m_fon
     std::memset(m_glyphSizes, 0, sizeof(m_glyphSizes));
     std::memset(m_ranges, 0, sizeof(m_ranges));
     std::memset(&m_cell32, 0, sizeof(m_cell32));
-    std::memset(&m_cell16, 0, sizeof(m_cell16));
 }
 
 CTextRenderer::~CTextRenderer() { Exit(); }
@@ -112,7 +111,6 @@ void CTextRenderer::Exit()
 {
     DeleteFont();
     ReleaseCell(m_cell32);
-    ReleaseCell(m_cell16);
     m_ready = 0;
 }
 
@@ -283,12 +281,7 @@ BOOL CTextRenderer::CreateCell(SGlyphCell& cell, int bitsPerPixel)
     return TRUE;
 }
 
-BOOL CTextRenderer::CreateGlyphCells()
-{
-    const BOOL ok32 = CreateCell(m_cell32, 32);
-    const BOOL ok16 = CreateCell(m_cell16, 16);
-    return ok32 && ok16;
-}
+BOOL CTextRenderer::CreateGlyphCells() { return CreateCell(m_cell32, 32); }
 
 void CTextRenderer::ReleaseCell(SGlyphCell& cell)
 {
@@ -378,7 +371,9 @@ void CTextRenderer::RasterizeGlyph(WCHAR ch, const D3DLOCKED_RECT& target, const
         }
         return;
     }
-    SGlyphCell& cell = bytesPerPixel == 4 ? m_cell32 : m_cell16;
+    // Both formats are masked from the 32-bit cell: a 5-5-5 cell would lose
+    // the faint edge pixels of a smoothed glyph, and the masks would differ.
+    SGlyphCell& cell = m_cell32;
     if (cell.dc == NULL || cell.bits == NULL)
         return;
     ::GdiFlush();
@@ -397,18 +392,13 @@ void CTextRenderer::RasterizeGlyph(WCHAR ch, const D3DLOCKED_RECT& target, const
         const BYTE* source = cell.bits + y * cell.pitch;
         BYTE* row = base + (r.top + y) * target.Pitch + r.left * bytesPerPixel;
         for (int x = 0; x < width; ++x) {
-            BOOL lit = FALSE;
+            DWORD pixel;
+            std::memcpy(&pixel, source + x * 4, 4);
             if (bytesPerPixel == 4) {
-                DWORD pixel;
-                std::memcpy(&pixel, source + x * 4, 4);
-                lit = pixel != 0;
-                const DWORD out = lit ? 0xFFFFFFFF : 0;
+                const DWORD out = pixel != 0 ? 0xFFFFFFFF : 0;
                 std::memcpy(row + x * 4, &out, 4);
             } else {
-                WORD pixel;
-                std::memcpy(&pixel, source + x * 2, 2);
-                lit = pixel != 0;
-                const WORD out = lit ? 0xFFFF : 0;
+                const WORD out = pixel != 0 ? 0xFFFF : 0;
                 std::memcpy(row + x * 2, &out, 2);
             }
         }

@@ -73,7 +73,6 @@ private:
     BYTE m_glyphSizes[kGlyphCount][2];
     SRange m_ranges[kRangeCount + 1];
     SGlyphCell m_cell32;
-    SGlyphCell m_cell16;
 };
 
 // The one renderer, built on first use.
