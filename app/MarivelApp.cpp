@@ -385,7 +385,7 @@ int CMarivelApp::ExitInstance()
     CMvBadWordChecker::GetInstance().Release();
     CMvBadWordChecker2::GetInstance().Release();
     CMvBadNameChecker::GetInstance().Release();
-    GetTextRenderer().Release();
+    GetTextRenderer().Exit();
     ReleaseKeyBindings();
 
     m_fileInstaller.Shutdown();
@@ -395,7 +395,7 @@ int CMarivelApp::ExitInstance()
     StopFileReader();
     GetScreenShotWriter().Stop();
 
-    GetStillCacheHolder().Release();
+    ReleaseStillSets(GetStillSets());
     ReleaseTextureFormatSupport();
     GetSoundManager().Shutdown();
     ReleaseGameDevice(GetDevice());

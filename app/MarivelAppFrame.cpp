@@ -116,7 +116,8 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
 
     SetEventManagers(new CEventManager, new CServerEventManager);
 
-    GetStillCacheHolder().Init();
+    SetStillTextureOption(settings.tex2d);
+    InitStillSets(GetStillSets());  // a set that cannot open draws nothing; the start goes on
     InitScreenOverlay();
     InitInputModeIndicator();
     if (CMainFrame::s_pInstance != NULL)

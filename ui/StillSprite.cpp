@@ -1,10 +1,186 @@
-#include "platform/pch.h"
-
 #include "ui/StillSprite.h"
 
-#include "world/services/ServiceCallObserver.h"
+#include <cmath>
+#include <cstring>
 
-void CStillSprite::Draw() { NotifyServiceCall("StillSprite.Draw"); }
+#include "engine/device/DX3DDevice.h"
+#include "ui/StillCache.h"
+
+CStillSprite::CStillSprite()
+    : m_pSet(NULL), m_group(0), m_number(0), m_bRotated(FALSE), m_angle(0.0f), m_pivotX(0.0f), m_pivotY(0.0f),
+      m_bMirrored(FALSE), m_bDirty(FALSE), m_bHasVertices(FALSE)
+{
+    ::SetRectEmpty(&m_rect);
+    m_offset.x = m_offset.y = 0;
+    for (DWORD& c : m_colors)
+        c = 0xFFFFFFFF;
+    std::memset(m_vertices, 0, sizeof(m_vertices));
+}
+
+CStillSprite::~CStillSprite() { GiveBack(); }
+
+void CStillSprite::GiveBack()
+{
+    if (m_pSet != NULL)
+        m_pSet->ReleaseImage(m_group, m_number);
+    m_pSet = NULL;
+}
+
+void CStillSprite::Show(CStillCache* set, UINT group, UINT number, const DWORD colors[4])
+{
+    GiveBack();
+    m_pSet = set;
+    m_group = group;
+    m_number = number;
+    std::memcpy(m_colors, colors, sizeof(m_colors));
+}
+
+void CStillSprite::SetRotation(float angle, int cx, int cy)
+{
+    // An angle of 0 leaves a rotation set before in force; NaN is not 0.
+    if (angle == 0.0f)
+        return;
+    m_bRotated = TRUE;
+    m_angle = angle;
+    m_pivotX = static_cast<float>(cx);
+    m_pivotY = static_cast<float>(cy);
+}
+
+void CStillSprite::SetStill(CStillCache* set, UINT group, UINT number, int x, int y, DWORD argb, float angle, int cx,
+                            int cy)
+{
+    const DWORD colors[4] = {argb, argb, argb, argb};
+    SetStillColors(set, group, number, x, y, colors, angle, cx, cy);
+}
+
+void CStillSprite::SetStillColors(CStillCache* set, UINT group, UINT number, int x, int y, const DWORD colors[4],
+                                  float angle, int cx, int cy)
+{
+    Show(set, group, number, colors);
+    if (set != NULL) {
+        set->AcquireImage(group, number);
+        ::SetRect(&m_rect, x, y, x + set->GetImageWidth(group, number), y + set->GetImageHeight(group, number));
+    } else {
+        ::SetRect(&m_rect, x, y, x, y);
+    }
+    SetRotation(angle, cx, cy);
+    m_bDirty = TRUE;
+}
+
+void CStillSprite::SetStillRect(CStillCache* set, UINT group, UINT number, int left, int top, int width, int height,
+                                DWORD argb, float angle, int cx, int cy)
+{
+    const DWORD colors[4] = {argb, argb, argb, argb};
+    const RECT rect = {left, top, left + width, top + height};
+    SetStillRectColors(set, group, number, &rect, colors, angle, cx, cy);
+}
+
+void CStillSprite::SetStillRectColors(CStillCache* set, UINT group, UINT number, const RECT* rect,
+                                      const DWORD colors[4], float angle, int cx, int cy)
+{
+    Show(set, group, number, colors);
+    m_rect = *rect;
+    if (set != NULL)
+        set->AcquireImage(group, number);
+    SetRotation(angle, cx, cy);
+    m_bDirty = TRUE;
+}
+
+void CStillSprite::SetStillFromBlob(const BYTE* blob, UINT blobLength, CStillCache* set, UINT number, int x, int y,
+                                    const DWORD colors[4], float angle, int cx, int cy)
+{
+    Show(set, 0, number, colors);
+    if (set != NULL) {
+        set->AcquireImageFromBlob(0, number, blob, blobLength);
+        ::SetRect(&m_rect, x, y, x + set->GetImageWidth(0, number), y + set->GetImageHeight(0, number));
+    }
+    SetRotation(angle, cx, cy);
+    m_bDirty = TRUE;
+}
+
+void CStillSprite::SetMirrored(BOOL mirrored)
+{
+    m_bMirrored = mirrored;
+    m_bDirty = TRUE;
+}
+
+void CStillSprite::SetOffset(int x, int y)
+{
+    m_offset.x = x;
+    m_offset.y = y;
+    m_bDirty = TRUE;
+}
+
+void CStillSprite::BuildGeometry(BOOL rebuild)
+{
+    if (m_pSet == NULL)
+        return;
+    if (rebuild)
+        m_bHasVertices = FALSE;
+    if (!m_bDirty && m_bHasVertices)
+        return;
+    if (m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top) {
+        m_bHasVertices = FALSE;
+        m_bDirty = FALSE;
+        return;
+    }
+    SStillDrawInfo info;
+    m_pSet->GetDrawInfo(m_group, m_number, &info);
+    const float left = static_cast<float>(m_rect.left + m_offset.x), top = static_cast<float>(m_rect.top + m_offset.y);
+    const float right = static_cast<float>(m_rect.right + m_offset.x),
+                bottom = static_cast<float>(m_rect.bottom + m_offset.y);
+    float xs[4] = {left, right, left, right};
+    float ys[4] = {top, top, bottom, bottom};
+    const float us[4] = {info.left, info.right, info.left, info.right};
+    const float vs[4] = {info.top, info.top, info.bottom, info.bottom};
+    if (m_bRotated) {
+        const float px = (left + right) / 2.0f - m_pivotX, py = (top + bottom) / 2.0f - m_pivotY;
+        const float c = std::cos(m_angle), s = std::sin(m_angle);
+        for (int i = 0; i < 4; ++i) {
+            const float dx = xs[i] - px, dy = ys[i] - py;
+            xs[i] = px + dx * c - dy * s;
+            ys[i] = py + dx * s + dy * c;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        // Mirrored: each corner takes the x of its horizontal neighbour.
+        const int xi = m_bMirrored ? (i ^ 1) : i;
+        SVertex& v = m_vertices[i];
+        v.x = xs[xi];
+        v.y = ys[i];
+        v.z = 1.0f;
+        v.rhw = 1.0f;
+        v.colour = m_colors[i];
+        v.u = us[i];
+        v.v = vs[i];
+    }
+    m_bHasVertices = TRUE;
+    m_bDirty = FALSE;
+}
+
+BOOL CStillSprite::Render(CDX3DDevice* device)
+{
+    BuildGeometry(FALSE);
+    if (device == NULL || device->GetD3DDevice() == NULL || !m_bHasVertices || m_pSet == NULL)
+        return FALSE;
+    SStillDrawInfo info;
+    if (!m_pSet->GetDrawInfo(m_group, m_number, &info) || info.texture == NULL)
+        return FALSE;
+    device->SetTexture(0, info.texture);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetColorOp(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
+    device->SetAlphaOp(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
+    device->SetAlphaBlendEnable(TRUE);
+    device->SetBlendFunc(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    device->SetVertexFormat(kVertexFormat);
+    const BOOL drawn =
+        SUCCEEDED(device->GetD3DDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, m_vertices, sizeof(SVertex)));
+    device->SetTexture(0, NULL);
+    return drawn;
+}
+
+void CStillSprite::Draw() { Render(GetCurrent3DDevice()); }
 
 CStillSprite*& StillSpriteSlot()
 {

@@ -226,7 +226,7 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
     const std::vector<std::string> tail = {"CoverPicture::Render", "ScreenshotCapture"};
     const std::vector<std::string> layers = {
         "SeaBattleOverlay.Draw", "Window.Draw", "DetailPanel.Draw", "Flow.DrawCurrent",
-        "CutIn.DrawCurrent", "OptionOverlay.Draw", "StillSprite.Draw", "CandidateWindow.Draw"};
+        "CutIn.DrawCurrent", "OptionOverlay.Draw", "CandidateWindow.Draw"};
     auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;

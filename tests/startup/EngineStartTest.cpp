@@ -7,10 +7,10 @@
 namespace {
 
 const std::vector<std::string> kStartOrder = {
-    "TextRenderer::Init",     "ImeHolder::Init",      "BadWordChecker::Load",    "BadWordChecker2::Load",
-    "BadNameChecker::Load",   "FontCache1::Init",     "FontCache2::Init",        "GraphicManager::Start",
-    "AccessoryManager::Init", "CoverPicture::Init",   "LightSet1::Init",         "LightSet2::Init",
-    "StillCache::Init",       "ScreenOverlay::Init",  "InputModeIndicator::Init", "StartSoundPlayers",
+    "ImeHolder::Init",        "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
+    "FontCache1::Init",       "FontCache2::Init",     "GraphicManager::Start",   "AccessoryManager::Init",
+    "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
+    "InputModeIndicator::Init", "StartSoundPlayers",
 };
 
 // The stand-in lines of the start, without the window manager's and others'.
@@ -31,11 +31,12 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
     {
         const char* name;
         int error;  // 0: nothing fails
-        const char* lastStarted;  // the failing service when there is an error
+        const char* lastStarted;  // the failing service when there is an error; NULL: none started
     };
     const SCase cases[] = {
         {"all start", 0, "StartSoundPlayers"},
-        {"text renderer", 0x20000002, "TextRenderer::Init"},
+        // No resource library: no face name, so the real text renderer fails.
+        {"text renderer", 0x20000002, NULL},
         {"first font cache", 0x20000003, "FontCache1::Init"},
         {"second font cache", 0x20000004, "FontCache2::Init"},
         {"graphic manager", 0x20000005, "GraphicManager::Start"},
@@ -48,7 +49,12 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         app.m_modes = {MakeMode(TRUE, 800, 600)};
         HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
                                         ::GetModuleHandle(NULL), NULL);
-        std::unique_ptr<CServiceAnswer> failure(c.error != 0 ? new CServiceAnswer(c.lastStarted, FALSE) : NULL);
+        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL
+                                                    ? new CServiceAnswer(c.lastStarted, FALSE)
+                                                    : NULL);
+        // The font's face name comes from the resource library.
+        HMODULE resources = c.lastStarted != NULL ? ::LoadLibraryA("MrvNetRs.dll") : NULL;
+        AfxSetResourceHandle(resources != NULL ? resources : ::GetModuleHandle(NULL));
         StandInLogClear();
         int error = 0;
         const BOOL started = app.InitEngine(window, NULL, &error);
@@ -63,8 +69,9 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         EXPECT_EQ(c.error == 0, started);
         EXPECT_EQ(c.error, error);
         const std::vector<std::string> lines = StartLines();
-        const auto last = std::find(kStartOrder.begin(), kStartOrder.end(), c.lastStarted);
-        EXPECT_EQ(std::vector<std::string>(kStartOrder.begin(), last + 1), lines);
+        const auto last = c.lastStarted == NULL ? kStartOrder.begin()
+                                                : std::find(kStartOrder.begin(), kStartOrder.end(), c.lastStarted) + 1;
+        EXPECT_EQ(std::vector<std::string>(kStartOrder.begin(), last), lines);
         EXPECT_EQ(started, app.GetEventManager() != NULL);
         EXPECT_TRUE(CBoxRecorder::Boxes().empty());
 
@@ -73,5 +80,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         EXPECT_EQ(NULL, app.GetEventManager());
         ::DestroyWindow(window);
         DrainMessages();
+        AfxSetResourceHandle(::GetModuleHandle(NULL));
+        if (resources != NULL)
+            ::FreeLibrary(resources);
     }
 }
