@@ -5,6 +5,7 @@
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
 #include "engine/device/DX3DDevice.h"
+#include "ui/GraphicManager.h"
 
 namespace {
 
@@ -62,30 +63,6 @@ IDirect3DDevice9* CurrentDevice()
 {
     C3DDevice* device = GetCurrent3DDevice();
     return device != NULL ? device->GetD3DDevice() : NULL;
-}
-
-BOOL DeviceTakesTextureFormat(IDirect3DDevice9* device, D3DFORMAT format)
-{
-    IDirect3D9* d3d = NULL;
-    if (device == NULL || FAILED(device->GetDirect3D(&d3d)) || d3d == NULL)
-        return FALSE;
-    D3DDEVICE_CREATION_PARAMETERS params;
-    D3DDISPLAYMODE mode;
-    BOOL ok = SUCCEEDED(device->GetCreationParameters(&params)) && SUCCEEDED(device->GetDisplayMode(0, &mode)) &&
-              SUCCEEDED(d3d->CheckDeviceFormat(params.AdapterOrdinal, params.DeviceType, mode.Format, 0,
-                                               D3DRTYPE_TEXTURE, format));
-    d3d->Release();
-    return ok;
-}
-
-D3DFORMAT PickStageFormat(D3DFORMAT first, D3DFORMAT second)
-{
-    IDirect3DDevice9* device = CurrentDevice();
-    if (DeviceTakesTextureFormat(device, first))
-        return first;
-    if (DeviceTakesTextureFormat(device, second))
-        return second;
-    return D3DFMT_A1R5G5B5;
 }
 
 WORD ToA4R4G4B4(DWORD p)
@@ -291,8 +268,8 @@ void CStillCache::ClosePart()
 void CStillCache::SelectFormat()
 {
     const BOOL thirtyTwoFirst = m_formatMode == 0 || (m_formatMode == 1 && (g_texture2dOption == 0 || g_texture2dOption == 1));
-    m_format = thirtyTwoFirst ? PickStageFormat(D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4)
-                              : PickStageFormat(D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8);
+    m_format = thirtyTwoFirst ? PickTextureFormat32First(GetCurrent3DDevice())
+                              : PickTextureFormat16First(GetCurrent3DDevice());
     m_pixelMode = m_format == D3DFMT_A8R8G8B8 ? 0 : m_format == D3DFMT_A4R4G4B4 ? 1 : 2;
 }
 
