@@ -1,7 +1,8 @@
 """Throw-away certificates of the HTTPS listener, made once per folder.
 
 CA A signs the server certificate A (the one the test prefix trusts); CA B
-signs server certificate B, which nobody trusts. The server certificates name
+signs server certificate B, which nobody trusts. Each server file holds the
+certificate and its CA. The server certificates name
 127.0.0.1 as a DNS entry and as an IP entry (WinINet checks the DNS entries)
 and localhost. The keys stay in the folder they were made in.
 """
@@ -83,7 +84,9 @@ def ensure(folder):
         key, cert = _server(ca_key, ca_cert)
         _write(paths["ca_%s_pem" % tag], ca_cert.public_bytes(pem))
         _write(paths["ca_%s_der" % tag], ca_cert.public_bytes(serialization.Encoding.DER))
-        _write(paths["server_%s_pem" % tag], cert.public_bytes(pem))
+        # The server sends its CA along, so a client that does not trust the
+        # CA sees an untrusted root rather than a chain it cannot finish.
+        _write(paths["server_%s_pem" % tag], cert.public_bytes(pem) + ca_cert.public_bytes(pem))
         _write(paths["server_%s_key" % tag],
                key.private_bytes(pem, serialization.PrivateFormat.TraditionalOpenSSL,
                                  serialization.NoEncryption()), private=True)

@@ -39,6 +39,7 @@ import asyncio
 import itertools
 import json
 import os
+import socket
 import ssl
 import struct
 import sys
@@ -256,14 +257,17 @@ class ServiceConnection:
         except OSError:
             pass
 
-    async def send(self, payload):
-        self.writer.write(self.session.wrap_record(payload))
-        await self.writer.drain()
+    def send(self, payload, out):
+        """Adds one record to OUT, which the caller writes once per answer."""
+        out += self.session.wrap_record(payload)
         self.sent += 1
         self.log("record", dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
 
     async def run(self):
         self.log("open")
+        sock = self.writer.get_extra_info("socket")
+        if sock is not None:
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         taken = 0
         try:
             while True:
@@ -290,10 +294,16 @@ class ServiceConnection:
                                  error=str(e), hex=payload.hex())
                         continue
                     self.log("record", dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+                    out = bytearray()
                     for reply in self.answers.answer(fields):
-                        await self.send(reply)
+                        self.send(reply, out)
                         if self.drop_after is not None and self.sent >= self.drop_after:
+                            self.writer.write(out)
+                            await self.writer.drain()
                             return self.close("peer", "drop-after")
+                    if out:
+                        self.writer.write(out)
+                        await self.writer.drain()
         except (ConnectionError, OSError) as e:
             self.log("close", by="client", why=type(e).__name__)
 
