@@ -87,6 +87,8 @@ class Transcript:
 
     def __init__(self, path=None):
         self.start = time.monotonic()
+        if path:
+            os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         self.file = open(path, "a", encoding="utf-8") if path else None
         self.events = []
 
@@ -400,6 +402,7 @@ async def start_services(peer, fixed_ports=False, cert_folder=None):
 
 
 def write_ready(path, data):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     tmp = path + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
