@@ -36,6 +36,8 @@ SWITCHES = {
 VERDICTS = ("verdict3", "verdict4", "verdict5", "verdict6", "verdict7", "update-required")
 # Switches that need a value.
 VALUED = {"local-data", "drop-after", "notice"}
+# Switches whose value is a number, with its largest value.
+NUMBERED = {"local-data": 0xFF, "drop-after": 1 << 20}
 
 
 class Values:
@@ -75,6 +77,10 @@ def parse_switch(text):
         raise ValueError("unknown switch " + name)
     if base in VALUED and not eq:
         raise ValueError("switch %s needs a value" % name)
+    if base in NUMBERED:
+        number = int(value, 0)  # ValueError for anything else
+        if not 0 <= number <= NUMBERED[base]:
+            raise ValueError("switch %s takes 0 to %d" % (name, NUMBERED[base]))
     return Switch(name, value if eq else None, once)
 
 

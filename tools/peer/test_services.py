@@ -303,7 +303,8 @@ class FaultSwitchTest(unittest.TestCase):
         self.assertEqual([H("00"), url_record()[15:16]], [a.answer(system.parse(REC23))[1][15:16] for _ in range(2)])
 
     def test_unknown_or_incomplete_switches_are_refused(self):
-        for text in ("verdict9", "silent@23", "drop-after", "notice", "no-end@23"):
+        for text in ("verdict9", "silent@23", "drop-after", "notice", "no-end@23", "local-data=x",
+                     "local-data=256", "drop-after=-1"):
             with self.subTest(text):
                 with self.assertRaises(ValueError):
                     scenario.parse_switch(text)
