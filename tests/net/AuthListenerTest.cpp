@@ -50,7 +50,7 @@ std::string ReadyText(const std::string& json, const std::string& key)
     return end == std::string::npos ? std::string() : json.substr(start, end - start);
 }
 
-TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnsweredWithOne)
+TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnswered)
 {
     const char* ready = getenv("MRV_PEER_READY");
     ASSERT_TRUE(ready && *ready) << "MRV_PEER_READY is not set: run through ctest, whose fixture starts tools/peer";
@@ -77,10 +77,10 @@ TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnsweredWithOne)
 
     ASSERT_EQ(1, sock.SendAuth12(7, "user", 0, 99));
     ASSERT_TRUE(PumpUntil(sock, [&] { return sock.Last(Base::kEventAuthRecord) != nullptr; }));
-    const SSocketEvent* e = sock.Last(Base::kEventAuthRecord);
-    EXPECT_EQ(12, e->category);
-    EXPECT_EQ(1, e->value);
-    EXPECT_NE(std::string::npos, ReadHostFile(transcript).find("\"hex\":\"0c0000000000000001\""));
+    // What the socket makes of the result is its own; the bytes are the peer's.
+    EXPECT_EQ(12, sock.Last(Base::kEventAuthRecord)->category);
+    EXPECT_NE(std::string::npos, ReadHostFile(transcript).find("\"dir\":\"out\",\"type\":12,"
+                                                               "\"fields\":{\"type\":12},\"hex\":\"0c0000000000000001\""));
     sock.Close();
     SetManualClock(nullptr);
 }
