@@ -13,7 +13,7 @@ CMD=${1:-}
 shift || true
 
 PACKAGES=(
-  cmake ninja-build ccache python3 python3-cryptography googletest
+  cmake ninja-build ccache python3 python3-cryptography googletest libgnutls30 libgnutls30:i386
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   libz-mingw-w64-dev libgcrypt-mingw-w64-dev
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386

@@ -17,8 +17,15 @@ admission notice); the control port takes one-line commands from the tests:
   sendraw HEX          raw bytes on the newest connection
   close                close the newest connection
   transcript           every line recorded so far, then "end"
-  reset                forget the transcript and the settings
+  fault NAME[=VALUE][:once]  set a fault switch (see scenario.py)
+  reset                forget the transcript, the settings and the switches
   quit                 stop the peer
+
+Beside the game port it serves, on 127.0.0.1 only, the login server's system
+records (mode 1), the authentication records of the terms step (mode 3), the
+repair site over HTTP and the token service over HTTPS; their events go to
+the JSON-lines transcript (--transcript) and all ports to the ready file
+(--ready), written last.
 
 Every answer is one line ("ok", "err ...") except transcript. The peer stops
 by itself after --lifetime seconds.
@@ -29,15 +36,25 @@ that connection ("closed ..."), so a test of that path sees it at once.
 """
 import argparse
 import asyncio
+import itertools
+import json
 import os
+import socket
+import ssl
 import struct
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vcekit import KitSession, CIPHER_NONE  # noqa: E402
 from gamebase import GameBase, admission_notice  # noqa: E402
 import game  # noqa: E402
+import auth  # noqa: E402
+import certs  # noqa: E402
+import scenario  # noqa: E402
+import system  # noqa: E402
+import web  # noqa: E402
 
 DEFAULTS = {
     "cipher": "blowfish", "keylen": "auto", "status": None, "params": "good",
@@ -49,14 +66,59 @@ OVERSIZED_FRAME_BYTES = 32768
 # after the command word, so the control port reads lines of this size.
 MAX_RECORD_BYTES = 0xFFFF
 CONTROL_LINE_LIMIT = 2 * MAX_RECORD_BYTES + 64
+LOOPBACK = "127.0.0.1"
+FIXED_PORTS = {"login": 9070, "https": 9443}
+# Bounds of one service connection: records taken, seconds for an HTTP request.
+MAX_RECORDS_PER_CONNECTION = 100000
+REQUEST_SECONDS = 30
+TRANSCRIPT_MEMORY = 100000
+
+
+def loopback_only(host):
+    """The one address the listeners bind; anything else is refused."""
+    if host != LOOPBACK:
+        raise ValueError("the peer listens on %s only, not %s" % (LOOPBACK, host))
+    return host
+
+
+class Transcript:
+    """One JSON line per event of the service listeners, with milliseconds
+    since the start; the newest events are kept in memory too."""
+
+    def __init__(self, path=None):
+        self.start = time.monotonic()
+        if path:
+            os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        self.file = open(path, "a", encoding="utf-8") if path else None
+        self.events = []
+
+    def write(self, **event):
+        line = {"ms": int((time.monotonic() - self.start) * 1000)}
+        line.update(event)
+        self.events.append(line)
+        if len(self.events) > TRANSCRIPT_MEMORY:
+            del self.events[:len(self.events) - TRANSCRIPT_MEMORY]
+        if self.file:
+            self.file.write(json.dumps(line, separators=(",", ":")) + "\n")
+            self.file.flush()
+
+    def close(self):
+        if self.file:
+            self.file.close()
+            self.file = None
 
 
 class Peer:
-    def __init__(self):
+    def __init__(self, values=None, faults=None, transcript=None):
         self.settings = dict(DEFAULTS)
         self.transcript = []
         self.current = None
         self.stop = asyncio.Event()
+        self.values = values or scenario.Values()
+        self.faults = faults or scenario.Faults()
+        self.events = transcript or Transcript()
+        self.numbers = itertools.count(1)
+        self.ports = {}
 
     def log(self, line):
         self.transcript.append(line)
@@ -173,6 +235,180 @@ class Connection:
                     await self.send_record(reply)
 
 
+class ServiceConnection:
+    """One connection to the login or the auth listener: kit records in,
+    answers out. The peer never closes first, except for the drop-after
+    switch, a broken key exchange or the record bound."""
+
+    def __init__(self, peer, listener, reader, writer, session, parse, answers, describe):
+        self.peer, self.listener = peer, listener
+        self.reader, self.writer = reader, writer
+        self.session, self.parse, self.answers, self.describe = session, parse, answers, describe
+        self.number = next(peer.numbers)
+        self.sent = 0
+        drop = peer.faults.take("drop-after")
+        self.drop_after = int(drop.value) if drop else None
+
+    def log(self, event, **fields):
+        self.peer.events.write(listener=self.listener, conn=self.number, event=event, **fields)
+
+    def close(self, by, why=None):
+        self.log("close", by=by, **({"why": why} if why else {}))
+        try:
+            self.writer.close()
+        except OSError:
+            pass
+
+    def send(self, payload, out):
+        """Adds one record to OUT, which the caller writes once per answer."""
+        out += self.session.wrap_record(payload)
+        self.sent += 1
+        self.log("record", dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
+
+    async def run(self):
+        self.log("open")
+        sock = self.writer.get_extra_info("socket")
+        if sock is not None:
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        taken = 0
+        try:
+            while True:
+                data = await self.reader.read(65536)
+                if not data:
+                    return self.close("client")
+                out, records, lines = self.session.feed(data)
+                for line in lines:
+                    if line.startswith(("hello", "params", "reply")):
+                        self.log("kit", dir="in" if not line.startswith("params") else "out", text=line)
+                if out:
+                    self.writer.write(out)
+                    await self.writer.drain()
+                if self.session.failed:
+                    return self.close("peer", "key exchange: " + self.session.failed)
+                for payload in records:
+                    taken += 1
+                    if taken > MAX_RECORDS_PER_CONNECTION:
+                        return self.close("peer", "record bound")
+                    try:
+                        fields = self.parse(payload)
+                    except ValueError as e:
+                        self.log("record", dir="in", type=payload[0] if payload else None,
+                                 error=str(e), hex=payload.hex())
+                        continue
+                    self.log("record", dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+                    out = bytearray()
+                    for reply in self.answers.answer(fields):
+                        self.send(reply, out)
+                        if self.drop_after is not None and self.sent >= self.drop_after:
+                            self.writer.write(out)
+                            await self.writer.drain()
+                            return self.close("peer", "drop-after")
+                    if out:
+                        self.writer.write(out)
+                        await self.writer.drain()
+        except (ConnectionError, OSError) as e:
+            self.log("close", by="client", why=type(e).__name__)
+
+
+async def web_connection(peer, listener, reader, writer, route):
+    number = next(peer.numbers)
+
+    def log(event, **fields):
+        peer.events.write(listener=listener, conn=number, event=event, **fields)
+
+    log("open")
+    try:
+        try:
+            method, path, headers, body = await asyncio.wait_for(web.read_request(reader),
+                                                                 REQUEST_SECONDS)
+        except (web.BadRequest, asyncio.TimeoutError) as e:
+            log("http", error=str(e) or type(e).__name__, status=400)
+            writer.write(web.response(400, b""))
+            await writer.drain()
+            return
+        status, answer = route(method, path)
+        log("http", method=method, path=path, authorization=headers.get("authorization"),
+            body_length=len(body), status=status)
+        writer.write(web.response(status, answer))
+        await writer.drain()
+    except (ConnectionError, OSError, ssl.SSLError) as e:
+        log("close", by="client", why=type(e).__name__)
+        return
+    finally:
+        try:
+            writer.close()
+        except (OSError, RuntimeError):
+            pass
+    log("close", by="peer")
+
+
+async def start_services(peer, fixed_ports=False, cert_folder=None):
+    """The login, auth, http and https listeners (a refused one is None);
+    fills peer.ports. The game port must be in peer.ports already."""
+    v, faults = peer.values, peer.faults
+    servers = {}
+
+    async def bind(name, handler, tls=None):
+        port = FIXED_PORTS.get(name, 0) if fixed_ports else 0
+        extra = {"ssl": tls, "ssl_handshake_timeout": REQUEST_SECONDS} if tls else {}
+        server = await asyncio.start_server(handler, loopback_only(LOOPBACK), port, **extra)
+        servers[name] = server
+        peer.ports[name] = server.sockets[0].getsockname()[1]
+
+    site = web.Site(v)
+    routes = web.Routes(v, faults, site)
+    paths = certs.ensure(cert_folder) if cert_folder else None
+    contexts = {}
+    if paths:
+        for tag in ("a", "b"):
+            ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            ctx.load_cert_chain(paths["server_%s_pem" % tag], paths["server_%s_key" % tag])
+            contexts[tag] = ctx
+    peer.cert_paths = paths
+
+    def choose(ssl_object, server_name, context):
+        # Runs inside each handshake: token-untrusted serves certificate B.
+        tag = "b" if faults.take("token-untrusted") else "a"
+        ssl_object.context = contexts[tag]
+        peer.events.write(listener="https", event="tls-hello", server_name=server_name,
+                          certificate=tag.upper())
+
+    if paths:
+        contexts["a"].sni_callback = choose
+
+    await bind("http", lambda r, w: web_connection(peer, "http", r, w, routes.repair))
+    if paths:
+        await bind("https", lambda r, w: web_connection(peer, "https", r, w, routes.token),
+                   contexts["a"])
+    else:
+        peer.ports["https"] = None
+
+    if not faults.standing("refuse-auth"):
+        await bind("auth", lambda r, w: ServiceConnection(
+            peer, "auth", r, w, KitSession(cipher="blowfish", keylen=str(auth.KEY_LENGTH)),
+            auth.parse, auth.AuthAnswers(faults), auth.describe).run())
+    else:
+        peer.ports["auth"] = None
+    ports_for_records = lambda: {k: (p or 0) for k, p in peer.ports.items()}
+    if not faults.standing("refuse-login"):
+        answers = system.SystemAnswers(v, faults, None)
+        await bind("login", lambda r, w: ServiceConnection(
+            peer, "login", r, w, KitSession(cipher=CIPHER_NONE), system.parse, answers,
+            system.describe).run())
+        answers.ports = ports_for_records()
+    else:
+        peer.ports["login"] = None
+    return servers
+
+
+def write_ready(path, data):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1)
+    os.replace(tmp, path)
+
+
 async def control(peer, reader, writer):
     try:
         while True:
@@ -216,9 +452,14 @@ async def control(peer, reader, writer):
                     writer.write(("".join(l + "\n" for l in peer.transcript) + "end\n").encode())
                     await writer.drain()
                     continue
+                elif cmd == "fault":
+                    if len(args) != 1:
+                        raise ValueError("fault takes one switch")
+                    peer.faults.add(args[0])
                 elif cmd == "reset":
                     peer.settings = dict(DEFAULTS)
                     peer.transcript.clear()
+                    peer.faults.clear()
                 elif cmd == "quit":
                     peer.stop.set()
                 else:
@@ -241,9 +482,11 @@ async def start_servers(peer, port, control_port):
         peer.current = conn
         await conn.run()
 
-    game = await asyncio.start_server(on_game, "127.0.0.1", port)
-    ctl = await asyncio.start_server(lambda r, w: control(peer, r, w), "127.0.0.1", control_port,
-                                     limit=CONTROL_LINE_LIMIT)
+    game = await asyncio.start_server(on_game, loopback_only(LOOPBACK), port)
+    ctl = await asyncio.start_server(lambda r, w: control(peer, r, w), loopback_only(LOOPBACK),
+                                     control_port, limit=CONTROL_LINE_LIMIT)
+    peer.ports["game"] = game.sockets[0].getsockname()[1]
+    peer.ports["control"] = ctl.sockets[0].getsockname()[1]
     return game, ctl
 
 
@@ -252,25 +495,48 @@ async def main():
     ap.add_argument("--port", type=int, default=0, help="game port (0: any free one)")
     ap.add_argument("--control-port", type=int, default=0)
     ap.add_argument("--portfile", help="write 'GAMEPORT CONTROLPORT' here once listening")
-    ap.add_argument("--lifetime", type=float, default=900.0, help="stop after this many seconds")
+    ap.add_argument("--lifetime", type=float, default=300.0, help="stop after this many seconds")
+    ap.add_argument("--scenario", help="scenario file (default: the generator's test world)")
+    ap.add_argument("--ready", help="write every port here (JSON), last of all")
+    ap.add_argument("--transcript", help="append one JSON line per service event here")
+    ap.add_argument("--certs", help="certificate folder (default: 'certs' beside the ready file)")
+    ap.add_argument("--fault", action="append", default=[], help="NAME[=VALUE][:once]")
+    ap.add_argument("--fixed-ports", action="store_true", help="login on 9070, https on 9443")
+    ap.add_argument("--bind", default=LOOPBACK, help="listen address (127.0.0.1 only)")
     opts = ap.parse_args()
+    try:
+        loopback_only(opts.bind)
+        faults = scenario.Faults(opts.fault)
+    except ValueError as e:
+        ap.error(str(e))
 
-    peer = Peer()
+    transcript = Transcript(opts.transcript)
+    peer = Peer(scenario.Values(opts.scenario), faults, transcript)
     game, ctl = await start_servers(peer, opts.port, opts.control_port)
-    game_port = game.sockets[0].getsockname()[1]
-    ctl_port = ctl.sockets[0].getsockname()[1]
+    game_port, ctl_port = peer.ports["game"], peer.ports["control"]
+    cert_folder = opts.certs
+    if cert_folder is None and opts.ready:
+        cert_folder = os.path.join(os.path.dirname(os.path.abspath(opts.ready)), "certs")
+    services = await start_services(peer, opts.fixed_ports, cert_folder)
     if opts.portfile:
         tmp = opts.portfile + ".tmp"
         with open(tmp, "w") as f:
             f.write("%d %d\n" % (game_port, ctl_port))
         os.replace(tmp, opts.portfile)
-    print("peer: game port %d, control port %d" % (game_port, ctl_port), flush=True)
+    if opts.ready:
+        ready = dict(peer.ports)
+        ready["pid"] = os.getpid()
+        ready["transcript"] = os.path.abspath(opts.transcript) if opts.transcript else None
+        ready["certs"] = peer.cert_paths
+        write_ready(opts.ready, ready)
+    print("peer: ports %s" % json.dumps(peer.ports, sort_keys=True), flush=True)
     try:
         await asyncio.wait_for(peer.stop.wait(), timeout=opts.lifetime)
     except asyncio.TimeoutError:
         print("peer: lifetime over", flush=True)
-    game.close()
-    ctl.close()
+    for server in [game, ctl] + list(services.values()):
+        server.close()
+    transcript.close()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,88 @@
+// The base game socket in mode 3 against the peer's auth listener (the one the
+// terms scene talks to): the 16-byte key exchange completes and record 12 is
+// answered with [12][u32 0][u32 1]. The fixture names the peer's ready file
+// (JSON with every port) and its transcript in MRV_PEER_READY.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/seams/GameClock.h"
+#include "tests/net/PeerControl.h"
+#include "tests/net/TestGameSocket.h"
+
+namespace {
+
+typedef CTavrinOnlineGameBaseSocket Base;
+
+std::string ReadHostFile(const std::string& path)
+{
+    std::string text;
+    FILE* f = fopen(HostPathToWindows(path).c_str(), "rb");
+    if (!f)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0 && text.size() < (1u << 22))
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+// The number after "key": in the ready file's JSON; 0 when it is not there.
+unsigned ReadyNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return 0;
+    return static_cast<unsigned>(strtoul(json.c_str() + at + key.size() + 3, nullptr, 10));
+}
+
+// The transcript path from the ready file.
+std::string ReadyText(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\": \"");
+    if (at == std::string::npos)
+        return std::string();
+    size_t start = at + key.size() + 5;
+    size_t end = json.find('"', start);
+    return end == std::string::npos ? std::string() : json.substr(start, end - start);
+}
+
+TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnswered)
+{
+    const char* ready = getenv("MRV_PEER_READY");
+    ASSERT_TRUE(ready && *ready) << "MRV_PEER_READY is not set: run through ctest, whose fixture starts tools/peer";
+    std::string json = ReadHostFile(ready);
+    unsigned port = ReadyNumber(json, "auth");
+    std::string transcript = ReadyText(json, "transcript");
+    ASSERT_NE(0u, port) << "no auth port in the peer's ready file " << ready;
+    ASSERT_FALSE(transcript.empty()) << "no transcript in the peer's ready file " << ready;
+
+    volatile DWORD clock = 5000000;
+    SetManualClock(&clock);
+    CTestGameSocket sock;
+    ASSERT_EQ(TRUE, sock.Init());
+    ASSERT_EQ(0, sock.Connect("127.0.0.1", static_cast<uint16_t>(port), Base::kModeAuth));
+    PumpUntil(sock, [&] { return sock.GetState() != CVceSocket::kStateConnecting; });
+    ASSERT_EQ(CVceSocket::kStateConnected, sock.GetState());
+    // The peer logs the client's key reply once it holds the key too.
+    bool agreed = PumpUntil(sock, [&] {
+        std::string t = ReadHostFile(transcript);
+        return t.find("hello version=0 keylen=16") != std::string::npos &&
+               t.find("reply publen=") != std::string::npos;
+    });
+    ASSERT_TRUE(agreed) << ReadHostFile(transcript);
+
+    ASSERT_EQ(1, sock.SendAuth12(7, "user", 0, 99));
+    ASSERT_TRUE(PumpUntil(sock, [&] { return sock.Last(Base::kEventAuthRecord) != nullptr; }));
+    // What the socket makes of the result is its own; the bytes are the peer's.
+    EXPECT_EQ(12, sock.Last(Base::kEventAuthRecord)->category);
+    EXPECT_NE(std::string::npos, ReadHostFile(transcript).find("\"dir\":\"out\",\"type\":12,"
+                                                               "\"fields\":{\"type\":12},\"hex\":\"0c0000000000000001\""));
+    sock.Close();
+    SetManualClock(nullptr);
+}
+
+} // namespace
