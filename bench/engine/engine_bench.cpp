@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
@@ -32,26 +33,6 @@ struct SVertex
     float x, y, z, nx, ny, nz, u, v;
 };
 const DWORD kFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-
-LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-HWND CreateBenchWindow()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = BenchWindowProc;
-    wc.hInstance = GetModuleHandle(NULL);
-    wc.lpszClassName = "EngineBench";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowA("EngineBench", "engine bench", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
-                              GetModuleHandle(NULL), NULL);
-    MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-    return hwnd;
-}
 
 IDirect3DVertexBuffer9* MakeSphere(IDirect3DDevice9* device, UINT* triangles)
 {
@@ -168,7 +149,7 @@ void RunPass(C3DDevice& device, BOOL generated, IDirect3DVertexBuffer9* vb, UINT
 
 int main()
 {
-    HWND hwnd = CreateBenchWindow();
+    HWND hwnd = CreateBenchWindow("EngineBench", 640, 480);
     C3DDevice device;
     CDX3DDeviceRequirement requirement;
     requirement.presentFlags = 0;

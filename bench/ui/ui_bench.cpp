@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "ui/DrawPrimitive.h"
@@ -26,26 +27,6 @@ public:
     void OnStateSent(EDeviceCall, DWORD, DWORD) override { ++states; }
     UINT states = 0;
 };
-
-LRESULT CALLBACK BenchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-HWND CreateBenchWindow()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = BenchWindowProc;
-    wc.hInstance = GetModuleHandle(NULL);
-    wc.lpszClassName = "UiBench";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowA("UiBench", "ui bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL,
-                              GetModuleHandle(NULL), NULL);
-    MSG msg;
-    while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-    return hwnd;
-}
 
 double Now()
 {
@@ -83,7 +64,7 @@ BOOL InstallImages(CGraphicManager& manager)
 
 int main()
 {
-    HWND hwnd = CreateBenchWindow();
+    HWND hwnd = CreateBenchWindow("UiBench", 800, 600);
     CDX3DDeviceRequirement req;
     C3DDevice device;
     DWORD error = 0;

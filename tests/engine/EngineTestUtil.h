@@ -8,6 +8,7 @@
 
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
+#include "tests/support/SeamScope.h"
 
 // A plain overlapped window with a client area of the given size.
 HWND CreateTestWindow(int width, int height, DWORD style = WS_OVERLAPPEDWINDOW);
@@ -41,13 +42,3 @@ public:
     DWORD removeRasterCaps;
 };
 
-// Installs a seam for the lifetime of the object.
-class CSeamScope
-{
-public:
-    explicit CSeamScope(CDeviceSeam* seam) : m_pPrevious(SetDeviceSeam(seam)) {}
-    ~CSeamScope() { SetDeviceSeam(m_pPrevious); }
-
-private:
-    CDeviceSeam* m_pPrevious;
-};

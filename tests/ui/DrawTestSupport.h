@@ -10,6 +10,7 @@
 
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
+#include "tests/support/SeamScope.h"
 #include "ui/GraphicManager.h"
 
 // Colours of the test set's texture blocks.
@@ -105,12 +106,3 @@ protected:
     CTestGraphics m_graphics;
 };
 
-class CSeamScope
-{
-public:
-    explicit CSeamScope(CDeviceSeam* seam) : m_pPrevious(SetDeviceSeam(seam)) {}
-    ~CSeamScope() { SetDeviceSeam(m_pPrevious); }
-
-private:
-    CDeviceSeam* m_pPrevious;
-};
