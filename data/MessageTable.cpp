@@ -4,6 +4,7 @@
 #include "data/HangulPatchimCheck.h"
 #include "data/MessageText.h"
 #include "data/mempack/MemPack.h"
+#include "engine/ByteOrder.h"
 
 namespace
 {
@@ -21,11 +22,6 @@ enum ESlotFormatting
 CStringW g_ring[kMessageRingSize];
 int g_nRingPosition = 0;
 const wchar_t kEmptyText[] = L"";
-
-WORD GetLE16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
 
 // Units of a chunk, decoded: each stored unit byte-swapped, then XOR-ed with the
 // mask of its position. At most kMaxMessageChunkUnits.
@@ -92,7 +88,7 @@ BOOL DecodeRecord(CFormatMessage& record, const BYTE* block, DWORD blockSize)
     DWORD start = record.m_dwRecordOffset;
     if (start > blockSize || blockSize - start < kRecordHeadBytes)
         return FALSE;
-    DWORD chunkCount = GetLE16(block + start + 2);
+    DWORD chunkCount = ReadLe16(block + start + 2);
     if (static_cast<ULONGLONG>(chunkCount) * kChunkDescriptorBytes > blockSize - start - kRecordHeadBytes)
         return FALSE;
     record.m_chunks.resize(chunkCount);
@@ -100,12 +96,12 @@ BOOL DecodeRecord(CFormatMessage& record, const BYTE* block, DWORD blockSize)
     for (DWORD i = 0; i < chunkCount; ++i)
     {
         const BYTE* descriptor = block + start + kRecordHeadBytes + i * kChunkDescriptorBytes;
-        DWORD from = start + GetLE16(descriptor + 2);
-        DWORD length = GetLE16(descriptor + 4);
+        DWORD from = start + ReadLe16(descriptor + 2);
+        DWORD length = ReadLe16(descriptor + 4);
         if (from > blockSize || length > blockSize - from)
             return FALSE;
         CMessChunk& chunk = record.m_chunks[i];
-        chunk.kind = GetLE16(descriptor);
+        chunk.kind = ReadLe16(descriptor);
         chunk.start = from;
         chunk.length = length;
         if (chunk.kind == 0)

@@ -5,6 +5,7 @@
 #include "data/Checksum.h"
 #include "data/DataFormatConstants.h"
 #include "data/mempack/MemPack.h"
+#include "engine/ByteOrder.h"
 
 namespace
 {
@@ -13,12 +14,6 @@ const DWORD kBlockCrcBytes = 4;
 // and a one-byte entry number. Caps what a declared entry count may allocate.
 const size_t kMinEntryBlockBytes = 1 + kBlockCrcBytes + 2 + 1;
 const size_t kMinEntryBlockBytesLongIds = kMinEntryBlockBytes + 2;
-
-DWORD GetLE32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 // One block: its growing length, then the CRC-32 of the body, then the body.
 int ReadBlock(CMemPack& in, CMemPack& body)
@@ -32,7 +27,7 @@ int ReadBlock(CMemPack& in, CMemPack& body)
     in.SkipBytes(length);
     CCrc32 crc;
     crc.Update(block + kBlockCrcBytes, length - kBlockCrcBytes);
-    if (crc.GetValue() != GetLE32(block))
+    if (crc.GetValue() != ReadLe32(block))
         return CPackedFileDataManager::kLoadBadCrc;
     body = CMemPack(const_cast<BYTE*>(block + kBlockCrcBytes), length - kBlockCrcBytes);
     return CPackedFileDataManager::kLoadOk;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "data/DataFormatConstants.h"
+#include "engine/ByteOrder.h"
 
 namespace
 {
@@ -17,12 +18,6 @@ const ULONGLONG kMaxDataFileBytes = 0x40000000;
 const DWORD kLanguageHeaderBytes = 8 * kLanguageSlotCount;
 
 int g_nClientCodePage = 949;
-
-DWORD GetLE32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 void FreeHeap(void* p)
 {
@@ -125,7 +120,7 @@ DWORD CMemPack::ReadDword()
 {
     if (!Take(4))
         return 0;
-    DWORD v = GetLE32(m_pCursor);
+    DWORD v = ReadLe32(m_pCursor);
     m_pCursor += 4;
     return v;
 }
@@ -342,10 +337,10 @@ int InflateMemory(const void* envelope, DWORD length, BYTE** out, DWORD* outLeng
     if (envelope == NULL || out == NULL || outLength == NULL || length < kEnvelopeHeaderBytes)
         return kInflateBadArgument;
     const BYTE* bytes = static_cast<const BYTE*>(envelope);
-    if (GetLE32(bytes) != kEnvelopeMagic)
+    if (ReadLe32(bytes) != kEnvelopeMagic)
         return kInflateBadMagic;
-    DWORD plainLength = GetLE32(bytes + 4);
-    DWORD streamLength = GetLE32(bytes + 8);
+    DWORD plainLength = ReadLe32(bytes + 4);
+    DWORD streamLength = ReadLe32(bytes + 8);
     if (static_cast<unsigned long long>(streamLength) + kEnvelopeHeaderBytes != length)
         return kInflateBadArgument;
     if (plainLength > streamLength * kMaxInflateRatio + kInflateSlackBytes)
@@ -562,8 +557,8 @@ BOOL CMemPackDecodeLocalizeFile::Open(LPCSTR path)
     BYTE* envelope = NULL;
     BOOL ok = slot < kLanguageSlotCount && GetFileSizeEx(h, &fileSize) &&
               ReadFileRange(h, fileSize.QuadPart, 0, kLanguageHeaderBytes, &header);
-    DWORD offset = ok ? GetLE32(header + 8 * slot) : 0;
-    DWORD length = ok ? GetLE32(header + 8 * slot + 4) : 0;
+    DWORD offset = ok ? ReadLe32(header + 8 * slot) : 0;
+    DWORD length = ok ? ReadLe32(header + 8 * slot + 4) : 0;
     ok = ok && ReadFileRange(h, fileSize.QuadPart, offset, length, &envelope);
     CloseHandle(h);
     ok = ok && OpenEnvelope(envelope, length);

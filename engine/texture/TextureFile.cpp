@@ -1,4 +1,5 @@
 #include "engine/texture/TextureFile.h"
+#include "engine/ByteOrder.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -13,17 +14,6 @@ const DWORD kFormatP8 = 41;
 const DWORD kPackedP8 = 11;
 // Palette code of record byte 0x08: 256, 128, 64 or 32 entries.
 const UINT kPaletteSizes[4] = {256, 128, 64, 32};
-
-DWORD ReadU32(const BYTE* p)
-{
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
-WORD ReadU16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
 
 UINT Extent(UINT size, UINT level)
 {
@@ -326,12 +316,12 @@ BOOL CXFTX2File::IsLoadableTexture(const BYTE* data, UINT size)
             break;
         }
     }
-    return ReadU32(data + 12) == 0;
+    return ReadLe32(data + 12) == 0;
 }
 
 DWORD CXFTX2File::Numbering() const
 {
-    return m_image.GetSize() < kHeaderBytes ? 0xFFFFFFFF : ReadU32(m_image.GetData() + 12);
+    return m_image.GetSize() < kHeaderBytes ? 0xFFFFFFFF : ReadLe32(m_image.GetData() + 12);
 }
 
 UINT CXFTX2File::GetImageCount() const
@@ -339,14 +329,14 @@ UINT CXFTX2File::GetImageCount() const
     const UINT size = m_image.GetSize();
     if (size < kHeaderBytes)
         return 0;
-    const DWORD count = ReadU32(m_image.GetData() + 16);
+    const DWORD count = ReadLe32(m_image.GetData() + 16);
     // Only as many images as the offset table can hold inside the file.
     return count <= (size - kHeaderBytes) / 4 ? count : 0;
 }
 
 DWORD CXFTX2File::RecordOffset(UINT image) const
 {
-    return ReadU32(m_image.GetData() + kHeaderBytes + 4 * image);
+    return ReadLe32(m_image.GetData() + kHeaderBytes + 4 * image);
 }
 
 const BYTE* CXFTX2File::Record(UINT image) const
@@ -362,7 +352,7 @@ const BYTE* CXFTX2File::Record(UINT image) const
 DWORD CXFTX2File::FormatField(UINT image) const
 {
     const BYTE* r = Record(image);
-    return r ? ReadU32(r + 4) : 0;
+    return r ? ReadLe32(r + 4) : 0;
 }
 
 UINT CXFTX2File::PlaneCount(UINT image) const
@@ -443,13 +433,13 @@ UINT CXFTX2File::GetFrameCount(UINT image) const
 UINT CXFTX2File::GetWidth(UINT image, UINT level) const
 {
     const BYTE* r = Record(image);
-    return r ? Extent(ReadU16(r), level) : 0;
+    return r ? Extent(ReadLe16(r), level) : 0;
 }
 
 UINT CXFTX2File::GetHeight(UINT image, UINT level) const
 {
     const BYTE* r = Record(image);
-    return r ? Extent(ReadU16(r + 2), level) : 0;
+    return r ? Extent(ReadLe16(r + 2), level) : 0;
 }
 
 UINT CXFTX2File::GetPaletteSize(UINT image) const
@@ -483,7 +473,7 @@ const BYTE* CXFTX2File::TableTarget(UINT image, UINT entry, UINT bytes) const
     if (tableEnd > size)
         return NULL;
     const unsigned long long target =
-        static_cast<unsigned long long>(recordAt) + ReadU32(r + kRecordBytes + 4 * entry);
+        static_cast<unsigned long long>(recordAt) + ReadLe32(r + kRecordBytes + 4 * entry);
     if (target + bytes > size)
         return NULL;
     return m_image.GetData() + target;
@@ -549,7 +539,7 @@ BOOL CXFTX2File::Validate() const
     const UINT size = m_image.GetSize();
     if (size < kHeaderBytes)
         return FALSE;
-    const DWORD declared = ReadU32(m_image.GetData() + 16);
+    const DWORD declared = ReadLe32(m_image.GetData() + 16);
     const UINT images = GetImageCount();
     if (images == 0 || images != declared)
         return FALSE;
@@ -561,7 +551,7 @@ BOOL CXFTX2File::Validate() const
         DWORD desc = 0;
         GetDescriptor(&desc, i);
         const UINT levels = GetLevelCount(i);
-        if (desc == 0 || levels == 0 || PlaneCount(i) == 0 || ReadU16(r) == 0 || ReadU16(r + 2) == 0)
+        if (desc == 0 || levels == 0 || PlaneCount(i) == 0 || ReadLe16(r) == 0 || ReadLe16(r + 2) == 0)
             return FALSE;
         const BOOL paletted = GetD3DFormat(i) == D3DFMT_P8;
         const UINT frames = GetFrameCount(i);
@@ -597,7 +587,7 @@ SMFTFHeader* ReadTextureContainer(IFile* file, BOOL* broken)
         return NULL;
     }
     const DWORD fileSize = file->GetSize();
-    const DWORD count = ReadU32(head + 16);
+    const DWORD count = ReadLe32(head + 16);
     // The entry table must fit the file, and so must every entry.
     if (count == 0 || count > (fileSize - kContainerHeaderBytes) / kContainerEntryBytes)
     {
@@ -609,7 +599,7 @@ SMFTFHeader* ReadTextureContainer(IFile* file, BOOL* broken)
     SMFTFHeader* header = static_cast<SMFTFHeader*>(malloc(bytes < sizeof(SMFTFHeader) ? sizeof(SMFTFHeader) : bytes));
     if (header == NULL)
         return NULL;
-    header->flags = ReadU32(head + 12);
+    header->flags = ReadLe32(head + 12);
     header->count = count;
     for (DWORD i = 0; i < count; ++i)
     {
@@ -622,10 +612,10 @@ SMFTFHeader* ReadTextureContainer(IFile* file, BOOL* broken)
             return NULL;
         }
         SMFTFEntry& entry = header->entries[i];
-        entry.format = ReadU32(e);
-        entry.offset = ReadU32(e + 4);
-        entry.size = ReadU32(e + 8);
-        entry.unused = ReadU32(e + 12);
+        entry.format = ReadLe32(e);
+        entry.offset = ReadLe32(e + 4);
+        entry.size = ReadLe32(e + 8);
+        entry.unused = ReadLe32(e + 12);
         if (entry.offset > fileSize || entry.size > fileSize - entry.offset)
         {
             free(header);

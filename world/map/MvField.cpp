@@ -3,12 +3,9 @@
 #include "world/map/MvField.h"
 
 #include "data/MessageText.h"
+#include "engine/ByteOrder.h"
 
 namespace {
-DWORD ReadLe32(const BYTE* p) {
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
-
 // Names of instance fields by their mode.
 const UINT kInstanceLevelNameText = 8501;   // modes 2 to 5
 const UINT kInstanceMode6NameText = 8923;

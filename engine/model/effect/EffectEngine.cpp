@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/shader/MatrixBuilders.h"
+#include "engine/ByteOrder.h"
 
 namespace
 {
@@ -10,15 +11,9 @@ void* s_sharedPool = NULL;
 IEffectPieceFactory* s_pieceFactory = NULL;
 PFNFieldEvaluate s_fieldEvaluate = NULL;
 
-// Reads a little-endian u32 the caller has checked to be inside the buffer.
-DWORD ReadU32(const BYTE* p)
-{
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
-
 float ReadFloat(const BYTE* p)
 {
-    const DWORD bits = ReadU32(p);
+    const DWORD bits = ReadLe32(p);
     float value;
     memcpy(&value, &bits, sizeof(value));
     return value;
@@ -130,7 +125,7 @@ BOOL ReadElementBlock(const BYTE* rest, size_t size, SElementTiming* timing,
         return FALSE;
     timing->delay = ReadFloat(rest);
     timing->endTime = ReadFloat(rest + 4);
-    const DWORD count = ReadU32(rest + 8);
+    const DWORD count = ReadLe32(rest + 8);
     size_t at = kElementTimingBytes;
     // Every record takes at least its 8-byte head, which bounds the count.
     if (count > (size - at) / sizeof(SEffectPieceRecord))
@@ -139,7 +134,7 @@ BOOL ReadElementBlock(const BYTE* rest, size_t size, SElementTiming* timing,
     {
         if (size - at < sizeof(SEffectPieceRecord))
             return FALSE;
-        const DWORD dataSize = ReadU32(rest + at + 4);
+        const DWORD dataSize = ReadLe32(rest + at + 4);
         if (dataSize > size - at - sizeof(SEffectPieceRecord))
             return FALSE;
         pieces->push_back(reinterpret_cast<const SEffectPieceRecord*>(rest + at));
@@ -152,7 +147,7 @@ UINT CEffectData::GetElementCount() const
 {
     if (m_image.size() < 4)
         return 0;
-    const DWORD count = ReadU32(&m_image[0]);
+    const DWORD count = ReadLe32(&m_image[0]);
     if (count > (m_image.size() - 4) / 4)
         return 0;
     return count;
@@ -162,7 +157,7 @@ BOOL CEffectData::GetElementBlock(UINT i, const BYTE** block, size_t* size) cons
 {
     if (i >= GetElementCount())
         return FALSE;
-    const DWORD offset = ReadU32(&m_image[4 + 4 * (size_t)i]);
+    const DWORD offset = ReadLe32(&m_image[4 + 4 * (size_t)i]);
     if (offset > m_image.size() || m_image.size() - offset < kElementMatrixBytes)
         return FALSE;
     *block = &m_image[offset];
