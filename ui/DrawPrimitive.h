@@ -407,6 +407,7 @@ private:
         AddPrimitive(primitive, layer);
         return primitive;
     }
+    enum { kEffectNone = 0, kEffectShadow = 1, kEffectOutline = 2 };
     CImageFont* AddTextAnchored(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int effect, DWORD effectArgb,
                                 int lineSpacing, BOOL bottomRight);
 
