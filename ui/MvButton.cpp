@@ -5,6 +5,7 @@
 #include "data/SoundEffects.h"
 #include "ui/ButtonBrush.h"
 #include "ui/DrawPrimitive.h"
+#include "ui/ImageFont.h"
 #include "ui/RestoreManager.h"
 #include "ui/SideMenuCursor.h"
 
@@ -16,13 +17,6 @@ const UINT kBrushLayer = 0;
 const UINT kCaptionLayer = 1;
 const int kCaptionLineSpacing = -1;
 
-// The caption primitive of a text; NULL until the text primitive is part of
-// the draw link.
-CDrawPrimitive* AddCaptionText(CMvDrawLink* link, LPCWSTR text, DWORD argb)
-{
-    (void)link, (void)text, (void)argb, (void)kCaptionLayer, (void)kCaptionLineSpacing;
-    return NULL;
-}
 }  // namespace
 
 CMvButton::CMvButton()
@@ -133,7 +127,10 @@ void CMvButton::CreateCaption()
 {
     if (m_pCaption != NULL || m_caption.IsEmpty() || m_pLink == NULL)
         return;
-    m_pCaption = AddCaptionText(m_pLink, m_caption, IsShownDisabled() ? m_disabledTextColor : m_textColor);
+    CImageFont* text = new CImageFont;
+    AddOwnPrimitive(text, kCaptionLayer);
+    text->SetText(m_caption, 0, 0, IsShownDisabled() ? m_disabledTextColor : m_textColor, kCaptionLineSpacing);
+    m_pCaption = text;
     LayoutCaption();
 }
 

@@ -8,10 +8,12 @@
 #include "data/SoundEffects.h"
 #include "sound/SoundManager.h"
 #include "tests/ui/DrawTestSupport.h"
+#include "tests/ui/GlyphTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/ButtonBrush.h"
 #include "ui/ButtonSubclasses.h"
 #include "ui/DrawPrimitive.h"
+#include "ui/ImageFont.h"
 #include "ui/MvBaseWindow.h"
 #include "ui/MvButton.h"
 #include "ui/StillCache.h"
@@ -38,12 +40,12 @@ protected:
 
 // A top-level window at (0, 0) recording what its buttons post, with the
 // sound output recorded.
-class ButtonTest : public CDrawTest
+class ButtonTest : public CGlyphTest
 {
 protected:
     void SetUp() override
     {
-        CDrawTest::SetUp();
+        CGlyphTest::SetUp();
         CDxWindowManager::Shutdown();
         CDxWindowManager::Reset();
         CDxWindowManager::OnScreenSize(320, 240);
@@ -60,6 +62,7 @@ protected:
         CDxWindowManager::Shutdown();
         SetSoundEffectOutput(m_previousSound);
         Calls().clear();
+        CGlyphTest::TearDown();
     }
     // The notices posted to the top window, delivered by the next frame.
     std::vector<std::string> Notices()
@@ -97,6 +100,14 @@ protected:
 };
 
 const RECT kButtonRect = {10, 10, 60, 30};
+
+// A window that leaves the tree when it goes out of scope, also when a test
+// stops at a failed assertion.
+template <class T>
+struct Live : T
+{
+    ~Live() override { this->DestroyWindow(); }
+};
 
 // A still set made in memory (the memory set's index record and picture
 // blobs), standing in a slot of the still-set table for one test.
@@ -205,7 +216,7 @@ TEST_F(ButtonTest, ClickOnReleaseInsideSoundAtThePressOnly)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CMvButton button;
+        Live<CMvButton> button;
         ASSERT_TRUE(button.Create(L"OK", &kButtonRect, row.style, 5, &m_top));
         Show(button);
         Notices();
@@ -219,12 +230,14 @@ TEST_F(ButtonTest, ClickOnReleaseInsideSoundAtThePressOnly)
         const std::vector<std::string> notices = Notices();
         EXPECT_EQ(static_cast<size_t>(row.clicks), notices.size());
         if (row.clicks == 1)
+        {
             EXPECT_EQ("Top.OnCommand(5,0,0)", notices[0]);
+        }
         EXPECT_EQ(1u, m_sound.m_ids.size());
         button.DestroyWindow();
     }
     // Without the click-sound flag nothing plays.
-    CMvButton quiet;
+    Live<CMvButton> quiet;
     quiet.Create(L"", &kButtonRect, 0, 6, &m_top);
     Show(quiet);
     quiet.SetClickSound(FALSE);
@@ -249,7 +262,7 @@ TEST_F(ButtonTest, HoverNoticesOnlyWithTheStyleAndAParent)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CMvButton button;
+        Live<CMvButton> button;
         button.Create(L"", &kButtonRect, row.style, 5, &m_top);
         Show(button);
         Notices();
@@ -268,7 +281,7 @@ TEST_F(ButtonTest, HoverNoticesOnlyWithTheStyleAndAParent)
         button.DestroyWindow();
     }
     // Deactivating the application forgets the hover.
-    CMvButton button;
+    Live<CMvButton> button;
     button.Create(L"", &kButtonRect, 0, 5, &m_top);
     Show(button);
     Hover(20, 15);
@@ -279,22 +292,77 @@ TEST_F(ButtonTest, HoverNoticesOnlyWithTheStyleAndAParent)
 
 TEST_F(ButtonTest, DisabledLookFollowsTheWindowState)
 {
-    CMvButton button;
+    Live<CMvButton> button;
     button.Create(L"OK", &kButtonRect, 0, 5, &m_top);
     Show(button);
     EXPECT_EQ(0xFFFFFFFFu, button.GetTextColor());
     EXPECT_EQ(0xFF7F7F7Fu, button.GetDisabledTextColor());
-    EXPECT_EQ(0x80402010u | 0, DisabledTextColor(0x80804020));
+    EXPECT_EQ(0x80402010u, DisabledTextColor(0x80804020));
+    auto caption = [&] { return static_cast<CImageFont*>(button.GetCaption()); };
+    ASSERT_NE(nullptr, caption());
+    EXPECT_EQ(0xFFFFFFFFu, caption()->GetColor());
     button.EnableWindow(FALSE);
     EXPECT_NE(0u, button.GetBrush()->GetState() & CMvButtonBrush::kDisabledBit);
+    ASSERT_NE(nullptr, caption());
+    EXPECT_EQ(0xFF7F7F7Fu, caption()->GetColor());
     button.EnableWindow(TRUE);
     EXPECT_EQ(0u, button.GetBrush()->GetState() & CMvButtonBrush::kDisabledBit);
+    EXPECT_EQ(0xFFFFFFFFu, caption()->GetColor());
     // A disabled parent keeps it disabled.
     m_top.EnableWindow(FALSE);
     EXPECT_NE(0u, button.GetBrush()->GetState() & CMvButtonBrush::kDisabledBit);
+    EXPECT_EQ(0xFF7F7F7Fu, caption()->GetColor());
     m_top.EnableWindow(TRUE);
+    // An empty text leaves no caption; a new text makes it again.
+    const UINT primitives = button.GetDrawLink()->GetPrimitiveCount();
+    button.SetText(NULL);
+    EXPECT_EQ(nullptr, caption());
+    EXPECT_EQ(primitives - 1, button.GetDrawLink()->GetPrimitiveCount());
+    button.SetText(L"");
+    EXPECT_EQ(nullptr, caption());
+    button.SetText(L"Again");
+    EXPECT_NE(nullptr, caption());
+    EXPECT_EQ(primitives, button.GetDrawLink()->GetPrimitiveCount());
     button.DestroyWindow();
     EXPECT_EQ(nullptr, button.GetDrawLink());
+}
+
+TEST_F(ButtonTest, CaptionAlignment)
+{
+    const RECT wide = {10, 10, 110, 40};  // 100 x 30
+    const struct
+    {
+        const char* name;
+        DWORD style;
+        char anchor;  // l: left at 8, r: right at W - 8, c: centred
+    } rows[] = {
+        {"centred", 0, 'c'},
+        {"left", CMvButton::kStyleCaptionLeft, 'l'},
+        {"right", CMvButton::kStyleCaptionRight, 'r'},
+        {"both: right wins", CMvButton::kStyleCaptionLeft | CMvButton::kStyleCaptionRight, 'r'},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Live<CMvButton> button;
+        button.Create(L"AB", &wide, row.style, 5, &m_top);
+        Show(button);
+        CImageFont* text = static_cast<CImageFont*>(button.GetCaption());
+        ASSERT_NE(nullptr, text);
+        const RECT r = text->GetContentRect();
+        const int w = text->GetWidth(), h = text->GetHeight();
+        ASSERT_GT(w, 0);
+        const int left = row.anchor == 'l' ? 8 : row.anchor == 'r' ? 100 - w - 8 : (100 - w) / 2;
+        EXPECT_EQ(left, r.left);
+        EXPECT_EQ(((30 - h) * 4) / 10, r.top);
+        // Pressing and checking do not move it.
+        Mouse(&CDxWindowManager::OnLButtonDown, 50, 20);
+        EXPECT_EQ(left, text->GetContentRect().left);
+        Mouse(&CDxWindowManager::OnLButtonUp, 50, 20);
+        button.SetCheck(TRUE);
+        EXPECT_EQ(left, text->GetContentRect().left);
+        button.DestroyWindow();
+    }
 }
 
 TEST_F(ButtonTest, TextureFacesByState)
@@ -328,7 +396,7 @@ TEST_F(ButtonTest, TextureFacesByState)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CTextureButton button;
+        Live<CTextureButton> button;
         ASSERT_TRUE(button.Create(&kButtonRect, 0, 5, &m_top, &images));
         Show(button);
         row.set(button);
@@ -340,7 +408,7 @@ TEST_F(ButtonTest, TextureFacesByState)
     }
     // Only the normal image set: every state shows it.
     SButtonImages single = {{100, -1, -1, -1, -1}};
-    CTextureButton button;
+    Live<CTextureButton> button;
     button.Create(&kButtonRect, 0, 5, &m_top, &single);
     Show(button);
     button.SetCheck(TRUE);
@@ -366,7 +434,7 @@ TEST_F(ButtonTest, DefaultFaceStripAndItsMinimumWidth)
     {
         SCOPED_TRACE(row.width);
         const RECT r = {10, 10, 10 + row.width, 30};
-        CMvButton button;
+        Live<CMvButton> button;
         button.Create(L"", &r, 0, 5, &m_top);
         Show(button);
         std::vector<DWORD> pixels = DrawButton(button);
@@ -415,7 +483,7 @@ TEST_F(ButtonTest, AnimeGlowOnlyWhenIdle)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CTextureCacheAnimeButton button;
+        Live<CTextureCacheAnimeButton> button;
         ASSERT_TRUE(button.Create(&kButtonRect, 0, 5, &m_top, &images));
         Show(button);
         row.set(button);
@@ -427,7 +495,7 @@ TEST_F(ButtonTest, AnimeGlowOnlyWhenIdle)
     }
     // At the start of the period the glow is dark.
     now = 0;
-    CTextureCacheAnimeButton button;
+    Live<CTextureCacheAnimeButton> button;
     button.Create(&kButtonRect, 0, 5, &m_top, &images);
     Show(button);
     EXPECT_TRUE(IsNear(0xFFFF0000, At(DrawButton(button), 30, 20)));
@@ -443,7 +511,7 @@ TEST_F(ButtonTest, StillShadowLampButtonGeometry)
     m_graphics.SetImageColor(50, TC_RED);
     Install();
     const SStillKey still = {4, 7, 8};
-    CStillShadowLampButton button;
+    Live<CStillShadowLampButton> button;
     ASSERT_TRUE(button.CreateAt(10, 10, 0, 5, &m_top, &still, 50));
     Show(button);
     EXPECT_EQ(42, button.GetWindowRect().right - button.GetWindowRect().left);
@@ -476,15 +544,16 @@ TEST_F(ButtonTest, DiscoveryCardFaces)
     // the kind icons in set 0; the pictures in still set 2, group 11.
     const int back = CDiscoverCardButtonBrush::kCardBackImage & 0xFFFF;
     const int shadow = CDiscoverCardButtonBrush::kShadowImage & 0xFFFF;
-    for (int image = back - 4; image <= back + 2; ++image)
-        m_graphics.SetImageSize(image, 64, 80);
+    // (Colours first: setting a colour resets the size.)
     m_graphics.SetImageColor(back, TC_RED);
     m_graphics.SetImageColor(back - 2, TC_MAGENTA);  // rarity 3
     m_graphics.SetImageColor(shadow, TC_BLUE);
     for (int digit = 0; digit < 10; ++digit)
         m_graphics.SetImageColor(back + '0' + digit, TC_YELLOW);
-    m_graphics.SetImageSize(611, 24, 24);
     m_graphics.SetImageColor(611, TC_CYAN);
+    for (int image = back - 4; image <= back + 2; ++image)
+        m_graphics.SetImageSize(image, 64, 80);
+    m_graphics.SetImageSize(611, 24, 24);
     Install();
     ASSERT_TRUE(m_graphics.Install(2));
     CMemoryStills pictures(2, {{11, 33001, 48, 48, 0xFF00FF00}});
@@ -515,7 +584,7 @@ TEST_F(ButtonTest, DiscoveryCardFaces)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        CDiscoverCardButton button;
+        Live<CDiscoverCardButton> button;
         ASSERT_TRUE(button.Create(10, 10, 0, 5, row.card, row.number, &m_top, 0xFFFFFFFF));
         Show(button);
         // Sized from the card back whatever card it shows.
@@ -534,7 +603,9 @@ TEST_F(ButtonTest, DiscoveryCardFaces)
         EXPECT_EQ(row.card != 0, IsNear(0xFF00FF00, At(pixels, L + 4 + 24, T + 27 + 24))) << "the picture";
         EXPECT_EQ(row.icon != -1, IsNear(0xFF00FFFF, At(pixels, L + 3 + 12, T + 3 + 12))) << "the kind icon";
         if (row.card == 0)
+        {
             EXPECT_TRUE(IsNear(0xFFFF0000, At(pixels, L + 10, T + 10)));
+        }
         if (row.frame == 131410)
         {
             EXPECT_TRUE(IsNear(0xFFFF00FF, At(pixels, L + 60, T + 70)));
@@ -556,7 +627,7 @@ TEST_F(ButtonTest, LampLightsWhilePressedOrChecked)
 {
     Install();
     // A window-frame face (style 0) of 32 x 32: a button of 40 x 40.
-    CWindowLampButton button;
+    Live<CWindowLampButton> button;
     const POINT at = {10, 10};
     const SIZE size = {32, 32};
     ASSERT_TRUE(button.Create(&at, &size, CDxButton::kStyleToggle, 5, &m_top, 0));
@@ -585,7 +656,7 @@ TEST_F(ButtonTest, TextureLampFrameOnlyWithTheFocus)
 {
     Install();
     SButtonImages images = {{100, 100, 100, 100, 100}};
-    CTextureLampButton button;
+    Live<CTextureLampButton> button;
     ASSERT_TRUE(button.Create(&kButtonRect, 0, 5, &m_top, &images));
     Show(button);
     ASSERT_NE(nullptr, button.GetFocusFrame());
@@ -594,7 +665,7 @@ TEST_F(ButtonTest, TextureLampFrameOnlyWithTheFocus)
     EXPECT_EQ(-2, r.left);
     EXPECT_EQ(52, r.right);
     EXPECT_EQ(0xFF40BBA9u, button.GetFocusFrame()->GetColor());
-    CMvButton other;
+    Live<CMvButton> other;
     const RECT otherRect = {100, 10, 150, 30};
     other.Create(L"", &otherRect, 0, 6, &m_top);
     Show(other);
@@ -612,7 +683,7 @@ TEST_F(ButtonTest, FactoriesSizeFromTheFirstImage)
 {
     m_graphics.SetImageSize(715, 30, 12);
     Install();
-    CMvBaseWindow window;
+    Live<CMvBaseWindow> window;
     const RECT r = {0, 0, 200, 100};
     window.Create(&r, CDxWindow::kTopLevel, 0, 9, NULL);
     window.ShowWindow(2);
