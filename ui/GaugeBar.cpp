@@ -337,7 +337,7 @@ void CMvActBar::Layout(const RECT& r)
         AddSegment(in.left, in.top, in.left + b, in.bottom, m_values.colorB);
     const int c = static_cast<int>(ScaleWidth(w, Min(C, m), m));
     if (c > 0 && A < m)
-        AddSegment(in.left + a, in.top, std::min(in.left + a + c, static_cast<int>(in.right)), in.bottom,
+        AddSegment(in.left + a, in.top, std::min(static_cast<int>(in.left) + a + c, static_cast<int>(in.right)), in.bottom,
                    m_values.colorC);
 }
 
@@ -369,7 +369,7 @@ void CMvPointBar::Layout(const RECT& r)
         AddSegment(in.left, in.top, in.left + a, in.bottom, kPointColorA);
     const int b = static_cast<int>(ScaleWidth(w, Min(B, m), m));
     if (b > 0 && A < m)
-        AddSegment(in.left + a, in.top, std::min(in.left + a + b, static_cast<int>(in.right)), in.bottom,
+        AddSegment(in.left + a, in.top, std::min(static_cast<int>(in.left) + a + b, static_cast<int>(in.right)), in.bottom,
                    kPointColorB);
 }
 

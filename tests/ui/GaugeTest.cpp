@@ -422,3 +422,46 @@ TEST_F(GaugeTest, QuickSlotCountsAndStillReferences)
     }
     ReleaseStillSets(sets);
 }
+
+TEST_F(GaugeTest, QuickSlotButtonFacesByReadBack)
+{
+    m_graphics.SetImageColor(5, TC_RED);  // the shadow
+    Install();
+    CStillCache** sets = GetStillSets();
+    InitStillSets(sets);
+    ASSERT_NE(nullptr, sets[4]) << "the boot tree's still set 4 is missing";
+    const DWORD kIcon = 0xFF346614;  // picture (0, 0) of set 4, 32 x 16
+    const SStillKey key = {4, 0, 0};
+    const struct
+    {
+        const char* name;
+        DWORD state;
+        int shadow;
+        DWORD at10, at43;  // pixels (10, 10) and (43, 27)
+    } rows[] = {
+        {"released", 0, 5, kIcon, 0xFFFF0000},
+        {"released without shadow", 0, -1, kIcon, 0xFF000000},
+        {"pressed", 1, 5, 0xFF000000, kIcon},
+        {"checked", CMvButtonBrush::kCheckedBit, 5, 0xFF000000, kIcon},
+        {"disabled", CMvButtonBrush::kDisabledBit, -1, ModulateColor(kIcon, 0xFF909090), 0xFF000000},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CMvDrawLink link;
+        const RECT area = {0, 0, 320, 240};
+        link.SetRect(&area);
+        CQuickSlotStillButtonBrush* brush = new CQuickSlotStillButtonBrush;
+        brush->AddRef();
+        link.AddPrimitive(brush, 0);
+        brush->SetStill(0, 10, 10, &key, row.shadow);
+        brush->SetState(row.state);
+        const RECT expected = {10, 10, 44, 28};
+        EXPECT_TRUE(EqualRect(&expected, &brush->GetContentRect()));
+        std::vector<DWORD> px = Draw(link);
+        EXPECT_TRUE(IsNear(row.at10, At(px, 10, 10))) << std::hex << At(px, 10, 10);
+        EXPECT_TRUE(IsNear(row.at43, At(px, 43, 27))) << std::hex << At(px, 43, 27);
+        link.RemoveAll(TRUE);
+    }
+    ReleaseStillSets(sets);
+}
