@@ -333,6 +333,15 @@ SIZE FrameSize(int frameIndex)
     return frame;
 }
 
+// The shadow while released, then the released or the pressed face's quads.
+void DrawFace(const CSlotQuads& quads, UINT start, BOOL pressed, int firstPressed, int shadow)
+{
+    if (!pressed)
+        quads.Draw(shadow, start);
+    for (int slot = pressed ? firstPressed : 0, end = slot + firstPressed; slot < end; ++slot)
+        quads.Draw(slot, start);
+}
+
 void SetFrameQuad(CSlotQuads& quads, int slot, int frameIndex, float x, float y)
 {
     const SIZE frame = FrameSize(frameIndex);
@@ -380,12 +389,7 @@ BOOL CQuickSlotStillButtonBrush::Render(const RECT* linkRect, const RECT*)
 {
     if (!BeginRender(linkRect, kFvfTintedVertex, GetFaceColor()))
         return FALSE;
-    const UINT start = m_vb.GetStartVertex();
-    const BOOL pressed = IsPressed();
-    if (!pressed)
-        m_quads.Draw(kShadow, start);
-    m_quads.Draw(pressed ? kIconPressed : kIconReleased, start);
-    m_quads.Draw(pressed ? kFramePressed : kFrameReleased, start);
+    DrawFace(m_quads, m_vb.GetStartVertex(), IsPressed(), kIconPressed, kShadow);
     EndRender();
     return TRUE;
 }
@@ -455,14 +459,7 @@ BOOL CQuickSlotSkillButtonBrush::Render(const RECT* linkRect, const RECT*)
 {
     if (!BeginRender(linkRect, kFvfTintedVertex, GetFaceColor()))
         return FALSE;
-    const UINT start = m_vb.GetStartVertex();
-    const BOOL pressed = IsPressed();
-    if (!pressed)
-        m_quads.Draw(kShadow, start);
-    const int base = pressed ? kPlatePressed : kPlateReleased;
-    m_quads.Draw(base, start);
-    m_quads.Draw(base + 1, start);
-    m_quads.Draw(base + 2, start);
+    DrawFace(m_quads, m_vb.GetStartVertex(), IsPressed(), kPlatePressed, kShadow);
     EndRender();
     return TRUE;
 }

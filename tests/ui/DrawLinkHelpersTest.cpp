@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "GlyphTestSupport.h"
 #include "data/MessageText.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/FigurePoly.h"
@@ -24,41 +24,8 @@
 
 namespace
 {
-// Captions are measured with the interface font of the resource library.
-class DrawLinkHelpersTest : public CDrawTest
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_library = ::LoadLibraryA("..\\..\\app\\MrvNetRs.dll");
-        if (s_library != NULL)
-            AfxSetResourceHandle(s_library);
-        s_started = GetTextRenderer().Init();
-        s_caches = GetTestDevice(NULL) != NULL && InitFontCaches();
-    }
-    static void TearDownTestSuite()
-    {
-        ReleaseFontCaches();
-        GetTextRenderer().Exit();
-        AfxSetResourceHandle(::GetModuleHandle(NULL));
-        if (s_library != NULL)
-            ::FreeLibrary(s_library);
-    }
-    void SetUp() override
-    {
-        CDrawTest::SetUp();
-        ASSERT_NE(nullptr, s_library) << "the resource library MrvNetRs.dll was not found";
-        ASSERT_TRUE(s_started) << "the text renderer did not start";
-        ASSERT_TRUE(s_caches) << "the glyph caches did not start";
-    }
-
-    static HMODULE s_library;
-    static BOOL s_started;
-    static BOOL s_caches;
-};
-HMODULE DrawLinkHelpersTest::s_library = NULL;
-BOOL DrawLinkHelpersTest::s_started = FALSE;
-BOOL DrawLinkHelpersTest::s_caches = FALSE;
+// Captions are measured and drawn with the interface font and glyph cache.
+typedef CGlyphTest DrawLinkHelpersTest;
 
 struct SAddRow
 {
