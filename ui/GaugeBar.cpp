@@ -23,6 +23,18 @@ const float* ImageUV(int image)
 
 UINT Min(UINT a, UINT b) { return a < b ? a : b; }
 
+// W x v / m where a value above 0 shows at least a pixel and one below the
+// maximum never a full bar.
+int ClampedFill(int w, UINT value, UINT maximum)
+{
+    int f = static_cast<int>(CMvBarBase::ScaleWidth(w, value, maximum));
+    if (value != 0 && w >= 1 && f <= 0)
+        f = 1;
+    else if (value < maximum && w > 0 && f >= w)
+        f = w - 1;
+    return f;
+}
+
 RECT Inner(const RECT& r, int by)
 {
     RECT inner = r;
@@ -75,6 +87,24 @@ void CMvBarBase::AddSegment(int left, int top, int right, int bottom, DWORD colo
         return;
     SGaugeQuad q = {{left, top, right, bottom}, m_fillImage, color, additive};
     m_layout.push_back(q);
+}
+
+int CMvBarBase::AddLeadSegment(const RECT& in, UINT value, UINT maximum, DWORD color)
+{
+    int a = static_cast<int>(ScaleWidth(in.right - in.left, Min(value, maximum), maximum));
+    if (a == 0 && value != 0)
+        a = 1;
+    if (a > 0)
+        AddSegment(in.left, in.top, in.left + a, in.bottom, color);
+    return a;
+}
+
+void CMvBarBase::AddAppendedSegment(const RECT& in, int a, UINT lead, UINT value, UINT maximum, DWORD color)
+{
+    const int c = static_cast<int>(ScaleWidth(in.right - in.left, Min(value, maximum), maximum));
+    if (c > 0 && lead < maximum)
+        AddSegment(in.left + a, in.top, std::min(static_cast<int>(in.left) + a + c, static_cast<int>(in.right)),
+                   in.bottom, color);
 }
 
 void CMvBarBase::BuildGeometry(BOOL force)
@@ -184,13 +214,7 @@ void CMvBar::Layout(const RECT& r)
     AddFrame(r, frame);
     const RECT in = Inner(r, 1);
     const int w = in.right - in.left;
-    const UINT value = m_values.clampedValue, maximum = m_values.clampedMaximum;
-    int f = static_cast<int>(ScaleWidth(w, value, maximum));
-    // A value above 0 shows at least a pixel, one below the maximum never a full bar.
-    if (value != 0 && w >= 1 && f <= 0)
-        f = 1;
-    else if (value < maximum && w > 0 && f >= w)
-        f = w - 1;
+    const int f = ClampedFill(w, m_values.clampedValue, m_values.clampedMaximum);
     AddSegment(in.left, in.top, in.left + f, in.bottom, m_values.fillColor);
 }
 
@@ -216,12 +240,7 @@ void CMvLassitudeBar::Layout(const RECT& r)
     const RECT in = Inner(r, 1);
     const int w = in.right - in.left;
     const UINT maximum = m_values.maximum ? m_values.maximum : 1;
-    const UINT value = Min(m_values.value, maximum);
-    int f = static_cast<int>(ScaleWidth(w, value, maximum));
-    if (value != 0 && w >= 1 && f <= 0)
-        f = 1;
-    else if (value < maximum && w > 0 && f >= w)
-        f = w - 1;
+    const int f = ClampedFill(w, Min(m_values.value, maximum), maximum);
     AddSegment(in.left, in.top, in.left + f, in.bottom, m_values.fillColor);
 }
 
@@ -244,12 +263,7 @@ void CMvInstallBar::Layout(const RECT& r)
     const RECT in = Inner(r, 2);
     const int w = in.right - in.left;
     const UINT maximum = m_values.maximum ? m_values.maximum : 1;
-    const UINT value = Min(m_values.value, maximum);
-    int f = static_cast<int>(ScaleWidth(w, value, maximum));
-    if (value != 0 && w >= 1 && f <= 0)
-        f = 1;
-    else if (value < maximum && w > 0 && f >= w)
-        f = w - 1;
+    const int f = ClampedFill(w, Min(m_values.value, maximum), maximum);
     AddSegment(in.left, in.top, in.left + f, in.bottom, kInstallFill);
 }
 
@@ -324,21 +338,14 @@ void CMvActBar::Layout(const RECT& r)
     if (m == 0)
         return;
     const int w = in.right - in.left;
-    const UINT A = m_values.valueA, B = m_values.valueB, C = m_values.valueC;
-    int a = static_cast<int>(ScaleWidth(w, Min(A, m), m));
-    if (a == 0 && A != 0)
-        a = 1;
-    if (a > 0)
-        AddSegment(in.left, in.top, in.left + a, in.bottom, m_values.colorA);
+    const UINT A = m_values.valueA, B = m_values.valueB;
+    const int a = AddLeadSegment(in, A, m, m_values.colorA);
     int b = static_cast<int>(ScaleWidth(w, Min(B, m), m));
     if (b == 0 && B != 0 && A != 0)
         b = 1;
     if (b > 0)
         AddSegment(in.left, in.top, in.left + b, in.bottom, m_values.colorB);
-    const int c = static_cast<int>(ScaleWidth(w, Min(C, m), m));
-    if (c > 0 && A < m)
-        AddSegment(in.left + a, in.top, std::min(in.left + a + c, static_cast<int>(in.right)), in.bottom,
-                   m_values.colorC);
+    AddAppendedSegment(in, a, A, m_values.valueC, m, m_values.colorC);
 }
 
 CMvPointBar::CMvPointBar()
@@ -360,17 +367,8 @@ void CMvPointBar::Layout(const RECT& r)
     if (m == 0)
         return;
     const RECT in = Inner(r, 1);
-    const int w = in.right - in.left;
-    const UINT A = m_values.valueA, B = m_values.valueB;
-    int a = static_cast<int>(ScaleWidth(w, Min(A, m), m));
-    if (a == 0 && A != 0)
-        a = 1;
-    if (a > 0)
-        AddSegment(in.left, in.top, in.left + a, in.bottom, kPointColorA);
-    const int b = static_cast<int>(ScaleWidth(w, Min(B, m), m));
-    if (b > 0 && A < m)
-        AddSegment(in.left + a, in.top, std::min(in.left + a + b, static_cast<int>(in.right)), in.bottom,
-                   kPointColorB);
+    const int a = AddLeadSegment(in, m_values.valueA, m, kPointColorA);
+    AddAppendedSegment(in, a, m_values.valueA, m_values.valueB, m, kPointColorB);
 }
 
 // ---------------------------------------------------------------------------

@@ -109,6 +109,12 @@ protected:
     void AddFrame(const RECT& r, DWORD color);
     void AddSegment(int left, int top, int right, int bottom, DWORD color, BOOL additive = FALSE);
     void SetFrameRect(int x, int y, int width, int height);
+    // W x min(v, m) / m from the inner left edge, at least a pixel for v > 0;
+    // returns the width.
+    int AddLeadSegment(const RECT& in, UINT value, UINT maximum, DWORD color);
+    // The part of value beyond the lead's a pixels, cut at the inner right
+    // edge, while the lead is below the maximum.
+    void AddAppendedSegment(const RECT& in, int a, UINT lead, UINT value, UINT maximum, DWORD color);
 
     int m_quadCount;
     int m_additiveCount;

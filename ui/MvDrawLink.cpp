@@ -6,6 +6,7 @@
 #include "data/MessageText.h"
 #include "ui/FigurePoly.h"
 #include "ui/GaugeBar.h"
+#include "ui/ImageFont.h"
 #include "ui/LineSprites.h"
 #include "ui/StillCache.h"
 #include "ui/StillKey.h"
@@ -396,11 +397,29 @@ CIndexBack* CMvDrawLink::AddIndexLabelRect(const RECT* rect, UINT layer, UINT me
                                            DWORD argb, WORD)
 {
     LPCWSTR caption = GetMessageText(messageId);
+    const BOOL hasCaption = caption != NULL && *caption != 0;
+    RECT m = {0, 0, 0, 0};
+    RECT r = *rect;
+    if (hasCaption)
+    {
+        CalcTextRect(caption, &m, -1, 0, 0);
+        r.left -= padding;
+        r.right += padding;
+        if (r.right - r.left < m.right - m.left)
+            r.right = r.left + (m.right - m.left);
+    }
+    // The plate covers the rectangle as passed; the caption is centred on
+    // the padded one, so a caption wider than the plate starts left of it.
     CIndexBack* plate = AddIndexBackRect(rect, layer, kIndexBackColor);
     plate->SetId(id);
-    (void)caption;
-    (void)padding;
-    (void)argb;
+    if (hasCaption)
+    {
+        const int x = r.left + ((r.right - r.left) - (m.right - m.left)) / 2;
+        const int y = rect->top + ((rect->bottom - rect->top) - (m.bottom - m.top)) / 2;
+        CImageFont* text = Insert(new CImageFont, layer);
+        text->SetText(caption, x, y, argb, -1);
+        text->SetId(id);
+    }
     return plate;
 }
 
@@ -425,9 +444,112 @@ CStillSprite* CMvDrawLink::AddStillSpriteRow(int cache, int set, int firstImage,
         if (first == NULL)
             first = p;
     }
-    (void)caption;
-    (void)captionArgb;
-    (void)captionDx;
-    (void)captionDy;
+    if (caption != NULL && *caption != 0)
+    {
+        CImageFont* text = Insert(new CImageFont, layer);
+        text->SetText(caption, x + (total - CaptionWidth(caption)) / 2 + captionDx, y + captionDy, captionArgb, -1);
+        text->SetId(id);
+    }
     return first;
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+CImageFont* CMvDrawLink::AddTextAnchored(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int effect,
+                                         DWORD effectArgb, int lineSpacing, BOOL bottomRight)
+{
+    if (bottomRight)
+    {
+        // Measured without a width limit and without a line gap.
+        RECT m = {0, 0, 0, 0};
+        CalcTextRect(text, &m, -1, 0, 0);
+        x -= m.right - m.left;
+        y -= m.bottom - m.top;
+    }
+    CImageFont* p = Insert(new CImageFont, layer);
+    if (effect == kEffectShadow)
+        p->SetTextShadow(text, x, y, argb, effectArgb, lineSpacing);
+    else if (effect == kEffectOutline)
+        p->SetTextOutline(text, x, y, argb, effectArgb, lineSpacing);
+    else
+        p->SetText(text, x, y, argb, lineSpacing);
+    return p;
+}
+
+CImageFont* CMvDrawLink::AddText(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectNone, 0, lineSpacing, FALSE);
+}
+
+CImageFont* CMvDrawLink::AddTextAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, int lineSpacing)
+{
+    return AddText(text, pos.x, pos.y, layer, argb, lineSpacing);
+}
+
+CImageFont* CMvDrawLink::AddTextShadow(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD shadow,
+                                       int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectShadow, shadow, lineSpacing, FALSE);
+}
+
+CImageFont* CMvDrawLink::AddTextShadowAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, DWORD shadow,
+                                         int lineSpacing)
+{
+    return AddTextShadow(text, pos.x, pos.y, layer, argb, shadow, lineSpacing);
+}
+
+CImageFont* CMvDrawLink::AddTextOutlined(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD outline,
+                                         int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectOutline, outline, lineSpacing, FALSE);
+}
+
+CImageFont* CMvDrawLink::AddTextOutlinedAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, DWORD outline,
+                                           int lineSpacing)
+{
+    return AddTextOutlined(text, pos.x, pos.y, layer, argb, outline, lineSpacing);
+}
+
+CImageFont* CMvDrawLink::AddTextBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectNone, 0, lineSpacing, TRUE);
+}
+
+CImageFont* CMvDrawLink::AddTextBottomRightAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, int lineSpacing)
+{
+    return AddTextBottomRight(text, pos.x, pos.y, layer, argb, lineSpacing);
+}
+
+CImageFont* CMvDrawLink::AddTextShadowBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD shadow,
+                                                  int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectShadow, shadow, lineSpacing, TRUE);
+}
+
+CImageFont* CMvDrawLink::AddTextOutlinedBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD outline,
+                                                    int lineSpacing)
+{
+    return AddTextAnchored(text, x, y, layer, argb, kEffectOutline, outline, lineSpacing, TRUE);
+}
+
+CImageFont* CMvDrawLink::AddTextSizedAt(LPCWSTR text, POINT pos, UINT layer, const SIZE* glyphSize, DWORD argb,
+                                        int lineSpacing)
+{
+    CImageFont* p = Insert(new CImageFont, layer);
+    p->SetTextSized(text, pos.x, pos.y, glyphSize, argb, lineSpacing);
+    return p;
+}
+
+CImageFont* CMvDrawLink::AddTextWrapped(LPCWSTR text, int x, int y, UINT layer, const SIZE* box, DWORD argb,
+                                        int lineSpacing)
+{
+    CImageFont* p = Insert(new CImageFont, layer);
+    p->SetTextWrapped(text, x, y, box, argb, lineSpacing);
+    return p;
+}
+
+CImageFont* CMvDrawLink::AddMessageText(UINT messageId, int x, int y, UINT layer, DWORD argb, int lineSpacing)
+{
+    return AddText(GetMessageText(messageId), x, y, layer, argb, lineSpacing);
 }

@@ -319,3 +319,147 @@ BOOL CQuickSlotSkillSprite::Render(const RECT* linkRect, const RECT*)
     UnbindTextureAndStream(d);
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------
+// Button brushes
+
+namespace
+{
+SIZE FrameSize(int frameIndex)
+{
+    SIZE frame = {0, 0};
+    if (CGraphicManager* gm = GetCurrentGraphicManager())
+        gm->GetImageSize(&frame, static_cast<DWORD>(GetQuickSlotFrameImage(frameIndex)));
+    return frame;
+}
+
+// The shadow while released, then the released or the pressed face's quads.
+void DrawFace(const CSlotQuads& quads, UINT start, BOOL pressed, int firstPressed, int shadow)
+{
+    if (!pressed)
+        quads.Draw(shadow, start);
+    for (int slot = pressed ? firstPressed : 0, end = slot + firstPressed; slot < end; ++slot)
+        quads.Draw(slot, start);
+}
+
+void SetFrameQuad(CSlotQuads& quads, int slot, int frameIndex, float x, float y)
+{
+    const SIZE frame = FrameSize(frameIndex);
+    quads.SetImage(slot, GetQuickSlotFrameImage(frameIndex), x, y, x + static_cast<float>(frame.cx),
+                   y + static_cast<float>(frame.cy));
+}
+}
+
+CQuickSlotStillButtonBrush::CQuickSlotStillButtonBrush() : m_frameIndex(0), m_shadowImage(-1) { SetAutoSize(FALSE); }
+
+CQuickSlotStillButtonBrush::~CQuickSlotStillButtonBrush() { m_icon.GiveBack(); }
+
+void CQuickSlotStillButtonBrush::SetStill(int frameIndex, int x, int y, const SStillKey* key, int shadowImage)
+{
+    m_icon.Take(key);
+    m_frameIndex = frameIndex;
+    m_shadowImage = shadowImage;
+    const SIZE icon = m_icon.GetSize();
+    const RECT r = {x, y, x + 2 + icon.cx, y + 2 + icon.cy};
+    m_rect = r;
+    Touch();
+}
+
+void CQuickSlotStillButtonBrush::BuildGeometry(BOOL rebuild)
+{
+    void* bits = NULL;
+    if (IsEmptyRect() || !BeginBuild(rebuild, kVertices, kFvfTintedVertex, sizeof(STintedVertex), &bits))
+        return;
+    RECT s;
+    GetRect(&s);
+    const float l = static_cast<float>(s.left), t = static_cast<float>(s.top);
+    const float r = static_cast<float>(s.right), b = static_cast<float>(s.bottom);
+    m_quads.Clear();
+    m_quads.SetStill(kIconReleased, m_icon.GetCache(), m_icon.GetKey(), l, t, r - 2, b - 2);
+    SetFrameQuad(m_quads, kFrameReleased, m_frameIndex, l + 2, t + 2);
+    m_quads.SetStill(kIconPressed, m_icon.GetCache(), m_icon.GetKey(), l + 2, t + 2, r, b);
+    SetFrameQuad(m_quads, kFramePressed, m_frameIndex, l + 4, t + 4);
+    if (m_shadowImage >= 0)
+        m_quads.SetImage(kShadow, m_shadowImage, l + 2, t + 2, r, b);
+    m_quads.Write(bits, kQuads, FALSE, 0);
+    EndBuild(kVertices);
+}
+
+BOOL CQuickSlotStillButtonBrush::Render(const RECT* linkRect, const RECT*)
+{
+    if (!BeginRender(linkRect, kFvfTintedVertex, GetFaceColor()))
+        return FALSE;
+    DrawFace(m_quads, m_vb.GetStartVertex(), IsPressed(), kIconPressed, kShadow);
+    EndRender();
+    return TRUE;
+}
+
+CQuickSlotSkillButtonBrush::CQuickSlotSkillButtonBrush() : m_frameIndex(0), m_shadowImage(-1)
+{
+    SetAutoSize(FALSE);
+    ZeroMemory(m_iconRect, sizeof(m_iconRect));
+}
+
+CQuickSlotSkillButtonBrush::~CQuickSlotSkillButtonBrush() { ReleaseStills(); }
+
+void CQuickSlotSkillButtonBrush::ReleaseStills()
+{
+    m_plate.GiveBack();
+    m_icon.GiveBack();
+}
+
+void CQuickSlotSkillButtonBrush::SetSkill(int frameIndex, int x, int y, const SStillKey* icon, int shadowImage)
+{
+    ReleaseStills();
+    SStillKey plate;
+    GetStillKey901(&plate);
+    m_plate.Take(&plate);
+    m_icon.Take(icon);
+    m_frameIndex = frameIndex;
+    m_shadowImage = shadowImage;
+    const SIZE p = m_plate.GetSize(), i = m_icon.GetSize();
+    const RECT r = {x, y, x + 2 + p.cx, y + 2 + p.cy};
+    m_rect = r;
+    const int left = (p.cx - i.cx) / 2 + x, top = (p.cy - i.cy) / 2 + y;
+    m_iconRect[0] = static_cast<float>(left);
+    m_iconRect[1] = static_cast<float>(top);
+    m_iconRect[2] = static_cast<float>(left + i.cx);
+    m_iconRect[3] = static_cast<float>(top + i.cy);
+    Touch();
+}
+
+void CQuickSlotSkillButtonBrush::BuildGeometry(BOOL rebuild)
+{
+    void* bits = NULL;
+    if (IsEmptyRect() || !BeginBuild(rebuild, kVertices, kFvfTintedVertex, sizeof(STintedVertex), &bits))
+        return;
+    RECT s;
+    GetRect(&s);
+    const float l = static_cast<float>(s.left), t = static_cast<float>(s.top);
+    const float r = static_cast<float>(s.right), b = static_cast<float>(s.bottom);
+    // The icon rectangle is kept in link coordinates.
+    const float dx = static_cast<float>(s.left - m_rect.left), dy = static_cast<float>(s.top - m_rect.top);
+    const float il = m_iconRect[0] + dx, it = m_iconRect[1] + dy, ir = m_iconRect[2] + dx, ib = m_iconRect[3] + dy;
+    m_quads.Clear();
+    for (int pressed = 0; pressed < 2; ++pressed)
+    {
+        const float o = pressed ? 2.0f : 0.0f;
+        const int base = pressed ? kPlatePressed : kPlateReleased;
+        m_quads.SetStill(base, m_plate.GetCache(), m_plate.GetKey(), l + o, t + o, r - 2 + o, b - 2 + o);
+        m_quads.SetStill(base + 1, m_icon.GetCache(), m_icon.GetKey(), il + o, it + o, ir + o, ib + o);
+        SetFrameQuad(m_quads, base + 2, m_frameIndex, l + 2 + o, t + 2 + o);
+    }
+    if (m_shadowImage >= 0)
+        m_quads.SetImage(kShadow, m_shadowImage, l + 2, t + 2, r, b);
+    m_quads.Write(bits, kQuads, FALSE, 0);
+    EndBuild(kVertices);
+}
+
+BOOL CQuickSlotSkillButtonBrush::Render(const RECT* linkRect, const RECT*)
+{
+    if (!BeginRender(linkRect, kFvfTintedVertex, GetFaceColor()))
+        return FALSE;
+    DrawFace(m_quads, m_vb.GetStartVertex(), IsPressed(), kPlatePressed, kShadow);
+    EndRender();
+    return TRUE;
+}

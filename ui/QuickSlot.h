@@ -4,6 +4,7 @@
 // change or go.
 #pragma once
 
+#include "ui/ButtonBrush.h"
 #include "ui/FlatTile.h"
 #include "ui/StillKey.h"
 
@@ -111,6 +112,59 @@ protected:
     CHeldStill m_plate;
     CHeldStill m_icon;
     int m_frameIndex;
+    CSlotQuads m_quads;
+};
+
+// The face of a quick-slot still button: the icon with its frame, moved 2
+// pixels right and down while pressed, and a shadow while released.
+class CQuickSlotStillButtonBrush : public CMvButtonBrush
+{
+public:
+    enum { kQuads = 5, kVertices = kQuads * CSlotQuads::kVerticesPerQuad };
+    enum { kIconReleased = 0, kFrameReleased, kIconPressed, kFramePressed, kShadow };
+
+    CQuickSlotStillButtonBrush();
+    ~CQuickSlotStillButtonBrush() override;
+
+    BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
+    void BuildGeometry(BOOL rebuild) override;
+
+    void SetStill(int frameIndex, int x, int y, const SStillKey* key, int shadowImage);
+    void ReleaseStill() { m_icon.GiveBack(); }
+    const CSlotQuads& GetQuads() const { return m_quads; }
+    CStillCache* GetStillCache() const { return m_icon.GetCache(); }
+
+protected:
+    CHeldStill m_icon;
+    int m_frameIndex;
+    int m_shadowImage;
+    CSlotQuads m_quads;
+};
+
+// The face of a quick-slot skill button: the skill plate with the icon
+// centred on it and the frame, moved while pressed, a shadow while released.
+class CQuickSlotSkillButtonBrush : public CMvButtonBrush
+{
+public:
+    enum { kQuads = 7, kVertices = kQuads * CSlotQuads::kVerticesPerQuad };
+    enum { kPlateReleased = 0, kIconReleased, kFrameReleased, kPlatePressed, kIconPressed, kFramePressed, kShadow };
+
+    CQuickSlotSkillButtonBrush();
+    ~CQuickSlotSkillButtonBrush() override;
+
+    BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
+    void BuildGeometry(BOOL rebuild) override;
+
+    void SetSkill(int frameIndex, int x, int y, const SStillKey* icon, int shadowImage);
+    void ReleaseStills();
+    const CSlotQuads& GetQuads() const { return m_quads; }
+
+protected:
+    CHeldStill m_plate;
+    CHeldStill m_icon;
+    int m_frameIndex;
+    int m_shadowImage;
+    float m_iconRect[4];  // link coordinates
     CSlotQuads m_quads;
 };
 

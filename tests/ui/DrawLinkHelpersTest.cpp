@@ -8,12 +8,15 @@
 #include <typeinfo>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "GlyphTestSupport.h"
 #include "data/MessageText.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/FigurePoly.h"
 #include "ui/GaugeBar.h"
+#include "ui/GlyphCache.h"
+#include "ui/ImageFont.h"
 #include "ui/LineSprites.h"
+#include "ui/StillCache.h"
 #include "ui/StillKey.h"
 #include "ui/StillSprite.h"
 #include "ui/TextRenderer.h"
@@ -21,7 +24,8 @@
 
 namespace
 {
-typedef CDrawTest DrawLinkHelpersTest;
+// Captions are measured and drawn with the interface font and glyph cache.
+typedef CGlyphTest DrawLinkHelpersTest;
 
 struct SAddRow
 {
@@ -75,7 +79,21 @@ TEST_F(DrawLinkHelpersTest, EveryAddMakesItsClassAtTheLayerWithOneReference)
     const BYTE key[8] = {0};
     const SIndexLabelItem items[2] = {{0, 0, static_cast<int>(kLongCaption), 7}, {0, 20, 0, 7}};
 
+    const SIZE cell = {12, 12}, box = {40, 32};
     const SAddRow rows[] = {
+        {"AddText", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddText(L"ab", 1, 2, n, 0xFFFFFFFF, -1); }},
+        {"AddTextAt", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextAt(L"ab", pt, n, 0xFFFFFFFF, 0); }},
+        {"AddTextShadow", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddTextShadow(L"ab", 1, 2, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextShadowAt", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextShadowAt(L"ab", pt, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextOutlined", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddTextOutlined(L"ab", 1, 2, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextOutlinedAt", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextOutlinedAt(L"ab", pt, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextBottomRight", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddTextBottomRight(L"ab", 90, 40, n, 0xFFFFFFFF, 0); }},
+        {"AddTextBottomRightAt", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextBottomRightAt(L"ab", pt, n, 0xFFFFFFFF, 0); }},
+        {"AddTextShadowBottomRight", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddTextShadowBottomRight(L"ab", 90, 40, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextOutlinedBottomRight", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddTextOutlinedBottomRight(L"ab", 90, 40, n, 0xFFFFFFFF, 0xFF000000, 0); }},
+        {"AddTextSizedAt", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextSizedAt(L"ab", pt, n, &cell, 0xFFFFFFFF, 0); }},
+        {"AddTextWrapped", Type<CImageFont>(), [&](CMvDrawLink& l, UINT n) { return l.AddTextWrapped(L"abcdef", 1, 2, n, &box, 0xFFFFFFFF, 0); }},
+        {"AddMessageText", Type<CImageFont>(), [](CMvDrawLink& l, UINT n) { return l.AddMessageText(kLongCaption, 1, 2, n, 0xFFFFFFFF, 0); }},
         {"AddFrameSprite", Type<CFrameSprite>(), [](CMvDrawLink& l, UINT n) { return l.AddFrameSprite(5, 1, 2, n, 0xFFFFFFFF, 0xFF000000); }},
         {"AddBarQuantity", Type<CBarQuantity>(), [](CMvDrawLink& l, UINT n) { return l.AddBarQuantity(700, 15, 1, 2, n, 0xFFFFFFFF); }},
         {"AddGoldNumberXY", Type<CGold8Poly>(), [](CMvDrawLink& l, UINT n) { return l.AddGoldNumberXY(1234, 90, 20, n, 0xFFFFFFFF); }},
@@ -210,4 +228,52 @@ TEST_F(DrawLinkHelpersTest, IndexLabelsShareTheWidestCaptionWidth)
         link.RemoveAll(TRUE);
     }
     ClearGameMessageTables();
+}
+
+TEST_F(DrawLinkHelpersTest, TextHelpersPlaceAndStyleTheirText)
+{
+    Install();
+    CMvDrawLink link;
+    const RECT area = {0, 0, 320, 240};
+    link.SetRect(&area);
+    const int width = Width(L"\xAC00\xB098");
+    ASSERT_GT(width, 0);
+
+    // Line spacing: below 0 and 0 give 16-pixel lines, 4 gives 20.
+    const struct
+    {
+        int spacing;
+        int height;
+    } pitches[] = {{-1, 32}, {0, 32}, {4, 40}};
+    for (const auto& row : pitches)
+    {
+        CImageFont* text = link.AddText(L"\xAC00\n\xAC00", 5, 6, 0, 0xFFFFFFFF, row.spacing);
+        EXPECT_EQ(row.height, text->GetHeight()) << row.spacing;
+        EXPECT_EQ(5, text->GetContentRect().left);
+        EXPECT_EQ(6, text->GetContentRect().top);
+    }
+
+    // Bottom-right anchoring; an empty text is of size zero at the point.
+    const struct
+    {
+        LPCWSTR text;
+        RECT rect;
+    } anchored[] = {
+        {L"", {50, 60, 50, 60}},
+        {L"\xAC00\xB098", {50 - width, 60 - 16, 50, 60}},
+    };
+    for (const auto& row : anchored)
+    {
+        CImageFont* text = link.AddTextBottomRight(row.text, 50, 60, 1, 0xFFFFFFFF, 0);
+        EXPECT_TRUE(EqualRect(&row.rect, &text->GetContentRect())) << text->GetContentRect().left;
+    }
+
+    // Shadow and outline carry their style and second colour.
+    CImageFont* shadow = link.AddTextShadowBottomRight(L"\xAC00", 50, 60, 1, 0xFFFFFFFF, 0xFF102030, 0);
+    EXPECT_EQ(static_cast<DWORD>(CImageFont::kStyleShadow), shadow->GetStyle());
+    EXPECT_EQ(0xFF102030u, shadow->GetSecondColor());
+    CImageFont* outline = link.AddTextOutlined(L"\xAC00", 5, 6, 1, 0xFFFFFFFF, 0xFF405060, 0);
+    EXPECT_EQ(static_cast<DWORD>(CImageFont::kStyleOutline), outline->GetStyle());
+    EXPECT_EQ(0xFF405060u, outline->GetSecondColor());
+    link.RemoveAll(TRUE);
 }

@@ -14,7 +14,20 @@
 
 namespace
 {
-typedef CDrawTest GaugeTest;
+// A link over the test window at the screen origin.
+class GaugeTest : public CDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        CDrawTest::SetUp();
+        const RECT area = {0, 0, 320, 240};
+        m_link.SetRect(&area);
+    }
+    void TearDown() override { m_link.RemoveAll(TRUE); }
+
+    CMvDrawLink m_link;
+};
 
 const int kFillImage = 111;
 
@@ -32,9 +45,7 @@ std::vector<int> FillWidths(const CMvBarBase& bar)
 TEST_F(GaugeTest, BarFillsInSixtyFourBits)
 {
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     const struct
     {
         UINT maximum;
@@ -77,9 +88,7 @@ TEST_F(GaugeTest, BarFillsInSixtyFourBits)
 TEST_F(GaugeTest, CargoAndRateTotalsDoNotWrap)
 {
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     const struct
     {
         UINT capacity;
@@ -134,9 +143,7 @@ TEST_F(GaugeTest, CargoAndRateTotalsDoNotWrap)
 TEST_F(GaugeTest, SailorActAndPointSegments)
 {
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
 
     // B alone shows only the brightening overlay, drawn additively.
     const SSailorBarValues sailor = {0, 0, 100, 8, 100, 0, 50, 0xFFAAFF80, 0x58585858, 0xFF404040};
@@ -183,9 +190,7 @@ TEST_F(GaugeTest, AdditiveBarShowsOnlyItsFill)
     for (BOOL additive : {FALSE, TRUE})
     {
         SCOPED_TRACE(additive ? "additive" : "normal");
-        CMvDrawLink link;
-        const RECT area = {0, 0, 320, 240};
-        link.SetRect(&area);
+        CMvDrawLink& link = m_link;
         const CBarInfo info = {20, 20, 100, 12, 100, 50, 0xFF00FF00, 0xFFFF0000, 0, 0};
         CMvBar* bar = new CMvBar;
         bar->AddRef();
@@ -205,9 +210,7 @@ TEST_F(GaugeTest, LineAndPlateSlices)
 {
     m_graphics.SetImageSize(90, 8, 6);
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     auto widths = [](const CSliceSprite& s) {
         std::vector<int> w;
         for (const SLineSlice& slice : s.GetSlices())
@@ -266,9 +269,7 @@ TEST_F(GaugeTest, UnknownSliceImagesAreLeftOut)
     m_graphics.SetImageColor(812, TC_GREEN);
     m_graphics.Forget(813);
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     CIndexBack* plate = link.AddIndexBack(10, 10, 100, 20, 0, 0xFFFFFFFF);
     std::vector<DWORD> px = Draw(link);
     EXPECT_EQ(3u, plate->GetSlices().size());
@@ -282,9 +283,7 @@ TEST_F(GaugeTest, UnknownSliceImagesAreLeftOut)
 TEST_F(GaugeTest, QuantityMarks)
 {
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     const struct
     {
         int quantity;
@@ -326,9 +325,7 @@ TEST_F(GaugeTest, QuantityMarks)
 TEST_F(GaugeTest, LineSpriteRectanglesAndCorners)
 {
     Install();
-    CMvDrawLink link;
-    const RECT area = {0, 0, 320, 240};
-    link.SetRect(&area);
+    CMvDrawLink& link = m_link;
     const struct
     {
         POINT from, to;
@@ -374,9 +371,7 @@ TEST_F(GaugeTest, QuickSlotCountsAndStillReferences)
         return n;
     };
     {
-        CMvDrawLink link;
-        const RECT area = {0, 0, 320, 240};
-        link.SetRect(&area);
+        CMvDrawLink& link = m_link;
         const struct
         {
             int count;
@@ -419,6 +414,47 @@ TEST_F(GaugeTest, QuickSlotCountsAndStillReferences)
         EXPECT_EQ(4, references());
         link.RemoveAll(TRUE);
         EXPECT_EQ(0, references());
+    }
+    ReleaseStillSets(sets);
+}
+
+TEST_F(GaugeTest, QuickSlotButtonFacesByReadBack)
+{
+    m_graphics.SetImageColor(5, TC_RED);  // the shadow
+    Install();
+    CStillCache** sets = GetStillSets();
+    InitStillSets(sets);
+    ASSERT_NE(nullptr, sets[4]) << "the boot tree's still set 4 is missing";
+    const DWORD kIcon = 0xFF346614;  // picture (0, 0) of set 4, 32 x 16
+    const SStillKey key = {4, 0, 0};
+    const struct
+    {
+        const char* name;
+        DWORD state;
+        int shadow;
+        DWORD at10, at43;  // pixels (10, 10) and (43, 27)
+    } rows[] = {
+        {"released", 0, 5, kIcon, 0xFFFF0000},
+        {"released without shadow", 0, -1, kIcon, 0xFF000000},
+        {"pressed", 1, 5, 0xFF000000, kIcon},
+        {"checked", CMvButtonBrush::kCheckedBit, 5, 0xFF000000, kIcon},
+        {"disabled", CMvButtonBrush::kDisabledBit, -1, ModulateColor(kIcon, 0xFF909090), 0xFF000000},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CMvDrawLink& link = m_link;
+        CQuickSlotStillButtonBrush* brush = new CQuickSlotStillButtonBrush;
+        brush->AddRef();
+        link.AddPrimitive(brush, 0);
+        brush->SetStill(0, 10, 10, &key, row.shadow);
+        brush->SetState(row.state);
+        const RECT expected = {10, 10, 44, 28};
+        EXPECT_TRUE(EqualRect(&expected, &brush->GetContentRect()));
+        std::vector<DWORD> px = Draw(link);
+        EXPECT_TRUE(IsNear(row.at10, At(px, 10, 10))) << std::hex << At(px, 10, 10);
+        EXPECT_TRUE(IsNear(row.at43, At(px, 43, 27))) << std::hex << At(px, 43, 27);
+        link.RemoveAll(TRUE);
     }
     ReleaseStillSets(sets);
 }
