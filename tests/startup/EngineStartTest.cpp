@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "data/DataFileNames.h"
+
 namespace {
 
 const std::vector<std::string> kStartOrder = {
     "ImeHolder::Init",        "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
-    "FontCache1::Init",       "FontCache2::Init",     "GraphicManager::Start",   "AccessoryManager::Init",
+    "FontCache1::Init",       "FontCache2::Init",     "AccessoryManager::Init",
     "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",
 };
@@ -32,14 +34,16 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         const char* name;
         int error;  // 0: nothing fails
         const char* lastStarted;  // the failing service when there is an error; NULL: none started
+        int missingFile;  // a data file taken away for the case, -1 none
     };
     const SCase cases[] = {
-        {"all start", 0, "StartSoundPlayers"},
+        {"all start", 0, "StartSoundPlayers", -1},
         // No resource library: no face name, so the real text renderer fails.
-        {"text renderer", 0x20000002, NULL},
-        {"first font cache", 0x20000003, "FontCache1::Init"},
-        {"second font cache", 0x20000004, "FontCache2::Init"},
-        {"graphic manager", 0x20000005, "GraphicManager::Start"},
+        {"text renderer", 0x20000002, NULL, -1},
+        {"first font cache", 0x20000003, "FontCache1::Init", -1},
+        {"second font cache", 0x20000004, "FontCache2::Init", -1},
+        // Without the common graphic set the start stops after the font caches.
+        {"common graphics", 0x20000005, "FontCache2::Init", 35},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,9 +53,16 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         app.m_modes = {MakeMode(TRUE, 800, 600)};
         HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
                                         ::GetModuleHandle(NULL), NULL);
-        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL
+        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL && c.missingFile < 0
                                                     ? new CServiceAnswer(c.lastStarted, FALSE)
                                                     : NULL);
+        CString missing;
+        if (c.missingFile >= 0)
+            GetDataFileName(c.missingFile, missing);
+        const CString aside = missing + ".aside";
+        if (c.missingFile >= 0) {
+            ASSERT_TRUE(::MoveFileA(missing, aside)) << static_cast<LPCSTR>(missing);
+        }
         // The font's face name comes from the resource library.
         HMODULE resources = c.lastStarted != NULL ? ::LoadLibraryA("MrvNetRs.dll") : NULL;
         AfxSetResourceHandle(resources != NULL ? resources : ::GetModuleHandle(NULL));
@@ -59,6 +70,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         int error = 0;
         const BOOL started = app.InitEngine(window, NULL, &error);
         failure.reset();
+        if (c.missingFile >= 0)
+            ::MoveFileA(aside, missing);
         if (error > 0 && error < 0x20000000) {
             // No device on this machine: the services cannot be checked, and a
             // test that cannot run fails.
