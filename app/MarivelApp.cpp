@@ -25,7 +25,7 @@
 #include "scenes/CoverPicture.h"
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
-#include "ui/FontCache.h"
+#include "ui/GlyphCache.h"
 #include "ui/ImeHolder.h"
 #include "ui/InputModeIndicator.h"
 #include "ui/ScreenOverlay.h"
@@ -380,8 +380,8 @@ int CMarivelApp::ExitInstance()
     GetAffairStack().ClearAffairs();
     GetGraphicManager().Release();
 
-    GetFontCache1().Release();
-    GetFontCache2().Release();
+    ReleaseFontCaches();
+    ReleaseSmallFontCache();
     GetImeHolder().Release();
     CMvBadWordChecker::GetInstance().Release();
     CMvBadWordChecker2::GetInstance().Release();

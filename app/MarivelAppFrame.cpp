@@ -17,7 +17,7 @@
 #include "scenes/CoverPicture.h"
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
-#include "ui/FontCache.h"
+#include "ui/GlyphCache.h"
 #include "ui/ImeHolder.h"
 #include "ui/InputModeIndicator.h"
 #include "ui/LightSets.h"
@@ -84,9 +84,10 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
     CMvBadWordChecker::GetInstance().Load();
     CMvBadWordChecker2::GetInstance().Load();
     CMvBadNameChecker::GetInstance().Load();
-    if (!GetFontCache1().Init())
+    SetFontSampleOption(settings.fontSample);
+    if (!InitFontCaches())
         return Fail(error, kErrorFontCache1);
-    if (!GetFontCache2().Init())
+    if (!InitSmallFontCache())
         return Fail(error, kErrorFontCache2);
     if (!GetGraphicManager().LoadCommonGraphics())
         return Fail(error, kErrorGraphicManager);
@@ -180,8 +181,8 @@ BOOL CMarivelApp::OnFrame()
             GetAccessoryManager().Draw(&m_device);
             GetBattleLog().Draw(&m_device);
             GetRestoreManager().RefreshLinks();
-            GetFontCache1().Flush();
-            GetFontCache2().Flush();
+            ServiceFontCaches();
+            ServiceSmallFontCache();
             Render();
             PresentDeviceFrame();
             m_device.SetViewport(0, 0, m_device.GetBackBufferWidth(), m_device.GetBackBufferHeight());

@@ -5,12 +5,34 @@
 #include <memory>
 
 #include "data/DataFileNames.h"
+#include "tests/support/SeamScope.h"
+#include "ui/GlyphCache.h"
 
 namespace {
 
+// A device without the glyph pages' texture formats: from the start, or
+// only once the interface glyph cache stands (the small cache then fails).
+class CGlyphFormatSeam : public CDeviceSeam
+{
+public:
+    explicit CGlyphFormatSeam(BOOL afterInterfaceCache) : m_afterInterfaceCache(afterInterfaceCache) {}
+    HRESULT CheckDeviceFormat(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                              D3DRESOURCETYPE rtype, D3DFORMAT format) override
+    {
+        const BOOL glyphFormat = format == D3DFMT_A4R4G4B4 || format == D3DFMT_A8R8G8B8;
+        if (rtype == D3DRTYPE_TEXTURE && glyphFormat &&
+            (!m_afterInterfaceCache || GetFontCacheArray().m_bInitialized))
+            return D3DERR_NOTAVAILABLE;
+        return CDeviceSeam::CheckDeviceFormat(d3d, adapter, type, adapterFormat, usage, rtype, format);
+    }
+
+private:
+    BOOL m_afterInterfaceCache;
+};
+
 const std::vector<std::string> kStartOrder = {
     "ImeHolder::Init",        "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
-    "FontCache1::Init",       "FontCache2::Init",     "AccessoryManager::Init",
+    "AccessoryManager::Init",
     "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",
 };
@@ -34,16 +56,17 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         const char* name;
         int error;  // 0: nothing fails
         const char* lastStarted;  // the failing service when there is an error; NULL: none started
-        int missingFile;  // a data file taken away for the case, -1 none
+        int glyphFormats;         // 0 offered, 1 refused, 2 refused to the small cache
+        int missingFile;          // a data file taken away for the case, -1 none
     };
     const SCase cases[] = {
-        {"all start", 0, "StartSoundPlayers", -1},
+        {"all start", 0, "StartSoundPlayers", 0, -1},
         // No resource library: no face name, so the real text renderer fails.
-        {"text renderer", 0x20000002, NULL, -1},
-        {"first font cache", 0x20000003, "FontCache1::Init", -1},
-        {"second font cache", 0x20000004, "FontCache2::Init", -1},
-        // Without the common graphic set the start stops after the font caches.
-        {"common graphics", 0x20000005, "FontCache2::Init", 35},
+        {"text renderer", 0x20000002, NULL, 0, -1},
+        {"interface glyph cache", 0x20000003, "BadNameChecker::Load", 1, -1},
+        {"small glyph cache", 0x20000004, "BadNameChecker::Load", 2, -1},
+        // Without the common graphic set the start stops after the glyph caches.
+        {"common graphics", 0x20000005, "BadNameChecker::Load", 0, 35},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +76,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         app.m_modes = {MakeMode(TRUE, 800, 600)};
         HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
                                         ::GetModuleHandle(NULL), NULL);
-        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL && c.missingFile < 0
+        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL && c.glyphFormats == 0 &&
+                                                            c.missingFile < 0
                                                     ? new CServiceAnswer(c.lastStarted, FALSE)
                                                     : NULL);
         CString missing;
@@ -63,6 +87,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         if (c.missingFile >= 0) {
             ASSERT_TRUE(::MoveFileA(missing, aside)) << static_cast<LPCSTR>(missing);
         }
+        CGlyphFormatSeam glyphSeam(c.glyphFormats == 2);
+        std::unique_ptr<CSeamScope> seam(c.glyphFormats != 0 ? new CSeamScope(&glyphSeam) : NULL);
         // The font's face name comes from the resource library.
         HMODULE resources = c.lastStarted != NULL ? ::LoadLibraryA("MrvNetRs.dll") : NULL;
         AfxSetResourceHandle(resources != NULL ? resources : ::GetModuleHandle(NULL));
@@ -70,6 +96,7 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         int error = 0;
         const BOOL started = app.InitEngine(window, NULL, &error);
         failure.reset();
+        seam.reset();
         if (c.missingFile >= 0)
             ::MoveFileA(aside, missing);
         if (error > 0 && error < 0x20000000) {
@@ -87,10 +114,17 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         EXPECT_EQ(std::vector<std::string>(kStartOrder.begin(), last), lines);
         EXPECT_EQ(started, app.GetEventManager() != NULL);
         EXPECT_TRUE(CBoxRecorder::Boxes().empty());
+        if (started) {
+            EXPECT_TRUE(GetFontCacheArray().m_bInitialized);
+            EXPECT_NE(nullptr, GetPageTexture(1));
+            EXPECT_NE(nullptr, GetSmallFontTexture());
+        }
 
         StandInLogClear();
         app.ExitInstance();
         EXPECT_EQ(NULL, app.GetEventManager());
+        EXPECT_FALSE(GetFontCacheArray().m_bInitialized);
+        EXPECT_EQ(nullptr, GetSmallFontCachePage());
         ::DestroyWindow(window);
         DrainMessages();
         AfxSetResourceHandle(::GetModuleHandle(NULL));

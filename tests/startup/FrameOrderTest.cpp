@@ -51,8 +51,6 @@ TEST_F(CFrameTest, OneFrameEverySixteenMillisecondsInOrder)
             "BeginFrame",
             "AccessoryManager::Draw",
             "BattleLog::Draw",
-            "FontCache1::Flush",
-            "FontCache2::Flush",
             "Render",
             "Present",
         },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/DrawPrimitive.h"
+#include "ui/ImageFont.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowBrush.h"
 #include "ui/WindowManager.h"
@@ -46,6 +47,14 @@ protected:
         for (CDrawPrimitive* p = GetTipTextLink()->GetFirst(); p != NULL; p = GetTipTextLink()->GetNext(p))
             if (CWindowBrush* brush = dynamic_cast<CWindowBrush*>(p))
                 return brush;
+        return NULL;
+    }
+    // The text of the tip shown, or NULL.
+    static CImageFont* Text()
+    {
+        for (CDrawPrimitive* p = GetTipTextLink()->GetFirst(); p != NULL; p = GetTipTextLink()->GetNext(p))
+            if (CImageFont* font = dynamic_cast<CImageFont*>(p))
+                return font;
         return NULL;
     }
     static RECT Box()
@@ -96,6 +105,10 @@ TEST_F(TipTextTest, BoxStandsUnderItsAnchorOrAboveItAndStaysOnTheScreen)
         EXPECT_EQ(row.box.bottom, box.bottom);
         ASSERT_TRUE(Frame() != NULL);
         EXPECT_EQ(7, Frame()->GetStyle());
+        ASSERT_TRUE(Text() != NULL);
+        EXPECT_EQ(box.left + 4, Text()->GetContentRect().left) << "4 pixels of space round the text";
+        EXPECT_EQ(box.top + 4, Text()->GetContentRect().top);
+        EXPECT_EQ(0xFFFFFFFFu, Text()->GetColor());
     }
 }
 
@@ -105,7 +118,9 @@ TEST_F(TipTextTest, LastTipOfTheFrameWinsAndAFrameWithoutOneShowsNone)
     ASSERT_TRUE(ShowTipText(&anchor, L"A first, longer tip"));
     const UINT count = GetTipTextLink()->GetPrimitiveCount();
     ASSERT_TRUE(ShowTipText(&anchor, L"Second"));
+    EXPECT_EQ(2u, count) << "a frame and a text";
     EXPECT_EQ(count, GetTipTextLink()->GetPrimitiveCount()) << "the first tip is replaced";
+    ASSERT_TRUE(Text() != NULL);
     EXPECT_EQ(Measured(L"Second").cx + 8, Box().right - Box().left);
 
     EXPECT_FALSE(ShowTipText(&anchor, L"")) << "an empty text shows nothing";

@@ -1,6 +1,7 @@
 #include "ui/command/TipText.h"
 
 #include "ui/DrawPrimitive.h"
+#include "ui/ImageFont.h"
 #include "ui/RestoreManager.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowBrush.h"
@@ -45,10 +46,10 @@ RECT PlaceTipBox(const RECT& anchor, const RECT& measured, const RECT& screen)
 // The tip's text, white with the tip's line gap.
 void AddTipTextLine(CMvDrawLink* link, LPCWSTR text, int x, int y)
 {
-    (void)link;
-    (void)text;
-    (void)x;
-    (void)y;
+    CImageFont* font = new CImageFont;
+    font->AddRef();
+    link->AddPrimitive(font, kTipTextLayer);
+    font->SetText(text, x, y, kTipColor, kTipLineGap);
 }
 
 CMvDrawLink* GetTipTextLink() { return g_pTipLink; }
