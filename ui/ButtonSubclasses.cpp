@@ -4,6 +4,7 @@
 
 #include "ui/DrawPrimitive.h"
 #include "ui/GraphicManager.h"
+#include "ui/QuickSlot.h"
 #include "ui/StillCache.h"
 #include "ui/WindowBrush.h"
 
@@ -340,5 +341,45 @@ void CWindowLampButton::CreateBrush()
     CButtonWindowBrush* brush = new CButtonWindowBrush;
     AddFace(brush);
     brush->Setup(ClientWidth() - kMargin, ClientHeight() - kMargin, m_frameStyle);
+    CreateLamp();
+}
+
+BOOL CQuickSlotStillButton::Create(int frameIndex, int x, int y, DWORD style, UINT id, CDxWindow* parent,
+                                   const SStillKey* still, int shadowImageId)
+{
+    m_frameIndex = frameIndex;
+    return CStillShadowLampButton::CreateAt(x, y, style, id, parent, still, shadowImageId);
+}
+
+void CQuickSlotStillButton::CreateBrush()
+{
+    if (m_pBrush != NULL || m_pLink == NULL)
+        return;
+    CQuickSlotStillButtonBrush* brush = new CQuickSlotStillButtonBrush;
+    AddFace(brush);
+    brush->SetStill(m_frameIndex, kFaceOrigin, kFaceOrigin, &m_still, m_shadowImage);
+    CreateLamp();
+}
+
+BOOL CQuickSlotSkillButton::Create(int frameIndex, int x, int y, DWORD style, UINT id, CDxWindow* parent,
+                                   const SStillKey* icon, int shadowImageId)
+{
+    m_frameIndex = frameIndex;
+    m_still = *icon;
+    m_shadowImage = shadowImageId;
+    // Sized from the skill plate the icon sits on.
+    SStillKey plate;
+    GetStillKey901(&plate);
+    const POINT pos = {x, y};
+    return CreateSized(&pos, StillSizeOf(plate), style, id, parent);
+}
+
+void CQuickSlotSkillButton::CreateBrush()
+{
+    if (m_pBrush != NULL || m_pLink == NULL)
+        return;
+    CQuickSlotSkillButtonBrush* brush = new CQuickSlotSkillButtonBrush;
+    AddFace(brush);
+    brush->SetSkill(m_frameIndex, kFaceOrigin, kFaceOrigin, &m_still, m_shadowImage);
     CreateLamp();
 }

@@ -181,3 +181,34 @@ public:
 private:
     int m_frameStyle;
 };
+
+// A quick slot holding an item or another still: the quick-slot face with its
+// frame index over the lamp.
+class CQuickSlotStillButton : public CStillShadowLampButton
+{
+public:
+    CQuickSlotStillButton() : m_frameIndex(0) {}
+    BOOL Create(int frameIndex, int x, int y, DWORD style, UINT id, CDxWindow* parent, const SStillKey* still,
+                int shadowImageId);
+    using CStillShadowLampButton::Create;
+
+    void CreateBrush() override;
+
+private:
+    int m_frameIndex;
+};
+
+// A quick slot holding a skill: its icon on the skill plate.
+class CQuickSlotSkillButton : public CSkillShadowLampButton
+{
+public:
+    CQuickSlotSkillButton() : m_frameIndex(0) {}
+    BOOL Create(int frameIndex, int x, int y, DWORD style, UINT id, CDxWindow* parent, const SStillKey* icon,
+                int shadowImageId);
+    using CSkillShadowLampButton::Create;
+
+    void CreateBrush() override;
+
+private:
+    int m_frameIndex;
+};

@@ -8,6 +8,7 @@
 #include "ui/ImageFont.h"
 #include "ui/RestoreManager.h"
 #include "ui/SideMenuCursor.h"
+#include "ui/command/TipText.h"
 
 IMPLEMENT_DYNAMIC(CMvButton, CDxButton)
 
@@ -127,10 +128,8 @@ void CMvButton::CreateCaption()
 {
     if (m_pCaption != NULL || m_caption.IsEmpty() || m_pLink == NULL)
         return;
-    CImageFont* text = new CImageFont;
-    AddOwnPrimitive(text, kCaptionLayer);
-    text->SetText(m_caption, 0, 0, IsShownDisabled() ? m_disabledTextColor : m_textColor, kCaptionLineSpacing);
-    m_pCaption = text;
+    m_pCaption = m_pLink->AddText(m_caption, 0, 0, kCaptionLayer, IsShownDisabled() ? m_disabledTextColor : m_textColor,
+                                  kCaptionLineSpacing);
     LayoutCaption();
 }
 
@@ -186,7 +185,7 @@ void CMvButton::ShowHelpTip()
 {
     RECT r;
     GetWindowScreenRect(&r);
-    (void)r;
+    ShowTipText(&r, m_helpText);
 }
 
 void CMvButton::Draw()

@@ -16,11 +16,13 @@
 #include "ui/ImageFont.h"
 #include "ui/MvBaseWindow.h"
 #include "ui/MvButton.h"
+#include "ui/QuickSlot.h"
 #include "ui/StillCache.h"
 #include "world/GameCore.h"
 #include "platform/seams/GameClock.h"
 #include "ui/WindowBrush.h"
 #include "ui/command/SharedWindowHelpers.h"
+#include "ui/command/TipText.h"
 
 namespace
 {
@@ -290,6 +292,32 @@ TEST_F(ButtonTest, HoverNoticesOnlyWithTheStyleAndAParent)
     button.DestroyWindow();
 }
 
+TEST_F(ButtonTest, HelpTextShowsAsTipOnlyWhileHovering)
+{
+    InitTipText();
+    ASSERT_NE(nullptr, GetTipTextLink());
+    Live<CMvButton> button;
+    button.Create(L"OK", &kButtonRect, 0, 5, &m_top);
+    Show(button);
+    auto tipShown = [&] {
+        ResetTipText();
+        button.Update(16);
+        return GetTipTextLink()->GetPrimitiveCount() > 0;
+    };
+    EXPECT_FALSE(tipShown()) << "no help text";
+    button.SetHelpText(L"Help");
+    EXPECT_FALSE(tipShown()) << "not hovering";
+    Hover(20, 15);
+    EXPECT_TRUE(tipShown());
+    CDxWindowManager::OnActivateApp(FALSE);
+    EXPECT_FALSE(tipShown()) << "the application went to the background";
+    CDxWindowManager::OnActivateApp(TRUE);
+    Hover(20, 15);
+    button.SetHelpText(NULL);
+    EXPECT_FALSE(tipShown());
+    ExitTipText();
+}
+
 TEST_F(ButtonTest, DisabledLookFollowsTheWindowState)
 {
     Live<CMvButton> button;
@@ -536,6 +564,35 @@ TEST_F(ButtonTest, StillShadowLampButtonGeometry)
     Mouse(&CDxWindowManager::OnLButtonUp, 30, 30);
     EXPECT_FALSE(button.GetLamp()->IsVisible());
     button.DestroyWindow();
+}
+
+TEST_F(ButtonTest, QuickSlotButtonsSizeFromTheirStills)
+{
+    // An item still of 32 x 32 in set 4; the skill plate {2, 99, 901} of 40 x 36.
+    CMemoryStills items(4, {{7, 8, 32, 32, 0xFF00FF00}});
+    CMemoryStills plates(2, {{99, 901, 40, 36, 0xFFFF0000}, {99, 5, 20, 20, 0xFF0000FF}});
+    ASSERT_TRUE(items.IsMade());
+    ASSERT_TRUE(plates.IsMade());
+    Install();
+    const SStillKey item = {4, 7, 8};
+    Live<CQuickSlotStillButton> still;
+    ASSERT_TRUE(still.Create(0, 10, 10, 0, 5, &m_top, &item, -1));
+    Show(still);
+    EXPECT_EQ(42, still.GetWindowRect().right - still.GetWindowRect().left);
+    ASSERT_NE(nullptr, still.GetLamp());
+    EXPECT_NE(nullptr, dynamic_cast<CQuickSlotStillButtonBrush*>(still.GetBrush()));
+    const SStillKey icon = {2, 99, 5};
+    Live<CQuickSlotSkillButton> skill;
+    ASSERT_TRUE(skill.Create(0, 100, 10, 0, 6, &m_top, &icon, -1));
+    Show(skill);
+    EXPECT_EQ(50, skill.GetWindowRect().right - skill.GetWindowRect().left);
+    EXPECT_EQ(46, skill.GetWindowRect().bottom - skill.GetWindowRect().top);
+    EXPECT_NE(nullptr, dynamic_cast<CQuickSlotSkillButtonBrush*>(skill.GetBrush()));
+    // The skill lamp button of the same icon is sized from the icon itself.
+    Live<CSkillShadowLampButton> lamp;
+    const POINT at = {200, 10};
+    ASSERT_TRUE(lamp.Create(&at, 0, 7, &m_top, &icon, -1));
+    EXPECT_EQ(30, lamp.GetWindowRect().right - lamp.GetWindowRect().left);
 }
 
 TEST_F(ButtonTest, DiscoveryCardFaces)
