@@ -301,6 +301,27 @@ void CMvButtonBrush::EndRender()
     UnbindTextureAndStream(d);
 }
 
+void CMvButtonBrush::BuildFaces(BOOL rebuild, int quadVertices)
+{
+    const UINT count = kFaceCount * quadVertices;
+    void* bits = NULL;
+    if (IsEmptyRect() || !BeginBuild(rebuild, count, kFvfTintedVertex, sizeof(STintedVertex), &bits))
+        return;
+    RECT s;
+    GetRect(&s);
+    STintedVertex* v = static_cast<STintedVertex*>(bits);
+    for (int face = 0; face < kFaceCount; ++face)
+    {
+        float uv[4];
+        const BOOL present = FaceUV(face, uv);
+        if (quadVertices == kStripQuadVertices)
+            StripQuad(v + face * quadVertices, F(s.left), F(s.top), F(s.right), F(s.bottom), uv, present);
+        else
+            ListQuad(v + face * quadVertices, F(s.left), F(s.top), F(s.right), F(s.bottom), uv, present);
+    }
+    EndBuild(count);
+}
+
 void CMvButtonBrush::BuildGeometry(BOOL rebuild)
 {
     RECT s;
@@ -364,23 +385,9 @@ int CTextureButtonBrush::ImageOfFace(int face) const
     return image == -1 ? m_images.Get(0) : image;
 }
 
-void CTextureButtonBrush::BuildGeometry(BOOL rebuild)
-{
-    const UINT count = kFaceCount * kStripQuadVertices;
-    void* bits = NULL;
-    if (IsEmptyRect() || !BeginBuild(rebuild, count, kFvfTintedVertex, sizeof(STintedVertex), &bits))
-        return;
-    RECT s;
-    GetRect(&s);
-    STintedVertex* v = static_cast<STintedVertex*>(bits);
-    for (int face = 0; face < kFaceCount; ++face)
-    {
-        float uv[4];
-        const BOOL present = ImageUV(ImageOfFace(face), uv);
-        StripQuad(v + face * kStripQuadVertices, F(s.left), F(s.top), F(s.right), F(s.bottom), uv, present);
-    }
-    EndBuild(count);
-}
+BOOL CTextureButtonBrush::FaceUV(int face, float uv[4]) const { return ImageUV(ImageOfFace(face), uv); }
+
+void CTextureButtonBrush::BuildGeometry(BOOL rebuild) { BuildFaces(rebuild, kStripQuadVertices); }
 
 BOOL CTextureButtonBrush::Render(const RECT* linkRect, const RECT*)
 {
@@ -431,24 +438,12 @@ void CTextureCacheButtonBrush::Setup(const RECT* rect, CStillCache* cache, const
     Touch();
 }
 
-void CTextureCacheButtonBrush::BuildGeometry(BOOL rebuild)
+BOOL CTextureCacheButtonBrush::FaceUV(int face, float uv[4]) const
 {
-    const UINT count = kFaceCount * kListQuadVertices;
-    void* bits = NULL;
-    if (IsEmptyRect() || !BeginBuild(rebuild, count, kFvfTintedVertex, sizeof(STintedVertex), &bits))
-        return;
-    RECT s;
-    GetRect(&s);
-    STintedVertex* v = static_cast<STintedVertex*>(bits);
-    for (int face = 0; face < kFaceCount; ++face)
-    {
-        float uv[4];
-        const BOOL present = StillUV(m_pCache, static_cast<UINT>(m_images.GetGroup(face)),
-                                     static_cast<UINT>(m_images.GetNumber(face)), uv);
-        ListQuad(v + face * kListQuadVertices, F(s.left), F(s.top), F(s.right), F(s.bottom), uv, present);
-    }
-    EndBuild(count);
+    return StillUV(m_pCache, static_cast<UINT>(m_images.GetGroup(face)), static_cast<UINT>(m_images.GetNumber(face)), uv);
 }
+
+void CTextureCacheButtonBrush::BuildGeometry(BOOL rebuild) { BuildFaces(rebuild, kListQuadVertices); }
 
 BOOL CTextureCacheButtonBrush::DrawFace(int face, DWORD factor)
 {

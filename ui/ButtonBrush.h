@@ -106,6 +106,11 @@ protected:
     // The common frame of every draw: FALSE when nothing can be drawn here.
     BOOL BeginRender(const RECT* linkRect, DWORD fvf, DWORD factor);
     void EndRender();
+    // One quad per face over the whole rectangle (quads of 4 vertices for a
+    // strip or 6 for a list), with the texture coordinates FaceUV gives.
+    void BuildFaces(BOOL rebuild, int quadVertices);
+    // A face's texture coordinates; FALSE when its image is missing.
+    virtual BOOL FaceUV(int face, float uv[4]) const { (void)face, (void)uv; return FALSE; }
     // Marks the geometry dirty; the subclasses' setups call it.
     void Touch() { Invalidate(TRUE); }
 
@@ -123,6 +128,7 @@ public:
     const SButtonImages& GetImages() const { return m_images; }
 
 protected:
+    BOOL FaceUV(int face, float uv[4]) const override;
     // The face's image, face 0's when it has none.
     int ImageOfFace(int face) const;
     SButtonImages m_images;
@@ -139,6 +145,7 @@ public:
     void ReleaseImages();
 
 protected:
+    BOOL FaceUV(int face, float uv[4]) const override;
     // Draws the two triangles of a face from its image in the cache.
     BOOL DrawFace(int face, DWORD factor);
 

@@ -233,6 +233,13 @@ void CMvBaseWindow::AdoptButton(CDxButton* button)
     m_pButtons->push_back(button);
 }
 
+CDxButton* CMvBaseWindow::ShowAndAdopt(CDxButton* button)
+{
+    button->ShowWindow(0);
+    AdoptButton(button);
+    return button;
+}
+
 CDxButton* CMvBaseWindow::AddTextureButton(const POINT* pos, DWORD style, UINT id, CDxWindow* parent,
                                            const SButtonImages* images, int)
 {
@@ -242,9 +249,7 @@ CDxButton* CMvBaseWindow::AddTextureButton(const POINT* pos, DWORD style, UINT i
     RECT r = {pos->x, pos->y, pos->x + size.cx, pos->y + size.cy};
     CTextureButton* button = new CTextureButton;
     button->Create(&r, style, id, parent, images);
-    button->ShowWindow(0);
-    AdoptButton(button);
-    return button;
+    return ShowAndAdopt(button);
 }
 
 CDxButton* CMvBaseWindow::AddTextureCacheButton(const POINT* pos, DWORD style, UINT id, CDxWindow* parent,
@@ -255,9 +260,7 @@ CDxButton* CMvBaseWindow::AddTextureCacheButton(const POINT* pos, DWORD style, U
     RECT r = {pos->x, pos->y, pos->x + size.cx, pos->y + size.cy};
     CTextureCacheButton* button = new CTextureCacheButton;
     button->Create(&r, style, id, parent, images);
-    button->ShowWindow(0);
-    AdoptButton(button);
-    return button;
+    return ShowAndAdopt(button);
 }
 
 namespace {

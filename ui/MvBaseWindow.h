@@ -85,6 +85,8 @@ protected:
     CSideMenuCursor* m_pFocusCursor;
 
 private:
+    // A factory's last step: shown and owned.
+    CDxButton* ShowAndAdopt(CDxButton* button);
     void CreateDrawLinks();
     void PlaceDrawLinks(BOOL resetFrameOffset);
 };

@@ -229,23 +229,24 @@ void CMvButton::OnActivateApp(BOOL active)
     CDxButton::OnActivateApp(active);
 }
 
+void CMvButton::SetHover(BOOL on)
+{
+    SetBrushBit(CMvButtonBrush::kHoverBit, on);
+    m_bHover = on;
+    SetButtonStateBit(kHover, on);
+    if ((m_dwStyle & kStyleHoverNotices) && m_pParent != NULL)
+        m_pParent->PostCommand(m_nId, on ? kNoticeEnter : kNoticeLeave, 0);
+}
+
 BOOL CMvButton::OnMouseEnter()
 {
-    SetBrushBit(CMvButtonBrush::kHoverBit, TRUE);
-    m_bHover = TRUE;
-    SetButtonStateBit(kHover, TRUE);
-    if ((m_dwStyle & kStyleHoverNotices) && m_pParent != NULL)
-        m_pParent->PostCommand(m_nId, kNoticeEnter, 0);
+    SetHover(TRUE);
     return TRUE;
 }
 
 BOOL CMvButton::OnMouseLeave()
 {
-    SetBrushBit(CMvButtonBrush::kHoverBit, FALSE);
-    m_bHover = FALSE;
-    SetButtonStateBit(kHover, FALSE);
-    if ((m_dwStyle & kStyleHoverNotices) && m_pParent != NULL)
-        m_pParent->PostCommand(m_nId, kNoticeLeave, 0);
+    SetHover(FALSE);
     return TRUE;
 }
 

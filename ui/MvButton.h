@@ -92,6 +92,8 @@ protected:
     // it on the layer.
     void AddOwnPrimitive(CDrawPrimitive* primitive, UINT layer);
     void SetBrushBit(DWORD bit, BOOL on);
+    // The pointer entered or left: brush, flag, state bit and the notice.
+    void SetHover(BOOL on);
     // The tooltip of the help text beside the button, for this frame.
     void ShowHelpTip();
 
