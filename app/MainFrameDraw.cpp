@@ -16,6 +16,7 @@
 #include "ui/CutInList.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/StillSprite.h"
+#include "ui/command/TipText.h"
 #include "ui/WindowManager.h"
 #include "world/scene/BaseScene.h"
 #include "world/services/BattleServices.h"
@@ -60,6 +61,7 @@ BOOL CMainFrame::RenderFrame(C3DDevice* device)
                     GetFlowList().DrawCurrentFlow();
                     GetCutInList().DrawCurrent();
                     DrawOptionOverlay();
+                    DrawTipText();
                     DrawStillSprite();
                     DrawCandidateWindow();
                 }

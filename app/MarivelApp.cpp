@@ -32,6 +32,7 @@
 #include "ui/StillCache.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
+#include "ui/command/TipText.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/affairs/AffairStack.h"
@@ -396,6 +397,7 @@ int CMarivelApp::ExitInstance()
     GetScreenShotWriter().Stop();
 
     ReleaseStillSets(GetStillSets());
+    ExitTipText();
     ReleaseTextureFormatSupport();
     GetSoundManager().Shutdown();
     ReleaseGameDevice(GetDevice());

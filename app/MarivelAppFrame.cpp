@@ -22,6 +22,7 @@
 #include "ui/InputModeIndicator.h"
 #include "ui/LightSets.h"
 #include "ui/ScreenOverlay.h"
+#include "ui/command/TipText.h"
 #include "ui/StillCache.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
@@ -88,7 +89,7 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
         return Fail(error, kErrorFontCache1);
     if (!InitSmallFontCache())
         return Fail(error, kErrorFontCache2);
-    if (!GetGraphicManager().Start())
+    if (!GetGraphicManager().LoadCommonGraphics())
         return Fail(error, kErrorGraphicManager);
     RegisterDeviceObject(&GetGraphicManager());
     GetAccessoryManager().Init();
@@ -119,6 +120,7 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
 
     SetStillTextureOption(settings.tex2d);
     InitStillSets(GetStillSets());  // a set that cannot open draws nothing; the start goes on
+    InitTipText();
     InitScreenOverlay();
     InitInputModeIndicator();
     if (CMainFrame::s_pInstance != NULL)
@@ -152,6 +154,7 @@ BOOL CMarivelApp::OnFrame()
         UpdateTextureFormatSupport(&view, options.m_current.texSize3d, options.GetVideoMemoryMB());
     }
 
+    ResetTipText();
     const float seconds = static_cast<float>(elapsed) * 0.001f;
     GetSoundManager().Tick();
     m_dwLastFrameTime = now;

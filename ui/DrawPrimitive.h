@@ -240,18 +240,177 @@ protected:
     CDrawPrimitive m_end;
 };
 
+class CImageFont;
+class CFrameSprite;
+class CGold8Poly;
+class CGold6Poly;
+class CNumPoly8;
+class CNumPoly6;
+class CPrice;
+class CStillSprite;
+class CWindowBrush;
+class CSideMenuWindowBrush;
+class CBarQuantity;
+class CWindowVerticalLine;
+class CWindowHorizntalLine;
+class CWindowBlueLine;
+class CMvLineSprite;
+class CEventSentenceBack;
+class CIndexBack;
+class CMvBar;
+class CMvSailorBar;
+class CMvSailorBarEx;
+class CMvLassitudeBar;
+class CMvActBar;
+class CMvCargoBar;
+class CMvRateBar;
+class CMvPointBar;
+struct CBarInfo;
+struct SSailorBarValues;
+struct SActBarValues;
+struct SCargoBarValues;
+struct SLassitudeBarValues;
+struct SRateBarValues;
+struct SPointBarValues;
+struct SStillKey;
+
+// One heading plate of a row of index labels.
+struct SIndexLabelItem
+{
+    int x;
+    int y;
+    int messageId;    // caption
+    int primitiveId;  // given to the plate and its caption
+};
+
 // The link of every game window: 16 layers and the window's style variant,
 // handed to every primitive added to it.
+//
+// The Add operations are the one way interface code puts a primitive into a
+// link: each makes one primitive of a fixed class, gives the link its
+// reference, inserts it at the layer, initialises it and returns it. The
+// returned pointer is borrowed: it stays valid while the link holds the
+// primitive. A line spacing below 0 gives 16-pixel lines, n >= 0 16 + n.
+// Still-image records are `SStillKey`s (cache, set, image).
 class CMvDrawLink : public CDrawPrimitiveLink
 {
 public:
-    enum { kLayerCount = 16 };
+    enum { kLayerCount = 16, kIndexLabelHeight = 20 };
 
     CMvDrawLink();
     BOOL GetStyleVariant() const override;
     void SetStyleVariant(BYTE variant) override;
 
+    // Text.
+    CImageFont* AddText(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int lineSpacing);
+    CImageFont* AddTextAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, int lineSpacing);
+    CImageFont* AddTextShadow(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD shadow, int lineSpacing);
+    CImageFont* AddTextShadowAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, DWORD shadow, int lineSpacing);
+    CImageFont* AddTextOutlined(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD outline, int lineSpacing);
+    CImageFont* AddTextOutlinedAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, DWORD outline, int lineSpacing);
+    // Anchored at the text's bottom-right corner.
+    CImageFont* AddTextBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int lineSpacing);
+    CImageFont* AddTextBottomRightAt(LPCWSTR text, POINT pos, UINT layer, DWORD argb, int lineSpacing);
+    CImageFont* AddTextShadowBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD shadow,
+                                         int lineSpacing);
+    CImageFont* AddTextOutlinedBottomRight(LPCWSTR text, int x, int y, UINT layer, DWORD argb, DWORD outline,
+                                           int lineSpacing);
+    CImageFont* AddTextSizedAt(LPCWSTR text, POINT pos, UINT layer, const SIZE* glyphSize, DWORD argb,
+                               int lineSpacing);
+    // Wrapped at the box width and cut at its height.
+    CImageFont* AddTextWrapped(LPCWSTR text, int x, int y, UINT layer, const SIZE* box, DWORD argb, int lineSpacing);
+    CImageFont* AddMessageText(UINT messageId, int x, int y, UINT layer, DWORD argb, int lineSpacing);
+
+    // Figures. The plain forms without "Left" or "Box" end at x.
+    CFrameSprite* AddFrameSprite(int imageId, int x, int y, UINT layer, DWORD argb, DWORD frame);
+    CBarQuantity* AddBarQuantity(int baseImage, int quantity, int x, int y, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldNumberXY(int value, int x, int y, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldNumber(int value, POINT pos, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldNumberBox(int value, int x, int y, UINT layer, DWORD argb, DWORD outline);
+    CGold8Poly* AddGoldThousands(int value, int x, int y, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldThousandsAt(int value, POINT pos, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldMillions(int value, int x, int y, UINT layer, DWORD argb);
+    CGold8Poly* AddGoldMillionsAt(int value, POINT pos, UINT layer, DWORD argb);
+    CNumPoly8* AddNumberLeft(UINT value, int x, int y, UINT layer, DWORD argb);
+    CNumPoly8* AddNumberLeftAt(UINT value, POINT pos, UINT layer, DWORD argb);
+    CNumPoly8* AddNumber(UINT value, int x, int y, UINT layer, DWORD argb);
+    CNumPoly8* AddNumberAt(UINT value, POINT pos, UINT layer, DWORD argb);
+    CNumPoly6* AddSmallNumberLeft(UINT value, int x, int y, UINT layer, DWORD argb);
+    CNumPoly6* AddSmallNumber(UINT value, int x, int y, UINT layer, DWORD argb);
+    CGold6Poly* AddSmallGoldNumber(int value, int x, int y, UINT layer, DWORD argb);
+    CPrice* AddPriceAt(UINT value, POINT pos, UINT layer, DWORD argb);
+
+    // Gauges, handed the caller's record unchanged.
+    CMvBar* AddBar(const CBarInfo* values, UINT layer);
+    CMvSailorBar* AddSailorBar(const SSailorBarValues* values, UINT layer);
+    CMvSailorBarEx* AddSailorBarEx(const SSailorBarValues* values, UINT layer);
+    CMvLassitudeBar* AddLassitudeBar(const SLassitudeBarValues* values, UINT layer);
+    CMvActBar* AddActBar(const SActBarValues* values, UINT layer);
+    CMvCargoBar* AddCargoBar(const SCargoBarValues* values, UINT layer);
+    CMvRateBar* AddRateBar(const SRateBarValues* values, UINT layer);
+    CMvPointBar* AddPointBar(const SPointBarValues* values, UINT layer);
+
+    // Still images; a non-zero angle turns the sprite about its centre moved
+    // by (cx, cy).
+    CStillSprite* AddStillSprite(int cache, int set, int image, int x, int y, UINT layer, DWORD argb, float angle,
+                                 int cx, int cy);
+    CStillSprite* AddStillSpritePt(int cache, int set, int image, const POINT* pos, UINT layer, DWORD argb,
+                                   float angle, int cx, int cy);
+    CStillSprite* AddStillSpriteEx(int cache, int set, int image, const RECT* rect, UINT layer, DWORD argb,
+                                   float angle, int cx, int cy);
+    CStillSprite* AddStillSpriteAt(const SStillKey* still, int x, int y, UINT layer, DWORD argb, float angle, int cx,
+                                   int cy);
+    CStillSprite* AddStillSpritePtAt(const SStillKey* still, const POINT* pos, UINT layer, DWORD argb, float angle,
+                                     int cx, int cy);
+    CStillSprite* AddStillSpriteExAt(const SStillKey* still, const RECT* rect, UINT layer, DWORD argb, float angle,
+                                     int cx, int cy);
+    CStillSprite* AddStillSpriteSimple(int x, int y, UINT layer, DWORD argb);
+    CStillSprite* AddStillSpriteSimpleAt(POINT pos, UINT layer, DWORD argb);
+    // An image of the key-addressed still cache, its bytes taken from the key.
+    CStillSprite* AddStillSpriteKeyed(const BYTE* key, UINT keyLength, int image, int x, int y, UINT layer,
+                                      DWORD argb);
+    // count images side by side with a caption centred over the row; the
+    // first sprite, NULL when the cache is not open or count < 1.
+    CStillSprite* AddStillSpriteRow(int cache, int set, int firstImage, int count, LPCWSTR caption, int x, int y,
+                                    UINT layer, DWORD id, DWORD argb, DWORD captionArgb, int captionDx,
+                                    int captionDy);
+
+    // Lines, plates and brushes.
+    CWindowVerticalLine* AddVerticalLine(int x, int y, int width, int height, UINT layer, DWORD argb);
+    CWindowHorizntalLine* AddHorizontalLine(int x, int y, int width, int height, UINT layer, DWORD argb);
+    CWindowBlueLine* AddBlueLine(int x, int y, int width, int height, UINT layer, DWORD argb);
+    CWindowBlueLine* AddBlueLineRect(const RECT* rect, UINT layer, DWORD argb);
+    CMvLineSprite* AddLineSprite(int x1, int y1, int x2, int y2, int thickness, UINT layer, DWORD argb);
+    CEventSentenceBack* AddEventSentenceBackRect(const RECT* rect, UINT layer, DWORD argb);
+    CWindowBrush* AddWindowBrush(int style, int x, int y, int width, int height, UINT layer, DWORD argb, WORD unused);
+    CWindowBrush* AddWindowBrushRect(int style, const RECT* rect, UINT layer, DWORD argb, WORD unused);
+    CSideMenuWindowBrush* AddSideMenuBrush(int style, int x, int y, int width, int height, UINT layer, DWORD argb,
+                                           WORD unused);
+    CIndexBack* AddIndexBack(int x, int y, int width, int height, UINT layer, DWORD argb);
+    CIndexBack* AddIndexBackRect(const RECT* rect, UINT layer, DWORD argb);
+    // A heading plate with its caption centred on it; returns the plate.
+    CIndexBack* AddIndexLabel(int x, int y, int width, int height, UINT layer, UINT messageId, int padding, DWORD id,
+                              DWORD argb, WORD unused);
+    CIndexBack* AddIndexLabelRect(const RECT* rect, UINT layer, UINT messageId, int padding, DWORD id, DWORD argb,
+                                  WORD unused);
+    // One plate per item, all as wide as the widest caption plus twice the
+    // padding (at least minWidth) and 20 high; returns that width.
+    int AddIndexLabels(const SIndexLabelItem* items, int count, int minWidth, UINT layer, int padding, WORD unused);
+    static int MeasureIndexLabels(const SIndexLabelItem* items, int count, int minWidth, int padding);
+
 private:
+    // Steps shared by every Add: one reference more, then into the layer.
+    template <class T>
+    T* Insert(T* primitive, UINT layer)
+    {
+        primitive->AddRef();
+        AddPrimitive(primitive, layer);
+        return primitive;
+    }
+    enum { kEffectNone = 0, kEffectShadow = 1, kEffectOutline = 2 };
+    CImageFont* AddTextAnchored(LPCWSTR text, int x, int y, UINT layer, DWORD argb, int effect, DWORD effectArgb,
+                                int lineSpacing, BOOL bottomRight);
+
     BYTE m_styleVariant;
 };
 

@@ -61,6 +61,10 @@ public:
     BOOL OnHighlight() override { return TRUE; }
     BOOL OnUnhighlight() override { return TRUE; }
 
+protected:
+    // For buttons that take over the hover handlers.
+    void SetButtonStateBit(DWORD bit, BOOL on) { m_dwButtonState = on ? (m_dwButtonState | bit) : (m_dwButtonState & ~bit); }
+
 private:
     BOOL IsStayChecked() const { return (m_dwStyle & (kStyleStayChecked | kStyleStayCheckedAlt)) != 0; }
     BOOL IsPushed() const { return (m_dwButtonState & kPushed) != 0; }

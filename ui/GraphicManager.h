@@ -132,26 +132,72 @@ class CDX3DDeviceBase;
 D3DFORMAT PickTextureFormat32First(const CDX3DDeviceBase* device);
 D3DFORMAT PickTextureFormat16First(const CDX3DDeviceBase* device);
 
-class CMvGraphicManager : public CDXDeviceMemory
+// A graphic set of the game: its textures and image records, loaded from one
+// packed image file (a compressed data file).
+class CMvGraphic : public CTextureElementArray
+{
+public:
+    CMvGraphic();
+    ~CMvGraphic() override;
+
+    using CTextureElementArray::Load;
+    // Reads the file's records (each texture index moved up by first) and its
+    // first count textures into the slots from first on. FALSE for a missing
+    // or damaged file, or one with fewer textures than count; the textures
+    // stored before a failure stay.
+    BOOL Load(LPCSTR path, UINT first, UINT count);
+    // Reserves the set's texture slots; TRUE in the base, which has none.
+    virtual BOOL PrepareTextures();
+
+    // The texture quality the set loads at (0 best), from the graphics options.
+    void SetTextureQuality(int quality) { m_nQuality = quality; }
+    int GetTextureQuality() const { return m_nQuality; }
+
+    // The format a texture of a format code takes at a texture quality.
+    static D3DFORMAT ChooseFormat(const CDX3DDeviceBase* device, DWORD formatCode, int quality);
+
+private:
+    int m_nQuality;
+};
+
+// The application's graphic manager: a common set kept for the whole run
+// (slot 0) and at most one scene set (start-up 1, main 2, logo 3) at a time.
+class CMvGraphicManager : public CGraphicManager
 {
 public:
     enum { kDrawSetCount = 4 };
+    enum
+    {
+        kSetCommon = 0,
+        kSetStartup = 1,
+        kSetMain = 2,
+        kSetLogo = 3,
+        kSetCount = 4,
+        kNoSceneSet = 4,
+    };
 
     CMvGraphicManager();
     ~CMvGraphicManager() override;
 
-    // FALSE when its drawing sets cannot be made.
-    BOOL Start();
+    // Makes, prepares and loads the common set; FALSE when any step fails.
+    BOOL LoadCommonGraphics();
+    // Replaces the loaded scene set by the one asked for (1 to 3); any other
+    // value only records it. The set in force again does nothing and answers TRUE.
+    BOOL SelectSceneSet(int set);
+    int GetSceneSet() const { return m_nSceneSet; }
+    // Releases every set (exit).
     void Release();
     BOOL IsStarted() const { return m_bStarted; }
-    // The settings of one drawing set.
-    void SetDrawSetSettings(int set, int value1, int value2);
 
-    void OnLostDevice(CDX3DDevice* device) override;
-    BOOL OnResetDevice(CDX3DDevice* device) override;
-    void OnDestroyDevice(CDX3DDevice* device) override;
+    // The settings of one drawing set; those of set 0 start with the
+    // texture quality the graphic sets load at.
+    void SetDrawSetSettings(int set, int value1, int value2);
+    int GetTextureQuality() const { return m_settings[0][0]; }
 
 private:
+    BOOL LoadSet(int slot);
+
     BOOL m_bStarted;
+    int m_nSceneSet;
     int m_settings[kDrawSetCount][2];
 };

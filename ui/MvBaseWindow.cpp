@@ -3,7 +3,9 @@
 #include "ui/MvBaseWindow.h"
 
 #include "detailinfo/DetailPanel.h"
+#include "ui/ButtonSubclasses.h"
 #include "ui/DxButton.h"
+#include "ui/GraphicManager.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/WindowManager.h"
 
@@ -231,16 +233,31 @@ void CMvBaseWindow::AdoptButton(CDxButton* button)
     m_pButtons->push_back(button);
 }
 
-// The image buttons and their image sizes come with the game buttons; until
-// then no button is made.
-CDxButton* CMvBaseWindow::AddTextureButton(const POINT*, DWORD, UINT, CDxWindow*, const SButtonImages*, int)
+CDxButton* CMvBaseWindow::AddTextureButton(const POINT* pos, DWORD style, UINT id, CDxWindow* parent,
+                                           const SButtonImages* images, int)
 {
-    return NULL;
+    SIZE size = {0, 0};
+    if (CGraphicManager* gm = GetCurrentGraphicManager())
+        gm->GetImageSize(&size, static_cast<DWORD>(images->ids[0]));
+    RECT r = {pos->x, pos->y, pos->x + size.cx, pos->y + size.cy};
+    CTextureButton* button = new CTextureButton;
+    button->Create(&r, style, id, parent, images);
+    button->ShowWindow(0);
+    AdoptButton(button);
+    return button;
 }
 
-CDxButton* CMvBaseWindow::AddTextureCacheButton(const POINT*, DWORD, UINT, CDxWindow*, const SButtonImages*, int)
+CDxButton* CMvBaseWindow::AddTextureCacheButton(const POINT* pos, DWORD style, UINT id, CDxWindow* parent,
+                                                const SButtonImages* images, int)
 {
-    return NULL;
+    SIZE size = {0, 0};
+    images->GetSize(&size);
+    RECT r = {pos->x, pos->y, pos->x + size.cx, pos->y + size.cy};
+    CTextureCacheButton* button = new CTextureCacheButton;
+    button->Create(&r, style, id, parent, images);
+    button->ShowWindow(0);
+    AdoptButton(button);
+    return button;
 }
 
 namespace {

@@ -6,11 +6,8 @@
 #include "engine/device/DX3DDevice.h"
 #include "ui/StillCache.h"
 
-CStillSprite::CStillSprite()
-    : m_pSet(NULL), m_group(0), m_number(0), m_bRotated(FALSE), m_angle(0.0f), m_pivotX(0.0f), m_pivotY(0.0f),
-      m_bMirrored(FALSE), m_bDirty(FALSE), m_bHasVertices(FALSE)
+CStillSprite::CStillSprite() : m_pSet(NULL), m_group(0), m_number(0), m_bMirrored(FALSE), m_bHasVertices(FALSE)
 {
-    ::SetRectEmpty(&m_rect);
     m_offset.x = m_offset.y = 0;
     for (DWORD& c : m_colors)
         c = 0xFFFFFFFF;
@@ -35,15 +32,12 @@ void CStillSprite::Show(CStillCache* set, UINT group, UINT number, const DWORD c
     std::memcpy(m_colors, colors, sizeof(m_colors));
 }
 
-void CStillSprite::SetRotation(float angle, int cx, int cy)
+void CStillSprite::ApplyRotation(float angle, int cx, int cy)
 {
     // An angle of 0 leaves a rotation set before in force; NaN is not 0.
     if (angle == 0.0f)
         return;
-    m_bRotated = TRUE;
-    m_angle = angle;
-    m_pivotX = static_cast<float>(cx);
-    m_pivotY = static_cast<float>(cy);
+    SetRotation(angle, static_cast<float>(cx), static_cast<float>(cy));
 }
 
 void CStillSprite::SetStill(CStillCache* set, UINT group, UINT number, int x, int y, DWORD argb, float angle, int cx,
@@ -63,8 +57,8 @@ void CStillSprite::SetStillColors(CStillCache* set, UINT group, UINT number, int
     } else {
         ::SetRect(&m_rect, x, y, x, y);
     }
-    SetRotation(angle, cx, cy);
-    m_bDirty = TRUE;
+    ApplyRotation(angle, cx, cy);
+    Invalidate(TRUE);
 }
 
 void CStillSprite::SetStillRect(CStillCache* set, UINT group, UINT number, int left, int top, int width, int height,
@@ -82,8 +76,8 @@ void CStillSprite::SetStillRectColors(CStillCache* set, UINT group, UINT number,
     m_rect = *rect;
     if (set != NULL)
         set->AcquireImage(group, number);
-    SetRotation(angle, cx, cy);
-    m_bDirty = TRUE;
+    ApplyRotation(angle, cx, cy);
+    Invalidate(TRUE);
 }
 
 void CStillSprite::SetStillFromBlob(const BYTE* blob, UINT blobLength, CStillCache* set, UINT number, int x, int y,
@@ -93,47 +87,52 @@ void CStillSprite::SetStillFromBlob(const BYTE* blob, UINT blobLength, CStillCac
     if (set != NULL) {
         set->AcquireImageFromBlob(0, number, blob, blobLength);
         ::SetRect(&m_rect, x, y, x + set->GetImageWidth(0, number), y + set->GetImageHeight(0, number));
+    } else {
+        ::SetRect(&m_rect, x, y, x, y);
     }
-    SetRotation(angle, cx, cy);
-    m_bDirty = TRUE;
+    ApplyRotation(angle, cx, cy);
+    Invalidate(TRUE);
 }
 
 void CStillSprite::SetMirrored(BOOL mirrored)
 {
     m_bMirrored = mirrored;
-    m_bDirty = TRUE;
+    Invalidate(TRUE);
 }
 
 void CStillSprite::SetOffset(int x, int y)
 {
     m_offset.x = x;
     m_offset.y = y;
-    m_bDirty = TRUE;
+    Invalidate(TRUE);
 }
 
 void CStillSprite::BuildGeometry(BOOL rebuild)
 {
     if (m_pSet == NULL)
         return;
-    if (rebuild)
+    if (rebuild) {
         m_bHasVertices = FALSE;
-    if (!m_bDirty && m_bHasVertices)
+        m_vb.Release();
+    }
+    const BOOL wantsBuffer = m_pOwner != NULL && !m_vb.HasBuffer();
+    if (!IsDirty() && m_bHasVertices && !wantsBuffer)
         return;
-    if (m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top) {
+    if (IsEmptyRect()) {
         m_bHasVertices = FALSE;
-        m_bDirty = FALSE;
+        Invalidate(FALSE);
         return;
     }
     SStillDrawInfo info;
     m_pSet->GetDrawInfo(m_group, m_number, &info);
-    const float left = static_cast<float>(m_rect.left + m_offset.x), top = static_cast<float>(m_rect.top + m_offset.y);
-    const float right = static_cast<float>(m_rect.right + m_offset.x),
-                bottom = static_cast<float>(m_rect.bottom + m_offset.y);
+    const RECT r = GetScreenRect();
+    const float left = static_cast<float>(r.left + m_offset.x), top = static_cast<float>(r.top + m_offset.y);
+    const float right = static_cast<float>(r.right + m_offset.x), bottom = static_cast<float>(r.bottom + m_offset.y);
     float xs[4] = {left, right, left, right};
     float ys[4] = {top, top, bottom, bottom};
     const float us[4] = {info.left, info.right, info.left, info.right};
     const float vs[4] = {info.top, info.top, info.bottom, info.bottom};
-    if (m_bRotated) {
+    if (m_rotationOn) {
         const float px = (left + right) / 2.0f - m_pivotX, py = (top + bottom) / 2.0f - m_pivotY;
         const float c = std::cos(m_angle), s = std::sin(m_angle);
         for (int i = 0; i < 4; ++i) {
@@ -155,7 +154,39 @@ void CStillSprite::BuildGeometry(BOOL rebuild)
         v.v = vs[i];
     }
     m_bHasVertices = TRUE;
-    m_bDirty = FALSE;
+    // In a link the vertices go to the primitive's own buffer.
+    if (m_pOwner != NULL) {
+        m_vb.Create(NULL, kBufferBytes, kVertexFormat, sizeof(SVertex));
+        void* bits = NULL;
+        if (m_vb.HasBuffer() && m_vb.Lock(&bits, sizeof(m_vertices))) {
+            std::memcpy(bits, m_vertices, sizeof(m_vertices));
+            m_vb.Unlock();
+        }
+    }
+    Invalidate(FALSE);
+}
+
+BOOL CStillSprite::Render(const RECT* linkRect, const RECT*)
+{
+    C3DDevice* d = GetCurrent3DDevice();
+    if (d == NULL || !m_bHasVertices || !m_vb.HasBuffer() || m_pOwner == NULL || m_pSet == NULL)
+        return FALSE;
+    const RECT r = GetScreenRect();
+    RECT hit;
+    SStillDrawInfo info;
+    if (!IntersectRect(&hit, &r, linkRect) || !m_pSet->GetDrawInfo(m_group, m_number, &info))
+        return FALSE;
+    SetPointOrLinearFilter(d, HasFlags(DPF_SCALED));
+    SetClampAddressing(d);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, m_colorMode == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
+    d->SetVertexFormat(kVertexFormat);
+    d->SetTexture(0, info.texture);
+    ApplyBlend(d);
+    m_vb.SetStreamSource(0);
+    d->DrawPrimitive(D3DPT_TRIANGLESTRIP, m_vb.GetStartVertex(), 2);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    UnbindTextureAndStream(d);
+    return TRUE;
 }
 
 BOOL CStillSprite::Render(CDX3DDevice* device)

@@ -1,13 +1,16 @@
-// The still sprite: one picture of a still set drawn as a textured quad. It
-// holds one acquisition of its picture while it shows it.
+// The still sprite: one picture of a still set drawn as a textured quad,
+// in a draw link like any sprite or on its own. It holds one acquisition of
+// its picture while it shows it.
 #pragma once
 
 #include <d3d9.h>
 
+#include "ui/FlatTile.h"
+
 class CStillCache;
 class CDX3DDevice;
 
-class CStillSprite
+class CStillSprite : public CSprite
 {
 public:
     enum { kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1 };
@@ -20,7 +23,7 @@ public:
     };
 
     CStillSprite();
-    virtual ~CStillSprite();
+    ~CStillSprite() override;
 
     void SetStill(CStillCache* set, UINT group, UINT number, int x, int y, DWORD argb, float angle, int cx, int cy);
     void SetStillColors(CStillCache* set, UINT group, UINT number, int x, int y, const DWORD colors[4], float angle,
@@ -34,12 +37,16 @@ public:
 
     // Drawn mirrored left to right (portraits facing the other way).
     void SetMirrored(BOOL mirrored);
+    // Moves a sprite drawn on its own (outside a link).
     void SetOffset(int x, int y);
-    void BuildGeometry(BOOL rebuild);
-    // FALSE when there is nothing to draw.
+    void BuildGeometry(BOOL rebuild) override;
+    // In a link: FALSE when there is nothing to draw.
+    BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
+    // On its own: FALSE when there is nothing to draw.
     BOOL Render(CDX3DDevice* device);
     void Draw();
 
+    using CDrawPrimitive::GetRect;
     const RECT& GetRect() const { return m_rect; }
     CStillCache* GetSet() const { return m_pSet; }
     UINT GetGroup() const { return m_group; }
@@ -50,20 +57,13 @@ public:
 private:
     void Show(CStillCache* set, UINT group, UINT number, const DWORD colors[4]);
     void GiveBack();
-    void SetRotation(float angle, int cx, int cy);
+    void ApplyRotation(float angle, int cx, int cy);
 
     CStillCache* m_pSet;
     UINT m_group;
     UINT m_number;
-    RECT m_rect;
     POINT m_offset;
-    DWORD m_colors[4];
-    BOOL m_bRotated;
-    float m_angle;
-    float m_pivotX;
-    float m_pivotY;
     BOOL m_bMirrored;
-    BOOL m_bDirty;
     BOOL m_bHasVertices;
     SVertex m_vertices[4];
 };

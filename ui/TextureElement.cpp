@@ -272,7 +272,11 @@ void CTextureElementArray::SetRecords(const SImageRecord* records, UINT count)
 
 const SImageRecord* CTextureElementArray::GetRecord(UINT imageIndex) const
 {
-    return imageIndex < m_records.size() ? &m_records[imageIndex] : NULL;
+    if (imageIndex >= m_records.size())
+        return NULL;
+    // A record that names a texture the set lacks is no image of the set.
+    const SImageRecord* record = &m_records[imageIndex];
+    return m_bTexturesAllocated && record->texture >= m_textures.size() ? NULL : record;
 }
 
 // ---------------------------------------------------------------------------

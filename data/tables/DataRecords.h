@@ -219,6 +219,11 @@ public:
 
 class CDataDiscovery : public CDataBaseObject {
 public:
+    // Rarity 1 to 5 and the category 1 to 20 (the low byte of the second
+    // word); other values mean none.
+    int GetRarity() const { return m_field1[0]; }
+    int GetCategory() const { return m_field1[1] & 0xFF; }
+
     WORD m_field1[2] = {};
     int m_field2[2] = {};
     WORD m_field3 = 0;

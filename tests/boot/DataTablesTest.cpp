@@ -96,6 +96,14 @@ TEST_F(DataTables, RecordLayoutsAndKeys)
     EXPECT_EQ(0u, t.m_shipKindTable.Find(29001)->m_unfilled);
     for (int i = 0; i < CGameDataTables::kEffectAttachedModelTables; ++i)
         EXPECT_NE(nullptr, t.m_effectAttachedModelTables[i].Find(128001 + 1000 * i)) << i;
+    // Discoveries: the rarity word, then the category in the second word's low byte.
+    const struct { UINT id; int rarity; int category; } discoveries[] = { {33001, 3, 5}, {33002, 5, 18}, {33003, 7, 0} };
+    for (const auto& d : discoveries) {
+        const CDataDiscovery* discovery = t.m_discoveryTable.Find(d.id);
+        ASSERT_NE(nullptr, discovery) << d.id;
+        EXPECT_EQ(d.rarity, discovery->GetRarity()) << d.id;
+        EXPECT_EQ(d.category, discovery->GetCategory()) << d.id;
+    }
     // The last table of the file read to its end.
     EXPECT_EQ(Wide("BiographyChara 150003"), std::wstring(t.m_biographyCharaTable.Find(150003)->GetName()));
 }

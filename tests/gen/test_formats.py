@@ -5,6 +5,7 @@ import unittest
 
 from gentest import u16, u32
 import graphic_sets
+import scenario
 import item_data
 import still_sets
 import terms
@@ -65,6 +66,33 @@ class TinyCases(unittest.TestCase):
         g = {"file": 36, "textures": 1, "texture_size": [2, 2],
              "images": [{"id": 0x10000, "texture": 0, "rect": [0, 0, 2, 1], "colour": [1, 2, 3, 4]}]}
         self.assertEqual(expected, graphic_sets.graphic_set(g))
+
+    def test_fixed_images_pack_onto_free_textures_without_overlap(self):
+        g = {"file": 35, "textures": 3, "texture_size": [8, 8],
+             "images": [{"id": 0, "texture": 0, "rect": [0, 0, 8, 8], "colour": [1, 2, 3, 4]}],
+             "atlas": [{"ids": [0, 2], "size": [4, 4]}, {"ids": [5, 6], "size": [8, 4]}]}
+        scenario.place_atlas(g)
+        placed = {i["id"]: (i["texture"], i["rect"]) for i in g["images"]}
+        self.assertEqual({0: (0, [0, 0, 8, 8]),  # listed already: keeps its place
+                          1: (1, [0, 0, 4, 4]), 2: (1, [4, 0, 4, 4]),
+                          5: (1, [0, 4, 8, 4]), 6: (2, [0, 0, 8, 4])}, placed)
+        self.assertEqual([(6 * 73 + 40) & 0xFF, (6 * 151 + 90) & 0xFF, (6 * 199 + 17) & 0xFF, 255],
+                         [i for i in g["images"] if i["id"] == 6][0]["colour"])
+        scenario.place_atlas(g)
+        self.assertEqual(5, len(g["images"]), "placing twice adds nothing")
+
+    def test_profiles_hold_every_fixed_image_the_controls_draw(self):
+        data = scenario.profile(scenario.load(), "login")
+        ids = {i["id"] for g in data["graphic_sets"] for i in g["images"]}
+        wanted = (list(range(0, 9)) + list(range(27, 36)) + list(range(54, 63)) + list(range(90, 99))
+                  + list(range(108, 120)) + list(range(144, 147)) + list(range(162, 165))
+                  + list(range(607, 627)) + list(range(664, 674)) + list(range(811, 823))
+                  + list(range(827, 836)) + [1081] + list(range(1134, 1143)) + list(range(1146, 1155))
+                  + list(range(131297, 131305)) + list(range(131408, 131470)))
+        self.assertEqual([], [i for i in wanted if i not in ids])
+        stills = {(p["group"], p["number"]) for s in data["still_sets"] if s["set"] == 2 for p in s["pictures"]}
+        self.assertIn((99, 901), stills)
+        self.assertEqual([], scenario.check(scenario.load(), "login"))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "data/DataFileNames.h"
 #include "tests/support/SeamScope.h"
 #include "ui/GlyphCache.h"
 
@@ -31,7 +32,7 @@ private:
 
 const std::vector<std::string> kStartOrder = {
     "ImeHolder::Init",        "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
-    "GraphicManager::Start",  "AccessoryManager::Init",
+    "AccessoryManager::Init",
     "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",
 };
@@ -56,14 +57,16 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         int error;  // 0: nothing fails
         const char* lastStarted;  // the failing service when there is an error; NULL: none started
         int glyphFormats;         // 0 offered, 1 refused, 2 refused to the small cache
+        int missingFile;          // a data file taken away for the case, -1 none
     };
     const SCase cases[] = {
-        {"all start", 0, "StartSoundPlayers", 0},
+        {"all start", 0, "StartSoundPlayers", 0, -1},
         // No resource library: no face name, so the real text renderer fails.
-        {"text renderer", 0x20000002, NULL, 0},
-        {"interface glyph cache", 0x20000003, "BadNameChecker::Load", 1},
-        {"small glyph cache", 0x20000004, "BadNameChecker::Load", 2},
-        {"graphic manager", 0x20000005, "GraphicManager::Start", 0},
+        {"text renderer", 0x20000002, NULL, 0, -1},
+        {"interface glyph cache", 0x20000003, "BadNameChecker::Load", 1, -1},
+        {"small glyph cache", 0x20000004, "BadNameChecker::Load", 2, -1},
+        // Without the common graphic set the start stops after the glyph caches.
+        {"common graphics", 0x20000005, "BadNameChecker::Load", 0, 35},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,9 +76,17 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         app.m_modes = {MakeMode(TRUE, 800, 600)};
         HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
                                         ::GetModuleHandle(NULL), NULL);
-        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL && c.glyphFormats == 0
+        std::unique_ptr<CServiceAnswer> failure(c.error != 0 && c.lastStarted != NULL && c.glyphFormats == 0 &&
+                                                            c.missingFile < 0
                                                     ? new CServiceAnswer(c.lastStarted, FALSE)
                                                     : NULL);
+        CString missing;
+        if (c.missingFile >= 0)
+            GetDataFileName(c.missingFile, missing);
+        const CString aside = missing + ".aside";
+        if (c.missingFile >= 0) {
+            ASSERT_TRUE(::MoveFileA(missing, aside)) << static_cast<LPCSTR>(missing);
+        }
         CGlyphFormatSeam glyphSeam(c.glyphFormats == 2);
         std::unique_ptr<CSeamScope> seam(c.glyphFormats != 0 ? new CSeamScope(&glyphSeam) : NULL);
         // The font's face name comes from the resource library.
@@ -86,6 +97,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         const BOOL started = app.InitEngine(window, NULL, &error);
         failure.reset();
         seam.reset();
+        if (c.missingFile >= 0)
+            ::MoveFileA(aside, missing);
         if (error > 0 && error < 0x20000000) {
             // No device on this machine: the services cannot be checked, and a
             // test that cannot run fails.

@@ -100,7 +100,7 @@ void CTestGraphics::SetImageSize(int image, int width, int height)
 
 void CTestGraphics::Forget(int image) { m_forgotten[image] = TRUE; }
 
-BOOL CTestGraphics::Install()
+BOOL CTestGraphics::Install(UINT setIndex)
 {
     CTextureElement* element = new CTextureElement;
     if (!element->Create(kTextureWidth, kTextureHeight, D3DFMT_A8R8G8B8))
@@ -128,7 +128,7 @@ BOOL CTestGraphics::Install()
             break;
         }
     set->SetRecords(m_records.data(), count);
-    return m_manager.SetSet(0, set);
+    return m_manager.SetSet(setIndex, set);
 }
 
 void ClearBack(C3DDevice* device, DWORD color)

@@ -46,8 +46,8 @@ public:
     void SetImageSize(int image, int width, int height);
     // Removes an image (the set's records end just before it when it is last).
     void Forget(int image);
-    // Builds the texture and records into the manager.
-    BOOL Install();
+    // Builds the texture and records into the manager as set 0 (or another set).
+    BOOL Install(UINT set = 0);
     CGraphicManager& Manager() { return m_manager; }
 
 private:

@@ -103,5 +103,18 @@ def write_broken(ctx):
     put("height_zero", "texture height 0", packed_image_file([record], [texture_entry(4, 0, 0, b"")]))
     put("height_negative", "negative texture height",
         packed_image_file([record], [struct.pack("<hhIIII", 4, -4, 0, 0, 64, 64) + pixels]))
-    put("texture_beyond_set", "an image record naming a texture beyond the set",
-        packed_image_file([image_record(7, (0, 0, 4, 4), size)], [tex]))
+    put("width_zero", "texture width 0", packed_image_file([record], [texture_entry(0, 4, 0, b"")]))
+    put("header_cut", "a texture header cut short by the end of the file",
+        packed_image_file([record], [struct.pack("<hhI", 4, 4, 0)]))
+    put("pixels_past_end", "a pixel byte count past the end of the file",
+        packed_image_file([record], [texture_entry(4, 4, 0, pixels, pixel_bytes=0x7FFFFFF0)]))
+    put("no_textures", "fewer textures than the set holds (none where one is read)",
+        packed_image_file([record], []))
+    put("records_wrap", "a record count whose byte length wraps 32 bits",
+        packed_image_file([record], [tex], count=0x24924925))
+    # The three below load: no records at all, or damage confined to one image or one field.
+    put("no_records", "no image records (loads its textures only)", packed_image_file([], [tex]))
+    put("texture_beyond_set", "an image record naming a texture beyond the set (the image is unknown)",
+        packed_image_file([image_record(7, (0, 0, 4, 4), size), record], [tex]))
+    put("image_size_long", "an image size far above width x height x 4 (rows stay width x 4 bytes)",
+        packed_image_file([record], [struct.pack("<hhIIII", 4, 4, 0, 0, 0x10000, 64) + pixels]))

@@ -47,6 +47,38 @@ def merge_sets(base, extra, key):
     return [out[k] for k in sorted(out)]
 
 
+def atlas_colour(image_id):
+    """The flat colour of a fixed image: apart for neighbouring ids, in every
+    channel's top four bits too."""
+    return [(image_id * 73 + 40) & 0xFF, (image_id * 151 + 90) & 0xFF, (image_id * 199 + 17) & 0xFF, 255]
+
+
+def place_atlas(g):
+    """Adds the set's fixed images ("atlas": id ranges with one size each) as
+    flat-colour images, packed in rows onto the textures that no listed image
+    uses. Ids the set lists already keep their own place; placing twice adds
+    nothing."""
+    have = {image["id"] for image in g["images"]}
+    wanted = [(i, entry["size"]) for entry in g.get("atlas", [])
+              for i in range(entry["ids"][0], entry["ids"][1] + 1) if i not in have]
+    if not wanted:
+        return
+    tw, th = g["texture_size"]
+    used = {image["texture"] for image in g["images"]}
+    free = [t for t in range(g["textures"]) if t not in used]
+    texture, x, y, row = (free.pop(0) if free else g["textures"]), 0, 0, 0
+    g["images"] = list(g["images"])
+    for image_id, (w, h) in wanted:
+        if x + w > tw:
+            x, y, row = 0, y + row, 0
+        if y + h > th:
+            texture, x, y, row = (free.pop(0) if free else g["textures"]), 0, 0, 0
+        g["images"].append({"id": image_id, "texture": texture, "rect": [x, y, w, h],
+                            "colour": atlas_colour(image_id)})
+        x += w
+        row = max(row, h)
+
+
 def profile(scenario, name):
     """The whole content of a profile: its own lists on top of its base's."""
     own = scenario["profiles"][name]
@@ -63,6 +95,8 @@ def profile(scenario, name):
     for k in ("terms", "messages"):
         if k in own:
             merged[k] = own[k]
+    for g in merged["graphic_sets"]:
+        place_atlas(g)
     merged["name"] = name
     return merged
 

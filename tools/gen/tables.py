@@ -247,6 +247,7 @@ class Record:
         self.rng = rng
         self.texts = texts or {}
         self.floats = floats or []  # values for the float fields, in order
+        self.numbers = []  # values for the first integer fields, in order
         self.wchars = None
 
 
@@ -255,7 +256,10 @@ def numeric(token, rec):
         value = rec.floats.pop(0) if rec.floats else round(rec.rng.uniform(-1000, 1000), 2)
         return struct.pack("<f", value)
     fmt, lo, hi = SCALARS[token]
-    return struct.pack(fmt, rec.rng.randint(lo, hi))
+    value = rec.rng.randint(lo, hi)
+    if rec.numbers:
+        value = rec.numbers.pop(0)
+    return struct.pack(fmt, value)
 
 
 def field(token, rec):
@@ -310,6 +314,13 @@ def sample_records(order, rclass, tokens):
     if order == 21:
         # A furniture record under an item id: the combined index keeps it.
         recs.append(Record(15002, kind, random.Random(2), texts={"name": "Furniture over item"}))
+    if order == 33:
+        # Discoveries: rarity, then the category in the low byte of the
+        # second word (the high byte is not part of it); the last record's
+        # rarity and category have no images.
+        recs[0].numbers = [3, 0x0A05]
+        recs[1].numbers = [5, 18]
+        recs[2].numbers = [7, 0]
     if order == 39:
         recs[1].wchars = []          # count 0: the next record follows at once
         recs[2].wchars = []
