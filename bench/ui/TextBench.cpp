@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchImages.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
@@ -16,8 +17,10 @@
 #include "ui/GlyphCache.h"
 #include "ui/GraphicManager.h"
 #include "ui/ImageFont.h"
+#include "ui/MvButton.h"
 #include "ui/RestoreManager.h"
 #include "ui/TextRenderer.h"
+#include "ui/WindowManager.h"
 
 namespace
 {
@@ -29,6 +32,7 @@ const int kCaptionLength = 20;
 const int kHangulPool = 1400;  // with the Latin letters well inside the cache's 2,048 cells
 const int kColdRuns = 5;
 const int kWarmFrames = 30;
+const int kImages = 1100;  // the buttons' faces find their images
 
 struct SWindow
 {
@@ -80,6 +84,9 @@ void FinishDeviceWork(IDirect3DDevice9* d3d)
     query->Release();
 }
 
+UINT DrawBenchButtons();
+UINT g_buttonCalls = 0;  // of the last frame
+
 struct SFrame
 {
     double ms;
@@ -103,6 +110,8 @@ SFrame RunFrame(C3DDevice& device, CRestoreManager& restore, std::vector<SWindow
         for (CDrawPrimitive* p = w.link->GetFirst(); p; p = w.link->GetNext(p))
             calls += DrawCalls(p);
     }
+    g_buttonCalls = DrawBenchButtons();
+    calls += g_buttonCalls;
     device.SetFullViewport();
     d3d->Present(NULL, NULL, NULL, NULL);
     FinishDeviceWork(d3d);
@@ -110,27 +119,58 @@ SFrame RunFrame(C3DDevice& device, CRestoreManager& restore, std::vector<SWindow
     return frame;
 }
 
-// Until the game button is built, a button is a plate with its caption in
-// the window's link.
-const char* BenchButtonKind() { return "button plates (tile + caption)"; }
+const char* BenchButtonKind() { return "game buttons (CMvButton, default brush)"; }
+
+// The buttons' top window and the buttons, each with a draw link of its own.
+CDxWindow* g_pTop = NULL;
+std::vector<CMvButton*> g_buttons;
 
 int AddBenchButtons(std::vector<SWindow>& windows)
 {
-    int count = 0;
-    for (SWindow& w : windows)
+    CDxWindowManager::Reset();
+    CDxWindowManager::OnScreenSize(kWidth, kHeight);
+    g_pTop = new CDxWindow;
+    const RECT all = {0, 0, kWidth, kHeight};
+    g_pTop->Create(&all, CDxWindow::kTopLevel, 0, 1, NULL);
+    for (size_t i = 0; i < windows.size(); ++i)
     {
-        for (int b = 0; b < kButtonsPerWindow; ++b, ++count)
+        RECT window;
+        windows[i].link->GetRect(&window);
+        for (int b = 0; b < kButtonsPerWindow; ++b)
         {
-            const int x = 4 + b * 49, y = 2;
-            w.link->AddTileXYWH(x, y, 46, 20, 2, 0xFF606870);
-            CImageFont* caption = new CImageFont;
-            caption->AddRef();
-            w.link->AddPrimitive(caption, 3);
-            wchar_t text[3] = {static_cast<wchar_t>(0xD655 + b), static_cast<wchar_t>(L'1' + b), 0};
-            caption->SetText(text, x + 8, y + 2, 0xFFFFFFFF, -1);
+            const RECT r = {window.left + 4 + b * 49, window.top + 2, window.left + 50 + b * 49, window.top + 22};
+            const wchar_t text[3] = {static_cast<wchar_t>(0xD655 + b), static_cast<wchar_t>(L'1' + b), 0};
+            CMvButton* button = new CMvButton;
+            button->Create(text, &r, 0, static_cast<UINT>(100 + g_buttons.size()), g_pTop);
+            g_buttons.push_back(button);
         }
     }
-    return count;
+    return static_cast<int>(g_buttons.size());
+}
+
+UINT DrawBenchButtons()
+{
+    UINT calls = 0;
+    for (CMvButton* button : g_buttons)
+    {
+        button->Draw();
+        if (CMvDrawLink* link = button->GetDrawLink())
+            for (CDrawPrimitive* p = link->GetFirst(); p; p = link->GetNext(p))
+                calls += DrawCalls(p);
+    }
+    return calls;
+}
+
+// Destroying the top window destroys the buttons; the objects are ours.
+void RemoveBenchButtons()
+{
+    g_pTop->DestroyWindow();
+    for (CMvButton* button : g_buttons)
+        delete button;
+    g_buttons.clear();
+    delete g_pTop;
+    g_pTop = NULL;
+    CDxWindowManager::Shutdown();
 }
 
 void SetAllTexts(std::vector<SWindow>& windows)
@@ -186,6 +226,11 @@ int main()
         return 1;
     }
     CGraphicManager manager;
+    if (!InstallBenchImages(manager, kImages))
+    {
+        printf("ui text bench: FAILED: no image texture\n");
+        return 1;
+    }
     CRestoreManager restore;
 
     std::vector<SWindow> windows(kWindows);
@@ -286,12 +331,14 @@ int main()
     printf("  every glyph cached: %.3f ms/frame, %u draw calls/frame, %u glyphs rasterised; texts set again in "
            "%.3f ms\n",
            warmMs, warmCalls, warmGlyphs, warmLayoutMs);
-    printf("  steady (no change): %.3f ms/frame, %u draw calls/frame\n", steadyMs, steadyCalls);
+    printf("  steady (no change): %.3f ms/frame, %u draw calls/frame, %u of them the buttons'\n", steadyMs,
+           steadyCalls, g_buttonCalls);
     printf("  anchor, empty frame (Clear + Present): %.3f ms/frame, 0 draw calls\n", emptyMs);
     if (emptyMs > 0)
         printf("  ratios to the empty frame: new %.2f, cached %.2f, steady %.2f\n", coldMs / emptyMs,
                warmMs / emptyMs, steadyMs / emptyMs);
 
+    RemoveBenchButtons();
     for (SWindow& w : windows)
     {
         CRestoreManager::RemoveLink(w.link);
@@ -301,6 +348,7 @@ int main()
     ReleaseFontCaches();
     ReleaseSmallFontCache();
     GetTextRenderer().Exit();
+    manager.DestroySets();
     device.Shutdown();
     AfxSetResourceHandle(::GetModuleHandle(NULL));
     ::FreeLibrary(resources);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/BenchImages.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
@@ -36,30 +37,6 @@ double Now()
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// One 64 x 64 texture; every image is an 8 x 8 block of it.
-BOOL InstallImages(CGraphicManager& manager)
-{
-    CTextureElement* element = new CTextureElement;
-    if (!element->Create(64, 64, D3DFMT_A8R8G8B8))
-        return FALSE;
-    std::vector<DWORD> pixels(64 * 64);
-    for (int i = 0; i < 64 * 64; ++i)
-        pixels[i] = 0xFF000000 | (i * 2654435761u >> 8);
-    const POINT origin = {0, 0};
-    const RECT size = {0, 0, 64, 64};
-    element->Blt(&origin, &size, pixels.data(), 64 * 4, D3DFMT_A8R8G8B8);
-    std::vector<SImageRecord> records(kImages);
-    for (int i = 0; i < kImages; ++i)
-    {
-        const float u = static_cast<float>(i % 8) / 8.0f, v = static_cast<float>(i / 8 % 8) / 8.0f;
-        records[i] = {0, {u, v, u + 0.125f, v + 0.125f}, 8, 8};
-    }
-    CTextureElementArray* set = new CTextureElementArray;
-    set->AllocTextures(1);
-    set->SetTextureElement(0, element);
-    set->SetRecords(records.data(), kImages);
-    return manager.SetSet(0, set);
-}
 }
 
 int main()
@@ -76,7 +53,7 @@ int main()
     SetCurrent3DDevice(&device);
     device.SetDefaultState();
     CGraphicManager manager;
-    if (!InstallImages(manager))
+    if (!InstallBenchImages(manager, kImages))
     {
         printf("ui bench: FAILED: no texture\n");
         return 1;

@@ -164,6 +164,23 @@ TEST_F(CGlyphTest, AGlyphIsDrawnOnceAFrameIntoItsCell)
     EXPECT_GT(covered, 10);
 }
 
+TEST_F(CGlyphTest, AReusedCellKeepsNothingOfItsLastGlyph)
+{
+    ASSERT_LT(Advance(L'i'), Advance(L'W'));
+    CFontCacheMap* page = GetFontCachePage(0);
+    const int w = AcquireGlyph(L'W');
+    ServiceFontCaches();
+    ReleaseGlyph(0, CellOf(w));
+    for (int i = 0; i < 1023; ++i)
+        AcquireGlyph(static_cast<WCHAR>(kHangulFirst + i));
+    ASSERT_EQ(w, AcquireGlyph(L'i')) << "the last free cell is the one W left";
+    ServiceFontCaches();
+    const std::vector<BOOL> mask = CellMask(page, CellOf(w));
+    for (int y = 0; y < kCell; ++y)
+        for (int x = Advance(L'i'); x < kCell; ++x)
+            EXPECT_FALSE(mask[y * kCell + x]) << x << "," << y << ": left over from W";
+}
+
 TEST_F(CGlyphTest, PagesTakeTheFirstFormatTheDeviceOffers)
 {
     struct SCase

@@ -9,24 +9,33 @@
 #include "ui/GlyphCache.h"
 #include "ui/TextRenderer.h"
 
+// The interface font started on the resource library's face name, as the
+// program starts it; *library receives the library (NULL when not found).
+inline BOOL StartInterfaceFont(HMODULE* library)
+{
+    *library = ::LoadLibraryA("..\\..\\app\\MrvNetRs.dll");
+    if (*library != NULL)
+        AfxSetResourceHandle(*library);
+    return GetTextRenderer().Init();
+}
+
+inline void StopInterfaceFont(HMODULE library)
+{
+    GetTextRenderer().Exit();
+    AfxSetResourceHandle(::GetModuleHandle(NULL));
+    if (library != NULL)
+        ::FreeLibrary(library);
+}
+
 class CGlyphTest : public CDrawTest
 {
 protected:
     enum { kCell = 16 };
 
-    static void SetUpTestSuite()
-    {
-        s_library = ::LoadLibraryA("..\\..\\app\\MrvNetRs.dll");
-        if (s_library != NULL)
-            AfxSetResourceHandle(s_library);
-        s_started = GetTextRenderer().Init();
-    }
+    static void SetUpTestSuite() { s_started = StartInterfaceFont(&s_library); }
     static void TearDownTestSuite()
     {
-        GetTextRenderer().Exit();
-        AfxSetResourceHandle(::GetModuleHandle(NULL));
-        if (s_library != NULL)
-            ::FreeLibrary(s_library);
+        StopInterfaceFont(s_library);
         s_library = NULL;
     }
     void SetUp() override

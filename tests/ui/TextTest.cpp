@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphTestSupport.h"
 #include "ui/LineBreaker.h"
 #include "ui/TextRenderer.h"
 
@@ -14,20 +15,8 @@ namespace {
 class TextTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_library = ::LoadLibraryA("..\\..\\app\\MrvNetRs.dll");
-        if (s_library != NULL)
-            AfxSetResourceHandle(s_library);
-        s_started = GetTextRenderer().Init();
-    }
-    static void TearDownTestSuite()
-    {
-        GetTextRenderer().Exit();
-        AfxSetResourceHandle(::GetModuleHandle(NULL));
-        if (s_library != NULL)
-            ::FreeLibrary(s_library);
-    }
+    static void SetUpTestSuite() { s_started = StartInterfaceFont(&s_library); }
+    static void TearDownTestSuite() { StopInterfaceFont(s_library); }
     void SetUp() override
     {
         ASSERT_NE(nullptr, s_library) << "the resource library MrvNetRs.dll was not found";
