@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/MMORPGBaseMainFrame.h"
 #include "data/DataFileNames.h"
 #include "tests/support/SeamScope.h"
 #include "ui/GlyphCache.h"
@@ -131,4 +132,49 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         if (resources != NULL)
             ::FreeLibrary(resources);
     }
+}
+
+namespace {
+
+// The frame's start on the real engine start of the application.
+class CEngineFrame : public CMMORPGBaseMainFrame
+{
+public:
+    CEngineFrame(CMarivelApp* app, HWND window) : m_pApp(app), m_hWindow(window) {}
+    BOOL InitEngine(int* error) override { return m_pApp->InitEngine(m_hWindow, NULL, error); }
+
+private:
+    CMarivelApp* m_pApp;
+    HWND m_hWindow;
+};
+
+}  // namespace
+
+TEST(EngineStartTest, WithoutTheCommonGraphicSetTheFrameShowsTheStartError)
+{
+    CBoxRecorder boxes;
+    CTestMarivelApp app;
+    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_HIDE);
+    app.m_modes = {MakeMode(TRUE, 800, 600)};
+    HWND window = ::CreateWindowExA(0, "STATIC", "engine", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, NULL, NULL,
+                                    ::GetModuleHandle(NULL), NULL);
+    HMODULE resources = ::LoadLibraryA("MrvNetRs.dll");
+    AfxSetResourceHandle(resources != NULL ? resources : ::GetModuleHandle(NULL));
+    CString common;
+    ASSERT_TRUE(GetDataFileName(35, common));
+    ASSERT_TRUE(::MoveFileA(common, common + ".aside")) << static_cast<LPCSTR>(common);
+    {
+        CEngineFrame frame(&app, window);
+        EXPECT_EQ(0, frame.OnStartGame(0, 0));
+        EXPECT_FALSE(frame.IsStarted());
+    }
+    ::MoveFileA(common + ".aside", common);
+    ASSERT_EQ(1u, CBoxRecorder::Boxes().size());
+    EXPECT_EQ("Failed to initialize 3D-system(" + std::to_string(0x20000005) + ")", CBoxRecorder::Boxes()[0].text);
+    app.ExitInstance();
+    ::DestroyWindow(window);
+    DrainMessages();
+    AfxSetResourceHandle(::GetModuleHandle(NULL));
+    if (resources != NULL)
+        ::FreeLibrary(resources);
 }

@@ -2,9 +2,9 @@
 // on the screen, measured with the interface font of the resource library.
 #include <gtest/gtest.h>
 
+#include "GlyphTestSupport.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/ImageFont.h"
-#include "ui/TextRenderer.h"
 #include "ui/WindowBrush.h"
 #include "ui/WindowManager.h"
 #include "ui/command/TipText.h"
@@ -14,32 +14,23 @@ namespace
 const int kScreenWidth = 800;
 const int kScreenHeight = 600;
 
-class TipTextTest : public ::testing::Test
+// The interface font and glyph caches on the shared device, as the program
+// starts them, and the tip made for each case.
+class TipTextTest : public CGlyphTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_library = ::LoadLibraryA("..\\..\\app\\MrvNetRs.dll");
-        if (s_library != NULL)
-            AfxSetResourceHandle(s_library);
-        s_started = GetTextRenderer().Init();
-    }
-    static void TearDownTestSuite()
-    {
-        GetTextRenderer().Exit();
-        AfxSetResourceHandle(::GetModuleHandle(NULL));
-        if (s_library != NULL)
-            ::FreeLibrary(s_library);
-    }
     void SetUp() override
     {
-        ASSERT_NE(nullptr, s_library) << "the resource library MrvNetRs.dll was not found";
-        ASSERT_TRUE(s_started) << "the text renderer did not start on the library's face name";
+        CGlyphTest::SetUp();
         CDxWindowManager::OnScreenSize(kScreenWidth, kScreenHeight);
         InitTipText();
         ASSERT_TRUE(GetTipTextLink() != NULL);
     }
-    void TearDown() override { ExitTipText(); }
+    void TearDown() override
+    {
+        ExitTipText();
+        CGlyphTest::TearDown();
+    }
 
     // The frame of the tip shown, or NULL.
     static CWindowBrush* Frame()
@@ -68,12 +59,7 @@ protected:
         CalcTextRect(text, &r, -1, 0, 2);
         return SIZE{r.right - r.left, r.bottom - r.top};
     }
-
-    static HMODULE s_library;
-    static BOOL s_started;
 };
-HMODULE TipTextTest::s_library = NULL;
-BOOL TipTextTest::s_started = FALSE;
 }  // namespace
 
 TEST_F(TipTextTest, BoxStandsUnderItsAnchorOrAboveItAndStaysOnTheScreen)

@@ -21,7 +21,7 @@ const DWORD kTipColor = 0xFFFFFFFF;
 const UINT kTipFrameLayer = 0;
 const UINT kTipTextLayer = 1;
 
-// The box of a text measured as size, placed under the anchor, or above it when
+// The box round a measured text, placed under the anchor, or above it when
 // it would reach below the screen, and pulled left when it passes the right edge.
 RECT PlaceTipBox(const RECT& anchor, const RECT& measured, const RECT& screen)
 {
@@ -107,11 +107,7 @@ BOOL ShowTipText(const RECT* anchor, LPCWSTR text)
     CDxWindowManager::GetScreenRect(&screen);
     const RECT box = PlaceTipBox(*anchor, measured, screen);
 
-    CWindowBrush* frame = new CWindowBrush;
-    frame->AddRef();
-    g_pTipLink->AddPrimitive(frame, kTipFrameLayer);
-    frame->SetStyle(kTipFrameStyle, &box, kTipColor);
-    frame->SetAutoSize(FALSE);
+    AddWindowBrushRect(g_pTipLink, kTipFrameStyle, &box, kTipFrameLayer, kTipColor)->SetAutoSize(FALSE);
     AddTipTextLine(g_pTipLink, text, box.left + kTipPadding, box.top + kTipPadding);
     return TRUE;
 }
