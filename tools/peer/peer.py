@@ -310,13 +310,23 @@ class ServiceConnection:
             self.log("close", by="client", why=type(e).__name__)
 
 
-async def web_connection(peer, listener, reader, writer, route):
+async def web_connection(peer, listener, reader, writer, route, tls=None):
     number = next(peer.numbers)
 
     def log(event, **fields):
         peer.events.write(listener=listener, conn=number, event=event, **fields)
 
     log("open")
+    if tls is not None:
+        # The handshake runs here rather than in the listener, where a failed
+        # one would end the connection without a word to this handler.
+        try:
+            await writer.start_tls(tls, ssl_handshake_timeout=REQUEST_SECONDS)
+        except (ssl.SSLError, ConnectionError, OSError, asyncio.TimeoutError) as e:
+            log("tls-failure", error=tls_error_text(e))
+            writer.transport.abort()
+            log("close", by="peer", why="tls-failure")
+            return
     try:
         try:
             method, path, headers, body = await asyncio.wait_for(web.read_request(reader),
@@ -342,16 +352,24 @@ async def web_connection(peer, listener, reader, writer, route):
     log("close", by="peer")
 
 
+def tls_error_text(e):
+    """What went wrong in a handshake, in the words of the TLS library."""
+    if isinstance(e, ssl.SSLError):
+        return "%s: %s" % (type(e).__name__, e.reason or e)
+    if isinstance(e, asyncio.TimeoutError):
+        return "TimeoutError: no handshake within %d s" % REQUEST_SECONDS
+    return "%s: %s" % (type(e).__name__, e or "closed during the handshake")
+
+
 async def start_services(peer, fixed_ports=False, cert_folder=None):
     """The login, auth, http and https listeners (a refused one is None);
     fills peer.ports. The game port must be in peer.ports already."""
     v, faults = peer.values, peer.faults
     servers = {}
 
-    async def bind(name, handler, tls=None):
+    async def bind(name, handler):
         port = FIXED_PORTS.get(name, 0) if fixed_ports else 0
-        extra = {"ssl": tls, "ssl_handshake_timeout": REQUEST_SECONDS} if tls else {}
-        server = await asyncio.start_server(handler, loopback_only(LOOPBACK), port, **extra)
+        server = await asyncio.start_server(handler, loopback_only(LOOPBACK), port)
         servers[name] = server
         peer.ports[name] = server.sockets[0].getsockname()[1]
 
@@ -378,8 +396,8 @@ async def start_services(peer, fixed_ports=False, cert_folder=None):
 
     await bind("http", lambda r, w: web_connection(peer, "http", r, w, routes.repair))
     if paths:
-        await bind("https", lambda r, w: web_connection(peer, "https", r, w, routes.token),
-                   contexts["a"])
+        await bind("https", lambda r, w: web_connection(peer, "https", r, w, routes.token,
+                                                        contexts["a"]))
     else:
         peer.ports["https"] = None
 
