@@ -92,7 +92,9 @@ class Transcript:
         self.file = open(path, "a", encoding="utf-8") if path else None
         self.events = []
 
-    def write(self, **event):
+    def write(self, flush=True, **event):
+        """Adds one event; with flush=False it reaches the file at the next
+        flush (a connection flushes before it sends what the events say)."""
         line = {"ms": int((time.monotonic() - self.start) * 1000)}
         line.update(event)
         self.events.append(line)
@@ -100,6 +102,11 @@ class Transcript:
             del self.events[:len(self.events) - TRANSCRIPT_MEMORY]
         if self.file:
             self.file.write(json.dumps(line, separators=(",", ":")) + "\n")
+            if flush:
+                self.file.flush()
+
+    def flush(self):
+        if self.file:
             self.file.flush()
 
     def close(self):
@@ -249,8 +256,13 @@ class ServiceConnection:
         drop = peer.faults.take("drop-after")
         self.drop_after = int(drop.value) if drop else None
 
-    def log(self, event, **fields):
-        self.peer.events.write(listener=self.listener, conn=self.number, event=event, **fields)
+    def log(self, event, flush=True, **fields):
+        self.peer.events.write(flush, listener=self.listener, conn=self.number, event=event, **fields)
+
+    def put(self, out):
+        """Sends OUT after the events that describe it are in the file."""
+        self.peer.events.flush()
+        self.writer.write(out)
 
     def close(self, by, why=None):
         self.log("close", by=by, **({"why": why} if why else {}))
@@ -263,7 +275,7 @@ class ServiceConnection:
         """Adds one record to OUT, which the caller writes once per answer."""
         out += self.session.wrap_record(payload)
         self.sent += 1
-        self.log("record", dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
+        self.log("record", False, dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
 
     async def run(self):
         self.log("open")
@@ -295,17 +307,18 @@ class ServiceConnection:
                         self.log("record", dir="in", type=payload[0] if payload else None,
                                  error=str(e), hex=payload.hex())
                         continue
-                    self.log("record", dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+                    self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
                     out = bytearray()
                     for reply in self.answers.answer(fields):
                         self.send(reply, out)
                         if self.drop_after is not None and self.sent >= self.drop_after:
-                            self.writer.write(out)
+                            self.put(out)
                             await self.writer.drain()
                             return self.close("peer", "drop-after")
                     if out:
-                        self.writer.write(out)
+                        self.put(out)
                         await self.writer.drain()
+                self.peer.events.flush()
         except (ConnectionError, OSError) as e:
             self.log("close", by="client", why=type(e).__name__)
 
