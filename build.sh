@@ -128,7 +128,7 @@ case "$CMD" in
   bench)
     setup_packages
     arch=$(runnable_arch)
-    build_tree "$arch" ON
+    build_tree "$arch" ON all bench_files
     start_display
     start_wineserver "$BUILD_ROOT/win$arch"
     for b in $(find "$BUILD_ROOT/win$arch/bench" -name 'bench_*.exe' 2>/dev/null | sort); do

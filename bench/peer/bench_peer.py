@@ -7,25 +7,37 @@ loopback, each next to an anchor measured in the same run:
   of the same byte counts to a Python server that answers canned bytes;
 - HTTPS token exchanges per second (one TLS connection each, as the client
   makes them), next to plain HTTP GETs of the repair list.
+
+The peer runs as the tests run it (its own process, transcript file on), and
+the anchor server runs in a process of its own too: a client and a server in
+one process take turns on one interpreter lock, which costs each round trip
+more than the server's work. Both sides are warmed up, then measured in
+alternating rounds, and each side's best round counts: the first round trips
+on a connection run several times slower while the scheduler settles, and
+whichever side went first used to carry that alone.
 """
+import argparse
 import asyncio
+import json
 import os
 import socket
 import ssl
 import struct
+import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "peer")
 sys.path.insert(0, os.path.abspath(TOOLS))
 
-import peer as peer_module  # noqa: E402
 import system  # noqa: E402
+import scenario  # noqa: E402
 import web  # noqa: E402
 
-SECONDS = 2.0
+ROUND_SECONDS = 1.0
+WARM_UP_SECONDS = 0.5
+ROUNDS = 3
 REC21 = bytes.fromhex("15 00000001 0007B035 00002710 00000011")
 REC20 = bytes.fromhex("14 0007B035")
 
@@ -44,19 +56,15 @@ def read_exactly(sock, n):
     return bytes(data)
 
 
-class Loop:
-    """An event loop in a thread, for the servers."""
-
-    def __init__(self):
-        self.loop = asyncio.new_event_loop()
-        self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
-        self.thread.start()
-
-    def run(self, coroutine):
-        return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(60)
+def canned_answers(ports):
+    """The peer's answers to 21 and 20 for these ports, as raw bytes."""
+    answers = system.SystemAnswers(scenario.Values(), scenario.Faults(),
+                                   {k: v or 0 for k, v in ports.items() if k != "pid"})
+    return {21: b"".join(framed(r) for r in answers.answer(system.parse(REC21))),
+            20: b"".join(framed(r) for r in answers.answer(system.parse(REC20)))}
 
 
-async def canned_server(answers):
+async def canned_server(answers, port_file):
     """Reads one u16-framed record and answers the canned bytes for its first byte."""
 
     async def on_client(reader, writer):
@@ -69,32 +77,54 @@ async def canned_server(answers):
         except (asyncio.IncompleteReadError, ConnectionError):
             writer.close()
 
-    return await asyncio.start_server(on_client, "127.0.0.1", 0)
+    server = await asyncio.start_server(on_client, "127.0.0.1", 0)
+    tmp = port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(str(server.sockets[0].getsockname()[1]))
+    os.replace(tmp, port_file)
+    await asyncio.sleep(3600)
 
 
-def rate(step):
-    """Steps per second over SECONDS, after one warm-up step."""
-    step()
-    n, start = 0, time.perf_counter()
-    while time.perf_counter() - start < SECONDS:
-        step()
-        n += 1
-    return n / (time.perf_counter() - start)
+def wait_for(path, proc):
+    deadline = time.monotonic() + 60
+    while not os.path.exists(path):
+        if proc.poll() is not None or time.monotonic() > deadline:
+            raise RuntimeError("%s did not start" % " ".join(proc.args))
+        time.sleep(0.05)
+    with open(path) as f:
+        return f.read()
 
 
-def exchange_rate(port, sizes):
-    with socket.create_connection(("127.0.0.1", port)) as s:
-        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+def best_rates(steps):
+    """Warms each step up, then runs ROUNDS alternating rounds; the best
+    steps per second of each."""
+    for step in steps:
+        end = time.perf_counter() + WARM_UP_SECONDS
+        while time.perf_counter() < end:
+            step()
+    best = [0.0] * len(steps)
+    for _ in range(ROUNDS):
+        for i, step in enumerate(steps):
+            n, start = 0, time.perf_counter()
+            while time.perf_counter() - start < ROUND_SECONDS:
+                step()
+                n += 1
+            best[i] = max(best[i], n / (time.perf_counter() - start))
+    return best
 
-        def step():
-            s.sendall(framed(REC21))
-            read_exactly(s, sizes[0])
-            s.sendall(framed(REC20))
-            read_exactly(s, sizes[1])
-        return rate(step)
+
+def exchange_step(sock, sizes):
+    sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+    def step():
+        sock.sendall(framed(REC21))
+        read_exactly(sock, sizes[0])
+        sock.sendall(framed(REC20))
+        read_exactly(sock, sizes[1])
+    return step
 
 
-def http_rate(port, request, context=None):
+def http_step(port, request, context=None):
     def step():
         with socket.create_connection(("127.0.0.1", port)) as raw:
             s = context.wrap_socket(raw, server_hostname="127.0.0.1") if context else raw
@@ -107,34 +137,55 @@ def http_rate(port, request, context=None):
                 data += chunk
             if not data.startswith(b"HTTP/1.0 200"):
                 raise RuntimeError("answer %r" % data[:40])
-    return rate(step)
+    return step
 
 
 def main():
-    loop = Loop()
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--anchor-server", nargs=2, metavar=("READY", "PORTFILE"),
+                    help="(internal) serve the canned answers for the peer of READY")
+    opts = ap.parse_args()
+    if opts.anchor_server:
+        with open(opts.anchor_server[0]) as f:
+            ports = json.load(f)
+        asyncio.run(canned_server(canned_answers(ports), opts.anchor_server[1]))
+        return
+
     with tempfile.TemporaryDirectory() as tmp:
-        p = peer_module.Peer()
-        loop.run(peer_module.start_servers(p, 0, 0))
-        loop.run(peer_module.start_services(p, False, os.path.join(tmp, "certs")))
-        answers = system.SystemAnswers(p.values, p.faults, {k: v or 0 for k, v in p.ports.items()})
-        canned = {21: b"".join(framed(r) for r in answers.answer(system.parse(REC21))),
-                  20: b"".join(framed(r) for r in answers.answer(system.parse(REC20)))}
-        sizes = (len(canned[21]), len(canned[20]))
-        anchor = loop.run(canned_server(canned))
-        anchor_port = anchor.sockets[0].getsockname()[1]
+        ready_path = os.path.join(tmp, "ready.json")
+        peer = subprocess.Popen([sys.executable, "-B", os.path.join(TOOLS, "peer.py"),
+                                 "--ready", ready_path, "--transcript", os.path.join(tmp, "t.jsonl"),
+                                 "--lifetime", "120"], stdout=subprocess.DEVNULL)
+        anchor = None
+        try:
+            ports = json.loads(wait_for(ready_path, peer))
+            anchor_file = os.path.join(tmp, "anchor.port")
+            anchor = subprocess.Popen([sys.executable, "-B", os.path.abspath(__file__),
+                                       "--anchor-server", ready_path, anchor_file])
+            anchor_port = int(wait_for(anchor_file, anchor))
+            canned = canned_answers(ports)
+            sizes = (len(canned[21]), len(canned[20]))
 
-        login = exchange_rate(p.ports["login"], sizes)
-        plain = exchange_rate(anchor_port, sizes)
-        print("peer login exchanges (21 -> 34 34, 20 -> 31 30 32): %.0f/s; anchor, plain TCP round trips "
-              "of the same bytes (%d+%d out, %d+%d in) to a Python server: %.0f/s; ratio %.2f"
-              % (login, len(framed(REC21)), len(framed(REC20)), sizes[0], sizes[1], plain, login / plain))
+            with socket.create_connection(("127.0.0.1", ports["login"])) as a, \
+                    socket.create_connection(("127.0.0.1", anchor_port)) as b:
+                login, plain = best_rates([exchange_step(a, sizes), exchange_step(b, sizes)])
+            print("peer login exchanges (21 -> 34 34, 20 -> 31 30 32): %.0f/s; anchor, plain TCP round "
+                  "trips of the same bytes (%d+%d out, %d+%d in) to a Python server: %.0f/s; ratio %.2f"
+                  % (login, len(framed(REC21)), len(framed(REC20)), sizes[0], sizes[1], plain,
+                     login / plain))
 
-        ctx = ssl.create_default_context(cafile=p.cert_paths["ca_a_pem"])
-        token = http_rate(p.ports["https"], ("POST %s HTTP/1.0\r\nAuthorization: Bearer T0K\r\n"
-                                             "Content-Length: 0\r\n\r\n" % web.TOKEN_PATH).encode(), ctx)
-        lists = http_rate(p.ports["http"], b"GET /repair.lst HTTP/1.0\r\n\r\n")
-        print("peer HTTPS token exchanges: %.0f/s; anchor, plain HTTP GETs of the repair list: %.0f/s; "
-              "ratio %.3f" % (token, lists, token / lists))
+            ctx = ssl.create_default_context(cafile=ports["certs"]["ca_a_pem"])
+            token, lists = best_rates([
+                http_step(ports["https"], ("POST %s HTTP/1.0\r\nAuthorization: Bearer T0K\r\n"
+                                           "Content-Length: 0\r\n\r\n" % web.TOKEN_PATH).encode(), ctx),
+                http_step(ports["http"], b"GET /repair.lst HTTP/1.0\r\n\r\n")])
+            print("peer HTTPS token exchanges: %.0f/s; anchor, plain HTTP GETs of the repair list: %.0f/s; "
+                  "ratio %.3f" % (token, lists, token / lists))
+        finally:
+            for proc in (peer, anchor):
+                if proc is not None:
+                    proc.terminate()
+                    proc.wait()
 
 
 if __name__ == "__main__":

@@ -92,7 +92,9 @@ class Transcript:
         self.file = open(path, "a", encoding="utf-8") if path else None
         self.events = []
 
-    def write(self, **event):
+    def write(self, flush=True, **event):
+        """Adds one event; with flush=False it reaches the file at the next
+        flush (a connection flushes before it sends what the events say)."""
         line = {"ms": int((time.monotonic() - self.start) * 1000)}
         line.update(event)
         self.events.append(line)
@@ -100,6 +102,11 @@ class Transcript:
             del self.events[:len(self.events) - TRANSCRIPT_MEMORY]
         if self.file:
             self.file.write(json.dumps(line, separators=(",", ":")) + "\n")
+            if flush:
+                self.file.flush()
+
+    def flush(self):
+        if self.file:
             self.file.flush()
 
     def close(self):
@@ -249,8 +256,13 @@ class ServiceConnection:
         drop = peer.faults.take("drop-after")
         self.drop_after = int(drop.value) if drop else None
 
-    def log(self, event, **fields):
-        self.peer.events.write(listener=self.listener, conn=self.number, event=event, **fields)
+    def log(self, event, flush=True, **fields):
+        self.peer.events.write(flush, listener=self.listener, conn=self.number, event=event, **fields)
+
+    def put(self, out):
+        """Sends OUT after the events that describe it are in the file."""
+        self.peer.events.flush()
+        self.writer.write(out)
 
     def close(self, by, why=None):
         self.log("close", by=by, **({"why": why} if why else {}))
@@ -263,7 +275,7 @@ class ServiceConnection:
         """Adds one record to OUT, which the caller writes once per answer."""
         out += self.session.wrap_record(payload)
         self.sent += 1
-        self.log("record", dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
+        self.log("record", False, dir="out", type=payload[0], fields=self.describe(payload), hex=payload.hex())
 
     async def run(self):
         self.log("open")
@@ -295,28 +307,39 @@ class ServiceConnection:
                         self.log("record", dir="in", type=payload[0] if payload else None,
                                  error=str(e), hex=payload.hex())
                         continue
-                    self.log("record", dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+                    self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
                     out = bytearray()
                     for reply in self.answers.answer(fields):
                         self.send(reply, out)
                         if self.drop_after is not None and self.sent >= self.drop_after:
-                            self.writer.write(out)
+                            self.put(out)
                             await self.writer.drain()
                             return self.close("peer", "drop-after")
                     if out:
-                        self.writer.write(out)
+                        self.put(out)
                         await self.writer.drain()
+                self.peer.events.flush()
         except (ConnectionError, OSError) as e:
             self.log("close", by="client", why=type(e).__name__)
 
 
-async def web_connection(peer, listener, reader, writer, route):
+async def web_connection(peer, listener, reader, writer, route, tls=None):
     number = next(peer.numbers)
 
     def log(event, **fields):
         peer.events.write(listener=listener, conn=number, event=event, **fields)
 
     log("open")
+    if tls is not None:
+        # The handshake runs here rather than in the listener, where a failed
+        # one would end the connection without a word to this handler.
+        try:
+            await writer.start_tls(tls, ssl_handshake_timeout=REQUEST_SECONDS)
+        except (ssl.SSLError, ConnectionError, OSError, asyncio.TimeoutError) as e:
+            log("tls-failure", error=tls_error_text(e))
+            writer.transport.abort()
+            log("close", by="peer", why="tls-failure")
+            return
     try:
         try:
             method, path, headers, body = await asyncio.wait_for(web.read_request(reader),
@@ -342,16 +365,24 @@ async def web_connection(peer, listener, reader, writer, route):
     log("close", by="peer")
 
 
+def tls_error_text(e):
+    """What went wrong in a handshake, in the words of the TLS library."""
+    if isinstance(e, ssl.SSLError):
+        return "%s: %s" % (type(e).__name__, e.reason or e)
+    if isinstance(e, asyncio.TimeoutError):
+        return "TimeoutError: no handshake within %d s" % REQUEST_SECONDS
+    return "%s: %s" % (type(e).__name__, e or "closed during the handshake")
+
+
 async def start_services(peer, fixed_ports=False, cert_folder=None):
     """The login, auth, http and https listeners (a refused one is None);
     fills peer.ports. The game port must be in peer.ports already."""
     v, faults = peer.values, peer.faults
     servers = {}
 
-    async def bind(name, handler, tls=None):
+    async def bind(name, handler):
         port = FIXED_PORTS.get(name, 0) if fixed_ports else 0
-        extra = {"ssl": tls, "ssl_handshake_timeout": REQUEST_SECONDS} if tls else {}
-        server = await asyncio.start_server(handler, loopback_only(LOOPBACK), port, **extra)
+        server = await asyncio.start_server(handler, loopback_only(LOOPBACK), port)
         servers[name] = server
         peer.ports[name] = server.sockets[0].getsockname()[1]
 
@@ -378,8 +409,8 @@ async def start_services(peer, fixed_ports=False, cert_folder=None):
 
     await bind("http", lambda r, w: web_connection(peer, "http", r, w, routes.repair))
     if paths:
-        await bind("https", lambda r, w: web_connection(peer, "https", r, w, routes.token),
-                   contexts["a"])
+        await bind("https", lambda r, w: web_connection(peer, "https", r, w, routes.token,
+                                                        contexts["a"]))
     else:
         peer.ports["https"] = None
 

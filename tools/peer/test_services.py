@@ -517,6 +517,58 @@ class LiveTest(unittest.TestCase):
 
         self.run_async(body)
 
+    def test_failed_handshakes_are_in_the_transcript(self):
+        """A client refusing the certificate, one sending plain HTTP and one
+        leaving mid-handshake: each failure is logged on its own connection,
+        which the peer then closes, and the listener goes on serving."""
+        async def body(p):
+            def failures():
+                return [e for e in p.events.events if e["event"] == "tls-failure"]
+
+            async def wait_failures(n):
+                await self.until(p, lambda ev: len(failures()) >= n)
+                return failures()[n - 1]
+
+            def refuse_certificate():
+                # A blocking client, which tells the server why before it goes.
+                untrusting = ssl.create_default_context(cafile=p.cert_paths["ca_b_pem"])
+                with socket.create_connection(("127.0.0.1", p.ports["https"])) as raw:
+                    with self.assertRaises(ssl.SSLCertVerificationError):
+                        untrusting.wrap_socket(raw, server_hostname="127.0.0.1")
+
+            await asyncio.to_thread(refuse_certificate)
+            refused = await wait_failures(1)
+            self.assertIn("UNKNOWN_CA", refused["error"].upper())
+
+            r, w = await asyncio.open_connection("127.0.0.1", p.ports["https"])
+            w.write(b"GET /repair.lst HTTP/1.0\r\n\r\n")
+            await r.read()  # the peer closes
+            w.close()
+            garbage = await wait_failures(2)
+            self.assertIn("SSLError", garbage["error"])
+
+            r, w = await asyncio.open_connection("127.0.0.1", p.ports["https"])
+            w.write(H("16 0301 0200 01"))  # a record header, then gone
+            w.close()
+            gone = await wait_failures(3)
+
+            for failure in (refused, garbage, gone):
+                conn = [(e["event"], e.get("by")) for e in p.events.events
+                        if e["listener"] == "https" and e.get("conn") == failure["conn"]]
+                self.assertEqual([("open", None), ("tls-failure", None), ("close", "peer")], conn)
+            self.assertEqual(3, len({f["conn"] for f in (refused, garbage, gone)}))
+
+            trusting = ssl.create_default_context(cafile=p.cert_paths["ca_a_pem"])
+            r, w = await asyncio.open_connection("127.0.0.1", p.ports["https"], ssl=trusting,
+                                                 server_hostname="127.0.0.1")
+            w.write(("POST %s HTTP/1.0\r\nContent-Length: 0\r\n\r\n" % web.TOKEN_PATH).encode())
+            self.assertTrue((await r.read()).startswith(b"HTTP/1.0 200"))
+            w.close()
+            with open(os.path.join(self.tmp, "t.jsonl")) as f:
+                self.assertEqual(3, sum(json.loads(line)["event"] == "tls-failure" for line in f))
+
+        self.run_async(body)
+
 
 class ProcessTest(unittest.TestCase):
     def test_the_peer_exits_by_itself_and_listens_on_loopback_only(self):
