@@ -1,4 +1,8 @@
 #include "FrameTestSupport.h"
+#include "tests/support/SeamScope.h"
+#include "tests/ui/DrawTestSupport.h"
+#include "ui/FlatTile.h"
+#include "ui/MvBaseWindow.h"
 
 #include "app/settings/CursorManager.h"
 #include "app/settings/RenderSettings.h"
@@ -65,6 +69,19 @@ private:
 };
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+// The game's software cursors from the generator's cursor file.
+BOOL LoadGameCursors(C3DDevice* device)
+{
+    char full[MAX_PATH] = {};
+    ::GetFullPathNameA("gendata\\0010\\0000\\00000001.bin", MAX_PATH, full, NULL);
+    CMemPackDecodeFile file;
+    if (!file.Open(full))
+        return FALSE;
+    const BOOL loaded = GetCursorManager().LoadFromPack(file, device, TRUE);
+    file.Close();
+    return loaded;
+}
 }  // namespace
 
 TEST_F(FrameTest, TheFirstButtonTakesTheCaptureAndTheLastReleasesIt)
@@ -276,6 +293,57 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
     }
     GetCoverPicture().Clear();
     GetGameOptions().SetFlag(64, FALSE);
+}
+
+TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
+{
+    const char* why = NULL;
+    C3DDevice* device = GetTestDevice(&why);
+    ASSERT_TRUE(device != NULL) << why;
+    SetCurrent3DDevice(device);
+    CSceneWatchSeam seam;
+    CSeamScope scope(&seam);
+
+    // The software cursor, over the back buffer.
+    CDxCursorManager& cursors = GetCursorManager();
+    ASSERT_TRUE(LoadGameCursors(device));
+    POINT mouse = {40, 40};
+    if (CWnd* main = AfxGetMainWnd())
+        ::ClientToScreen(main->GetSafeHwnd(), &mouse);
+    cursors.SetCursorPosition(NULL, mouse);
+    cursors.ShowCursor(NULL, TRUE);
+
+    // A game window with a tile, and the frame's still sprite.
+    CMvBaseWindow window;
+    const RECT rc = {100, 60, 200, 120};
+    window.Create(&rc, CDxWindow::kTopLevel, 0, 1, NULL);
+    ASSERT_NE(nullptr, window.GetClientLink());
+    CFlatTile* tile = window.GetClientLink()->AddTileXYWH(0, 0, 40, 20, 0, 0xFF00FF00);
+    window.ShowWindow(2);
+    CStillSprite sprite;
+    StillSpriteSlot() = &sprite;
+
+    CTestFrame frame;
+    ASSERT_TRUE(frame.ChangeScene(RUNTIME_CLASS(CRecScene), 0, TRUE));
+    CRecScene* scene = static_cast<CRecScene*>(frame.Scene());
+    scene->m_bRenderFull = TRUE;
+    scene->m_bRenderPlain = FALSE;
+    GetCoverPicture().Clear();
+    window.GetClientLink()->DeviceReset(FALSE);  // what the frame's link refresh does first
+    frame.RenderFrame(device);
+
+    // The scene, the window's link, the still sprite's link and the cursor:
+    // each in a scene of its own, none inside another.
+    EXPECT_EQ(4, seam.begun);
+    EXPECT_EQ(1, seam.deepest);
+    EXPECT_EQ(0, seam.depth);
+    EXPECT_TRUE(tile->WasDrawn());
+    EXPECT_TRUE(LogContains("Scene.Render"));
+
+    StillSpriteSlot() = NULL;
+    window.DestroyWindow();
+    cursors.Release();
+    SetCurrent3DDevice(NULL);
 }
 
 TEST_F(FrameTest, ForcedChangeReplacesTheSceneAfterTheOldOneIsGone)
@@ -628,12 +696,7 @@ TEST_F(FrameTest, SceneAccessorsAndTheScreenSizeStep)
 TEST_F(FrameTest, GameCursorInsideTheClientAreaSystemCursorOutside)
 {
     CDxCursorManager& cursors = GetCursorManager();
-    char full[MAX_PATH] = {};
-    ::GetFullPathNameA("gendata\\0010\\0000\\00000001.bin", MAX_PATH, full, NULL);
-    CMemPackDecodeFile file;
-    ASSERT_TRUE(file.Open(full)) << full;
-    ASSERT_TRUE(cursors.LoadFromPack(file, NULL, TRUE));
-    file.Close();
+    ASSERT_TRUE(LoadGameCursors(NULL));
     ASSERT_NE(0u, cursors.GetCount());
 
     CWindowedFrame frame;
