@@ -5,13 +5,15 @@
                    --library DLL ... --out DIR
 
 Generates the boot tree in DIR/boot, puts the program and its libraries in
-it, starts the program there under Wine on the X display with a number of
+it, covers the screen with a backdrop window in a colour the program never
+draws, starts the program there under Wine on the X display with a number of
 frames after which it closes itself, and while it runs:
   - finds its frame window in the X window list (the profile's title),
   - takes a screenshot of the whole screen (DIR/boot_screen.png, kept for a
     person to look at) and checks that the window's area shows the program's
-    drawing, not what the screen showed before it started,
-  - checks that the program opened no second window (a message box).
+    drawing, not the background,
+  - checks that the program opened no second window with a title (a message
+    box always has one; Wine's own helper windows have none).
 Then the program must exit by itself with code 0.
 
 Without an X display, xwd or xwininfo the check fails with its reason: it
@@ -33,6 +35,7 @@ START_LIMIT_S = 120     # until the frame window is on the screen
 EXIT_LIMIT_S = 240      # until the program has ended by itself
 SETTLE_S = 2.0          # frames drawn after the window appeared, before the shot
 MIN_CHANGED_SHARE = 0.25
+BACKGROUND = (0x33, 0x66, 0xCC)
 
 
 class CheckFailed(Exception):
@@ -47,7 +50,7 @@ def require_display():
     display = os.environ.get("DISPLAY")
     if not display:
         raise CheckFailed("no X display: DISPLAY is not set (run through build.sh test, which starts Xvfb)")
-    for tool in ("xwd", "xwininfo", "xdpyinfo"):
+    for tool in ("xwd", "xlogo", "xwininfo", "xdpyinfo"):
         if shutil.which(tool) is None:
             raise CheckFailed("%s is not installed (x11-apps, x11-utils)" % tool)
     if run(["xdpyinfo"]).returncode != 0:
@@ -129,18 +132,45 @@ def write_png(path, width, height, rows):
         f.write(chunk(b"IEND", b""))
 
 
-def changed_share(before, after, area):
-    """Share of the pixels in area (x, y, w, h) that differ between two shots."""
+def changed_share(shot, area):
+    """Share of the pixels in area (x, y, w, h) that are not the background."""
     x0, y0, w, h = area
-    _, _, rows_before = before
-    width, height, rows_after = after
+    width, height, rows = shot
     total = changed = 0
     for y in range(max(0, y0), min(height, y0 + h)):
         for x in range(max(0, x0), min(width, x0 + w)):
             total += 1
-            if rows_before[y][x] != rows_after[y][x]:
+            if rows[y][x] != BACKGROUND:
                 changed += 1
     return changed / total if total else 0.0
+
+
+def start_backdrop(out):
+    """A window over the whole screen in the backdrop colour (xlogo with its
+    logo in the same colour), below every window mapped after it."""
+    width, height = screen_size()
+    colour = "#%02x%02x%02x" % BACKGROUND
+    backdrop = subprocess.Popen(["xlogo", "-geometry", "%dx%d+0+0" % (width, height), "-bw", "0",
+                                 "-bg", colour, "-fg", colour, "-bd", colour],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if any(v[0] == "xlogo" for v in top_level_windows().values()):
+            _, _, rows = grab_screen(os.path.join(out, "before.xwd"))
+            if rows[height // 2][width // 2] == BACKGROUND:
+                return backdrop
+        time.sleep(0.2)
+    backdrop.kill()
+    backdrop.wait()
+    raise CheckFailed("the backdrop window did not cover the screen")
+
+
+def screen_size():
+    out = run(["xdpyinfo"]).stdout.decode("utf-8", "replace")
+    m = re.search(r"dimensions:\s+(\d+)x(\d+) pixels", out)
+    if not m:
+        raise CheckFailed("xdpyinfo names no screen size")
+    return int(m.group(1)), int(m.group(2))
 
 
 # ---------------------------------------------------------------------------
@@ -168,8 +198,15 @@ def check(args):
     if os.path.exists(shot_path):
         os.remove(shot_path)
 
-    before_windows = top_level_windows()
-    before = grab_screen(os.path.join(args.out, "before.xwd"))
+    backdrop = start_backdrop(args.out)
+    try:
+        run_program(args, tree, title, top_level_windows(), shot_path)
+    finally:
+        backdrop.kill()
+        backdrop.wait()
+
+
+def run_program(args, tree, title, before_windows, shot_path):
     program = os.path.basename(args.program)
     log = open(os.path.join(args.out, "program.log"), "wb")
     proc = subprocess.Popen([args.wine, program, "--exit-after-frames=%d" % FRAMES], cwd=tree,
@@ -183,9 +220,11 @@ def check(args):
             if time.monotonic() > deadline:
                 raise CheckFailed("no window titled %r appeared within %d s" % (title, START_LIMIT_S))
             new = {k: v for k, v in top_level_windows().items() if k not in before_windows}
-            frame = next((v for v in new.values() if v[0] == title), None)
-            if frame is None:
+            frame_id = next((k for k, v in sorted(new.items()) if v[0] == title), None)
+            if frame_id is None:
                 time.sleep(0.2)
+            else:
+                frame = new[frame_id]
         time.sleep(SETTLE_S)
         if proc.poll() is not None:
             raise CheckFailed("the program ended (code %d) before the screenshot" % proc.returncode)
@@ -194,14 +233,16 @@ def check(args):
         write_png(shot_path, *after)
         print("frame window %r at %d,%d size %dx%d; screenshot %s" % (frame[0], frame[1], frame[2], frame[3],
                                                                      frame[4], shot_path))
-        others = [v for v in windows.values() if v[0] != title]
+        others = [v for k, v in windows.items() if v[0] and k != frame_id]
         if others:
             raise CheckFailed("a second window is open beside the frame (a message box?): %r" % others)
-        share = changed_share(before, after, frame[1:])
-        print("the frame's area differs from the screen before the start in %.0f%% of its pixels" % (share * 100))
+        untitled = [v for v in windows.values() if not v[0]]
+        if untitled:
+            print("untitled helper windows: %r" % untitled)
+        share = changed_share(after, frame[1:])
+        print("the frame's area shows the program's drawing in %.0f%% of its pixels" % (share * 100))
         if share < MIN_CHANGED_SHARE:
-            raise CheckFailed("the frame window's area shows almost what the screen showed before (%.0f%% changed)"
-                              % (share * 100))
+            raise CheckFailed("the frame window's area shows mostly the background (%.0f%% drawn)" % (share * 100))
         try:
             code = proc.wait(EXIT_LIMIT_S)
         except subprocess.TimeoutExpired:
@@ -227,6 +268,7 @@ def main(argv):
     parser.add_argument("--library", action="append", default=[])
     parser.add_argument("--out", required=True)
     args = parser.parse_args(argv)
+    args.wine = os.path.abspath(args.wine)
     os.makedirs(args.out, exist_ok=True)
     try:
         check(args)

@@ -1,5 +1,6 @@
 #include "FrameTestSupport.h"
 #include "tests/support/SeamScope.h"
+#include "tests/engine/EngineTestUtil.h"
 #include "tests/ui/DrawTestSupport.h"
 #include "ui/FlatTile.h"
 #include "ui/MvBaseWindow.h"
@@ -297,11 +298,40 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
 
 TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
 {
-    const char* why = NULL;
-    C3DDevice* device = GetTestDevice(&why);
-    ASSERT_TRUE(device != NULL) << why;
-    SetCurrent3DDevice(device);
-    CSceneWatchSeam seam;
+    // A device on a window of its own, gone before the test's messages are
+    // drained (an undispatched paint of a live window would never drain).
+    struct SDeviceOnWindow
+    {
+        SDeviceOnWindow() : hwnd(CreateTestWindow(320, 240)), error(0)
+        {
+            created = device.Create(hwnd, hwnd, &requirement, &error);
+            if (created) {
+                SetCurrent3DDevice(&device);
+                device.SetDefaultState();
+            }
+        }
+        ~SDeviceOnWindow()
+        {
+            SetCurrent3DDevice(NULL);
+            device.Shutdown();
+            ::DestroyWindow(hwnd);
+        }
+        HWND hwnd;
+        CDX3DDeviceRequirement requirement;
+        C3DDevice device;
+        DWORD error;
+        BOOL created;
+    } target;
+    ASSERT_TRUE(target.created) << "no device: " << std::hex << target.error;
+    C3DDevice* device = &target.device;
+    struct SSceneLogSeam : CSceneWatchSeam
+    {
+        HRESULT BeginScene(IDirect3DDevice9* d) override
+        {
+            StandInLogAdd("BeginScene");
+            return CSceneWatchSeam::BeginScene(d);
+        }
+    } seam;
     CSeamScope scope(&seam);
 
     // The software cursor, over the back buffer.
@@ -332,18 +362,24 @@ TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
     window.GetClientLink()->DeviceReset(FALSE);  // what the frame's link refresh does first
     frame.RenderFrame(device);
 
-    // The scene, the window's link, the still sprite's link and the cursor:
-    // each in a scene of its own, none inside another.
-    EXPECT_EQ(4, seam.begun);
+    // The scene, the window's two links (frame and client), the still
+    // sprite's link and the cursor: each in a scene of its own, in the order
+    // of the frame's layers, none inside another.
+    ASSERT_NE(nullptr, window.GetFrameLink());
+    ASSERT_NE(0u, window.GetFrameLink()->GetPrimitiveCount());
+    const std::vector<std::string> expected = {"Scene.Render", "BeginScene", "Window.Draw", "BeginScene",
+                                               "BeginScene", "DetailPanel.Draw", "Flow.DrawCurrent",
+                                               "CutIn.DrawCurrent", "BeginScene", "CoverPicture::Render",
+                                               "BeginScene", "ScreenshotCapture"};
+    EXPECT_EQ(expected, LogFrom("Scene.Render"));
+    EXPECT_EQ(5, seam.begun);
     EXPECT_EQ(1, seam.deepest);
     EXPECT_EQ(0, seam.depth);
     EXPECT_TRUE(tile->WasDrawn());
-    EXPECT_TRUE(LogContains("Scene.Render"));
 
     StillSpriteSlot() = NULL;
     window.DestroyWindow();
     cursors.Release();
-    SetCurrent3DDevice(NULL);
 }
 
 TEST_F(FrameTest, ForcedChangeReplacesTheSceneAfterTheOldOneIsGone)
