@@ -520,7 +520,8 @@ BOOL CStillCache::WritePixels(CCacheReadImage& cell, const CStillImage& image, c
             continue;
         }
         for (int x = 0; x < image.width; ++x) {
-            const WORD packed = m_pixelMode == 1 ? ConvertA8R8G8B8ToA4R4G4B4(source[x]) : ConvertA8R8G8B8ToA1R5G5B5(source[x]);
+            const WORD packed = m_pixelMode == 1 ? ConvertA8R8G8B8ToA4R4G4B4(source[x])
+                                                 : ConvertA8R8G8B8ToA1R5G5B5(source[x]);
             std::memcpy(row + x * 2, &packed, 2);
         }
     }

@@ -132,7 +132,7 @@ BOOL CStillSprite::Render(const RECT* linkRect, const RECT*)
     if (!m_vb.HasBuffer() || device == NULL || m_pSet == NULL || !MeetsOwnerLink(linkRect))
         return FALSE;
     SStillDrawInfo info;
-    if (!m_pSet->GetDrawInfo(m_group, m_number, &info) || info.texture == NULL)
+    if (!m_pSet->GetDrawInfo(m_group, m_number, &info) || info.texture == NULL || info.texture->GetTexture() == NULL)
         return FALSE;
     DrawTexturedQuad(device, info.texture->GetTexture());
     return TRUE;
