@@ -89,7 +89,9 @@ def grab_screen(path):
     if result.returncode != 0:
         raise CheckFailed("xwd could not take the screenshot: %s" % result.stderr.decode(errors="replace"))
     with open(path, "rb") as f:
-        return read_xwd(f.read())
+        data = f.read()
+    os.remove(path)  # the PNG is what a person looks at
+    return read_xwd(data)
 
 
 def read_xwd(data):
