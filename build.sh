@@ -18,7 +18,7 @@ PACKAGES=(
   libz-mingw-w64-dev libgcrypt-mingw-w64-dev
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   libgl1 libglx-mesa0 libgl1-mesa-dri
-  xvfb xauth x11-utils locales fonts-nanum
+  xvfb xauth x11-utils x11-apps locales fonts-nanum
 )
 
 log() { echo "build.sh: $*" >&2; }

@@ -185,15 +185,7 @@ void CSprite::BuildGeometry(BOOL force)
             const LONG w = r.right - r.left, h = r.bottom - r.top;
             if (m_rotationOn)
             {
-                const float px = (x[0] + x[1]) * 0.5f - m_pivotX;
-                const float py = (y[0] + y[2]) * 0.5f - m_pivotY;
-                const float c = cosf(m_angle), s = sinf(m_angle);
-                for (int i = 0; i < 4; ++i)
-                {
-                    const float dx = x[i] - px, dy = y[i] - py;
-                    x[i] = dx * c - dy * s + px;
-                    y[i] = dx * s + dy * c + py;
-                }
+                RotateCorners(x, y);
                 u1 -= (u1 - u0) / static_cast<float>(w);
                 v1 -= (v1 - v0) / static_cast<float>(h);
             }
@@ -209,26 +201,51 @@ void CSprite::BuildGeometry(BOOL force)
     Invalidate(FALSE);
 }
 
-BOOL CSprite::Render(const RECT* linkRect, const RECT*)
+void CSprite::RotateCorners(float x[4], float y[4]) const
 {
-    C3DDevice* d = GetCurrent3DDevice();
-    CGraphicManager* gm = GetCurrentGraphicManager();
-    // A sprite whose image is unknown has no vertices: no draw call.
-    if (!m_vb.HasBuffer() || m_pOwner == NULL || d == NULL || gm == NULL || !m_bHasImage)
+    if (!m_rotationOn)
+        return;
+    const float px = (x[0] + x[1]) * 0.5f - m_pivotX;
+    const float py = (y[0] + y[2]) * 0.5f - m_pivotY;
+    const float c = cosf(m_angle), s = sinf(m_angle);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float dx = x[i] - px, dy = y[i] - py;
+        x[i] = dx * c - dy * s + px;
+        y[i] = dx * s + dy * c + py;
+    }
+}
+
+BOOL CSprite::MeetsOwnerLink(const RECT* linkRect) const
+{
+    if (m_pOwner == NULL)
         return FALSE;
     const RECT r = GetScreenRect();
     RECT hit;
-    if (!IntersectRect(&hit, &r, linkRect))
-        return FALSE;
+    return IntersectRect(&hit, &r, linkRect);
+}
+
+void CSprite::DrawTexturedQuad(CDX3DDevice* d, IDirect3DTexture9* texture)
+{
     SetPointOrLinearFilter(d, HasFlags(DPF_SCALED));
     SetClampAddressing(d);
     d->SetTextureStageState(0, D3DTSS_COLOROP, m_colorMode == 0 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     d->SetVertexFormat(kFvfTexturedVertex);
-    d->SetTexture(0, gm->GetImageTexture(static_cast<DWORD>(m_imageId)));
+    d->SetTexture(0, texture);
     ApplyBlend(d);
     m_vb.SetStreamSource(0);
     d->DrawPrimitive(D3DPT_TRIANGLESTRIP, m_vb.GetStartVertex(), 2);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     UnbindTextureAndStream(d);
+}
+
+BOOL CSprite::Render(const RECT* linkRect, const RECT*)
+{
+    C3DDevice* d = GetCurrent3DDevice();
+    CGraphicManager* gm = GetCurrentGraphicManager();
+    // A sprite whose image is unknown has no vertices: no draw call.
+    if (!m_vb.HasBuffer() || d == NULL || gm == NULL || !m_bHasImage || !MeetsOwnerLink(linkRect))
+        return FALSE;
+    DrawTexturedQuad(d, gm->GetImageTexture(static_cast<DWORD>(m_imageId)));
     return TRUE;
 }

@@ -56,6 +56,13 @@ public:
     void SetColorMode(DWORD mode) { m_colorMode = mode; }
 
 protected:
+    // Turns the four corners (strip order) about the pivot when rotation is on.
+    void RotateCorners(float x[4], float y[4]) const;
+    // FALSE when the primitive is in no link or lies outside the link's rectangle.
+    BOOL MeetsOwnerLink(const RECT* linkRect) const;
+    // Draws the built quad with the texture on stage 0.
+    void DrawTexturedQuad(CDX3DDevice* device, IDirect3DTexture9* texture);
+
     int m_imageId;
     DWORD m_colorMode;  // 0: image colour times vertex colour; else vertex colour shaped by the image's alpha
     BOOL m_bHasImage;   // the last build found the image

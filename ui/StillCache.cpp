@@ -59,23 +59,6 @@ HANDLE OpenForReading(int dataFile, int sub)
     return ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
 }
 
-IDirect3DDevice9* CurrentDevice()
-{
-    C3DDevice* device = GetCurrent3DDevice();
-    return device != NULL ? device->GetD3DDevice() : NULL;
-}
-
-WORD ToA4R4G4B4(DWORD p)
-{
-    return static_cast<WORD>(((p >> 16) & 0xF000) | ((p >> 12) & 0x0F00) | ((p >> 8) & 0x00F0) | ((p >> 4) & 0x000F));
-}
-
-WORD ToA1R5G5B5(DWORD p)
-{
-    return static_cast<WORD>(((p & 0xFF000000) != 0 ? 0x8000 : 0) | ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) |
-                             ((p >> 3) & 0x001F));
-}
-
 }  // namespace
 
 void SetStillTextureOption(int texture2d) { g_texture2dOption = texture2d; }
@@ -103,11 +86,8 @@ CStillCache::~CStillCache() { Empty(); }
 
 void CStillCache::Empty()
 {
-    for (auto& s : m_stages) {
-        if (s.second->texture != NULL)
-            s.second->texture->Release();
+    for (auto& s : m_stages)
         delete s.second;
-    }
     m_stages.clear();
     for (auto& g : m_itemGroups)
         delete g.second;
@@ -275,16 +255,12 @@ void CStillCache::SelectFormat()
 
 BOOL CStillCache::MakeStages(int stageCount, BOOL createTextures)
 {
-    IDirect3DDevice9* device = createTextures ? CurrentDevice() : NULL;
     for (int s = 0; s < stageCount; ++s) {
         SStage* stage = new SStage;
         stage->index = s;
-        stage->texture = NULL;
-        stage->width = m_stageWidth;
-        stage->height = m_stageHeight;
         m_stages[s] = stage;
-        if (device != NULL)
-            device->CreateTexture(m_stageWidth, m_stageHeight, 1, 0, m_format, D3DPOOL_MANAGED, &stage->texture, NULL);
+        if (createTextures)
+            stage->texture.Create(m_stageWidth, m_stageHeight, m_format);
         for (int row = 0; row < m_rows; ++row) {
             for (int column = 0; column < m_columns; ++column) {
                 CCacheReadImage* cell = new CCacheReadImage;
@@ -397,7 +373,7 @@ CCacheReadImage* CStillCache::CellOf(const CCacheItem* item)
 
 const CCacheReadImage* CStillCache::CellOf(const CCacheItem* item) const { return GetCell(item ? item->cell : -1); }
 
-const CStillCache::SStage* CStillCache::StageOf(const CCacheReadImage& cell) const
+CStillCache::SStage* CStillCache::StageOf(const CCacheReadImage& cell) const
 {
     const auto s = m_stages.find(cell.stage);
     return s != m_stages.end() ? s->second : NULL;
@@ -406,7 +382,7 @@ const CStillCache::SStage* CStillCache::StageOf(const CCacheReadImage& cell) con
 IDirect3DTexture9* CStillCache::GetStageTexture(int stage) const
 {
     const auto s = m_stages.find(stage);
-    return s != m_stages.end() ? s->second->texture : NULL;
+    return s != m_stages.end() ? s->second->texture.GetTexture() : NULL;
 }
 
 void CStillCache::SetCoordinates(CCacheReadImage& cell, int width, int height)
@@ -422,16 +398,14 @@ void CStillCache::SetCoordinates(CCacheReadImage& cell, int width, int height)
 
 BOOL CStillCache::ClearCell(CCacheReadImage& cell)
 {
-    const SStage* stage = StageOf(cell);
-    if (stage == NULL || stage->texture == NULL)
-        return FALSE;
+    SStage* stage = StageOf(cell);
     D3DLOCKED_RECT locked;
-    if (FAILED(stage->texture->LockRect(0, &locked, &cell.rect, 0)))
+    if (stage == NULL || !stage->texture.LockRect(&locked, 0, &cell.rect))
         return FALSE;
     const int bytes = (m_pixelMode == 0 ? 4 : 2) * (cell.rect.right - cell.rect.left);
     for (int y = 0; y < cell.rect.bottom - cell.rect.top; ++y)
         std::memset(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, 0, bytes);
-    stage->texture->UnlockRect(0);
+    stage->texture.UnlockRect(0);
     return TRUE;
 }
 
@@ -533,12 +507,10 @@ BOOL CStillCache::WritePixels(CCacheReadImage& cell, const CStillImage& image, c
     } else {
         std::memcpy(&argb[0], pixels, count * 4);
     }
-    const SStage* stage = StageOf(cell);
-    if (stage == NULL || stage->texture == NULL)
-        return FALSE;
+    SStage* stage = StageOf(cell);
     RECT target = {cell.rect.left, cell.rect.top, cell.rect.left + image.width, cell.rect.top + image.height};
     D3DLOCKED_RECT locked;
-    if (FAILED(stage->texture->LockRect(0, &locked, &target, 0)))
+    if (stage == NULL || !stage->texture.LockRect(&locked, 0, &target))
         return FALSE;
     for (int y = 0; y < image.height; ++y) {
         BYTE* row = static_cast<BYTE*>(locked.pBits) + y * locked.Pitch;
@@ -548,11 +520,12 @@ BOOL CStillCache::WritePixels(CCacheReadImage& cell, const CStillImage& image, c
             continue;
         }
         for (int x = 0; x < image.width; ++x) {
-            const WORD packed = m_pixelMode == 1 ? ToA4R4G4B4(source[x]) : ToA1R5G5B5(source[x]);
+            const WORD packed = m_pixelMode == 1 ? ConvertA8R8G8B8ToA4R4G4B4(source[x])
+                                                 : ConvertA8R8G8B8ToA1R5G5B5(source[x]);
             std::memcpy(row + x * 2, &packed, 2);
         }
     }
-    stage->texture->UnlockRect(0);
+    stage->texture.UnlockRect(0);
     return TRUE;
 }
 
@@ -586,10 +559,10 @@ BOOL CStillCache::GetDrawInfo(UINT group, UINT number, SStillDrawInfo* out) cons
     if (n == g->second->end())
         return FALSE;
     const CCacheReadImage* cell = CellOf(n->second);
-    const SStage* stage = cell != NULL ? StageOf(*cell) : NULL;
+    SStage* stage = cell != NULL ? StageOf(*cell) : NULL;
     if (stage == NULL)
         return FALSE;
-    out->texture = stage->texture;
+    out->texture = &stage->texture;
     out->cellWidth = cell->rect.right - cell->rect.left;
     out->cellHeight = cell->rect.bottom - cell->rect.top;
     out->left = cell->u0;

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "ui/GraphicManager.h"
+
 // One entry of the set table (six 32-bit fields).
 struct SStillSetDescriptor
 {
@@ -23,7 +25,7 @@ struct SStillSetDescriptor
 // What a drawer gets for an acquired picture.
 struct SStillDrawInfo
 {
-    IDirect3DTexture9* texture;
+    CTextureElement* texture;  // the stage's texture
     int cellWidth;
     int cellHeight;
     float left, top, right, bottom;  // texture coordinates
@@ -136,9 +138,7 @@ private:
     struct SStage
     {
         int index;
-        IDirect3DTexture9* texture;
-        int width;
-        int height;
+        CTextureElement texture;  // format, size and the device texture
     };
     typedef std::map<UINT, CStillFixItem> CStillFixItemMap;
     typedef std::map<UINT, CCacheItem*> CCacheItemMap;
@@ -163,7 +163,7 @@ private:
     void SetCoordinates(CCacheReadImage& cell, int width, int height);
     CCacheReadImage* CellOf(const CCacheItem* item);
     const CCacheReadImage* CellOf(const CCacheItem* item) const;
-    const SStage* StageOf(const CCacheReadImage& cell) const;
+    SStage* StageOf(const CCacheReadImage& cell) const;
     BOOL IsPaletteSet() const { return m_dataFile == kPaletteDataFile; }
 
     int m_pixelMode;

@@ -1,29 +1,20 @@
-// The still sprite: one picture of a still set drawn as a textured quad,
-// in a draw link like any sprite or on its own. It holds one acquisition of
-// its picture while it shows it.
+// The still sprite: a sprite of the 2D layer whose picture comes from a still
+// set instead of the graphic manager. It holds one acquisition of its picture
+// while it shows it, and draws inside its link like every other primitive.
 #pragma once
-
-#include <d3d9.h>
 
 #include "ui/FlatTile.h"
 
 class CStillCache;
-class CDX3DDevice;
 
 class CStillSprite : public CSprite
 {
 public:
-    enum { kVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1 };
-
-    struct SVertex
-    {
-        float x, y, z, rhw;
-        DWORD colour;
-        float u, v;
-    };
-
     CStillSprite();
     ~CStillSprite() override;
+
+    BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
+    void BuildGeometry(BOOL rebuild) override;
 
     void SetStill(CStillCache* set, UINT group, UINT number, int x, int y, DWORD argb, float angle, int cx, int cy);
     void SetStillColors(CStillCache* set, UINT group, UINT number, int x, int y, const DWORD colors[4], float angle,
@@ -35,39 +26,25 @@ public:
     void SetStillFromBlob(const BYTE* blob, UINT blobLength, CStillCache* set, UINT number, int x, int y,
                           const DWORD colors[4], float angle, int cx, int cy);
 
-    // Drawn mirrored left to right (portraits facing the other way).
-    void SetMirrored(BOOL mirrored);
-    // Moves a sprite drawn on its own (outside a link).
-    void SetOffset(int x, int y);
-    void BuildGeometry(BOOL rebuild) override;
-    // In a link: FALSE when there is nothing to draw.
-    BOOL Render(const RECT* linkRect, const RECT* viewRect) override;
-    // On its own: FALSE when there is nothing to draw.
-    BOOL Render(CDX3DDevice* device);
-    void Draw();
-
-    using CDrawPrimitive::GetRect;
-    const RECT& GetRect() const { return m_rect; }
     CStillCache* GetSet() const { return m_pSet; }
     UINT GetGroup() const { return m_group; }
     UINT GetNumber() const { return m_number; }
-    BOOL HasVertices() const { return m_bHasVertices; }
-    const SVertex* GetVertices() const { return m_vertices; }
+    // The mark of Invalidate() means mirrored left to right (portraits facing
+    // the other way).
+    BOOL IsMirrored() const { return m_changeMark != 0; }
 
 private:
     void Show(CStillCache* set, UINT group, UINT number, const DWORD colors[4]);
     void GiveBack();
-    void ApplyRotation(float angle, int cx, int cy);
+    void TurnBy(float angle, int cx, int cy);
 
     CStillCache* m_pSet;
     UINT m_group;
     UINT m_number;
-    POINT m_offset;
-    BOOL m_bMirrored;
-    BOOL m_bHasVertices;
-    SVertex m_vertices[4];
 };
 
-// The frame's still sprite, NULL when none is shown.
+// The frame's still sprite, NULL when none is shown. The frame draws it in a
+// screen-wide link of its own; a sprite that is already in a window's link is
+// drawn there.
 CStillSprite*& StillSpriteSlot();
 void DrawStillSprite();

@@ -1,4 +1,9 @@
 #include "FrameTestSupport.h"
+#include "tests/support/SeamScope.h"
+#include "tests/engine/EngineTestUtil.h"
+#include "tests/ui/DrawTestSupport.h"
+#include "ui/FlatTile.h"
+#include "ui/MvBaseWindow.h"
 
 #include "app/settings/CursorManager.h"
 #include "app/settings/RenderSettings.h"
@@ -65,6 +70,19 @@ private:
 };
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+// The game's software cursors from the generator's cursor file.
+BOOL LoadGameCursors(C3DDevice* device)
+{
+    char full[MAX_PATH] = {};
+    ::GetFullPathNameA("gendata\\0010\\0000\\00000001.bin", MAX_PATH, full, NULL);
+    CMemPackDecodeFile file;
+    if (!file.Open(full))
+        return FALSE;
+    const BOOL loaded = GetCursorManager().LoadFromPack(file, device, TRUE);
+    file.Close();
+    return loaded;
+}
 }  // namespace
 
 TEST_F(FrameTest, TheFirstButtonTakesTheCaptureAndTheLastReleasesIt)
@@ -276,6 +294,92 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
     }
     GetCoverPicture().Clear();
     GetGameOptions().SetFlag(64, FALSE);
+}
+
+TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
+{
+    // A device on a window of its own, gone before the test's messages are
+    // drained (an undispatched paint of a live window would never drain).
+    struct SDeviceOnWindow
+    {
+        SDeviceOnWindow() : hwnd(CreateTestWindow(320, 240)), error(0)
+        {
+            created = device.Create(hwnd, hwnd, &requirement, &error);
+            if (created) {
+                SetCurrent3DDevice(&device);
+                device.SetDefaultState();
+            }
+        }
+        ~SDeviceOnWindow()
+        {
+            SetCurrent3DDevice(NULL);
+            device.Shutdown();
+            ::DestroyWindow(hwnd);
+        }
+        HWND hwnd;
+        CDX3DDeviceRequirement requirement;
+        C3DDevice device;
+        DWORD error;
+        BOOL created;
+    } target;
+    ASSERT_TRUE(target.created) << "no device: " << std::hex << target.error;
+    C3DDevice* device = &target.device;
+    struct SSceneLogSeam : CSceneWatchSeam
+    {
+        HRESULT BeginScene(IDirect3DDevice9* d) override
+        {
+            StandInLogAdd("BeginScene");
+            return CSceneWatchSeam::BeginScene(d);
+        }
+    } seam;
+    CSeamScope scope(&seam);
+
+    // The software cursor, over the back buffer.
+    CDxCursorManager& cursors = GetCursorManager();
+    ASSERT_TRUE(LoadGameCursors(device));
+    POINT mouse = {40, 40};
+    if (CWnd* main = AfxGetMainWnd())
+        ::ClientToScreen(main->GetSafeHwnd(), &mouse);
+    cursors.SetCursorPosition(NULL, mouse);
+    cursors.ShowCursor(NULL, TRUE);
+
+    // A game window with a tile, and the frame's still sprite.
+    CMvBaseWindow window;
+    const RECT rc = {100, 60, 200, 120};
+    window.Create(&rc, CDxWindow::kTopLevel, 0, 1, NULL);
+    ASSERT_NE(nullptr, window.GetClientLink());
+    CFlatTile* tile = window.GetClientLink()->AddTileXYWH(0, 0, 40, 20, 0, 0xFF00FF00);
+    window.ShowWindow(2);
+    CStillSprite sprite;
+    StillSpriteSlot() = &sprite;
+
+    CTestFrame frame;
+    ASSERT_TRUE(frame.ChangeScene(RUNTIME_CLASS(CRecScene), 0, TRUE));
+    CRecScene* scene = static_cast<CRecScene*>(frame.Scene());
+    scene->m_bRenderFull = TRUE;
+    scene->m_bRenderPlain = FALSE;
+    GetCoverPicture().Clear();
+    window.GetClientLink()->DeviceReset(FALSE);  // what the frame's link refresh does first
+    frame.RenderFrame(device);
+
+    // The scene, the window's two links (frame and client), the still
+    // sprite's link and the cursor: each in a scene of its own, in the order
+    // of the frame's layers, none inside another.
+    ASSERT_NE(nullptr, window.GetFrameLink());
+    ASSERT_NE(0u, window.GetFrameLink()->GetPrimitiveCount());
+    const std::vector<std::string> expected = {"Scene.Render", "BeginScene", "Window.Draw", "BeginScene",
+                                               "BeginScene", "DetailPanel.Draw", "Flow.DrawCurrent",
+                                               "CutIn.DrawCurrent", "BeginScene", "CoverPicture::Render",
+                                               "BeginScene", "ScreenshotCapture"};
+    EXPECT_EQ(expected, LogFrom("Scene.Render"));
+    EXPECT_EQ(5, seam.begun);
+    EXPECT_EQ(1, seam.deepest);
+    EXPECT_EQ(0, seam.depth);
+    EXPECT_TRUE(tile->WasDrawn());
+
+    StillSpriteSlot() = NULL;
+    window.DestroyWindow();
+    cursors.Release();
 }
 
 TEST_F(FrameTest, ForcedChangeReplacesTheSceneAfterTheOldOneIsGone)
@@ -628,12 +732,7 @@ TEST_F(FrameTest, SceneAccessorsAndTheScreenSizeStep)
 TEST_F(FrameTest, GameCursorInsideTheClientAreaSystemCursorOutside)
 {
     CDxCursorManager& cursors = GetCursorManager();
-    char full[MAX_PATH] = {};
-    ::GetFullPathNameA("gendata\\0010\\0000\\00000001.bin", MAX_PATH, full, NULL);
-    CMemPackDecodeFile file;
-    ASSERT_TRUE(file.Open(full)) << full;
-    ASSERT_TRUE(cursors.LoadFromPack(file, NULL, TRUE));
-    file.Close();
+    ASSERT_TRUE(LoadGameCursors(NULL));
     ASSERT_NE(0u, cursors.GetCount());
 
     CWindowedFrame frame;

@@ -3,6 +3,8 @@
 #include "app/settings/RenderSettings.h"
 #include "battle/SeaBattleOverlay.h"
 #include "chat/ChatRoomManager.h"
+#include "engine/DeviceSeam.h"
+#include "engine/device/DX3DDevice.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "script/FlowList.h"
 #include "scenes/CoverPicture.h"
@@ -63,9 +65,14 @@ BOOL CRecScene::BeginRender(C3DDevice*)
     return TRUE;
 }
 
-BOOL CRecScene::Render(C3DDevice*)
+BOOL CRecScene::Render(C3DDevice* device)
 {
     StandInLogAdd("Scene.Render");
+    // On a real device it draws as a scene renderer does: in a scene of its own.
+    if (device != NULL && BeginDeviceScene(device->GetD3DDevice())) {
+        device->GetD3DDevice()->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+        EndDeviceScene(device->GetD3DDevice());
+    }
     return TRUE;
 }
 

@@ -7,6 +7,8 @@
 #include "data/DataFileNames.h"
 #include "engine/device/DX3DDevice.h"
 #include "tests/engine/EngineTestUtil.h"
+#include "tests/ui/DrawTestSupport.h"
+#include "ui/DrawPrimitive.h"
 #include "ui/StillCache.h"
 #include "ui/StillSprite.h"
 
@@ -182,6 +184,37 @@ TEST_F(StillSetTest, PaletteSetNeverSharesAndFullSetsDrawTheHeadCell)
     EXPECT_EQ(nullptr, set.AcquireImageFromBlob(0, 0, blob, sizeof(blob)));
 }
 
+TEST_F(StillSetTest, PaletteRangeOneShowsIndicesOneTo127Only)
+{
+    CStillCache set;
+    ASSERT_TRUE(set.Init(GetStillSetDescriptor(kSet7), TRUE));
+    // Filler picture n of group 1 is palette index n + 2 in one flat colour.
+    auto filler = [](DWORD n) { return 0xFF000080 | (n << 16) | ((255 - n) << 8); };
+    struct Row
+    {
+        UINT group, number;
+        int range;
+        DWORD expected;  // entry 0 of the palette is clear
+    };
+    const Row rows[] = {
+        {0, 0, 1, kSet7Picture0},   // index 1
+        {1, 125, 1, filler(125)},  // index 127
+        {1, 126, 1, 0x00000000},   // index 128
+        {1, 128, 1, 0x00000000},   // index 130
+        {1, 126, 0, filler(126)},  // the range holds for one acquisition only
+        {1, 126, 2, filler(126)},  // range 2 reaches 191
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.group << "/" << row.number << " range " << row.range);
+        if (row.range != 0)
+            set.SetPaletteMode(row.range);
+        CCacheItem* item = set.AcquireImage(row.group, row.number);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(row.expected, CellPixel(set, item, 1, 1));
+        set.ReleaseImage(row.group, row.number);
+    }
+}
+
 TEST_F(StillSetTest, BrokenSetsFailOrClearTheirCell)
 {
     struct SCase
@@ -238,19 +271,30 @@ TEST_F(StillSetTest, BrokenSetsFailOrClearTheirCell)
     EXPECT_FALSE(opened);
 }
 
-TEST_F(StillSetTest, StillSpritesOfOnePairShareACell)
+TEST_F(StillSetTest, StillSpritesOfOnePairShareACellAndDrawInTheirLink)
 {
     CStillCache set;
     ASSERT_TRUE(set.Init(GetStillSetDescriptor(kSet4), TRUE));
+    CMvDrawLink link;
+    const RECT screen = {0, 0, 320, 240};
+    link.SetRect(&screen);
+    std::vector<DWORD> pixels;
+    auto draw = [&] {
+        return DrawAndRead(
+            &m_device,
+            [&] {
+                link.DeviceReset(FALSE);
+                link.Draw();
+            },
+            &pixels);
+    };
     {
         CStillSprite a, b;
         a.SetStill(&set, 0, 0, 10, 20, 0xFFFFFFFF, 0.0f, 0, 0);
         b.SetStill(&set, 0, 0, 50, 20, 0xFFFFFFFF, 0.0f, 0, 0);
         EXPECT_EQ(1u, set.GetPictureReads());
         const RECT expected = {10, 20, 42, 36};
-        EXPECT_TRUE(EqualRect(&expected, &a.GetRect()));
-        SStillDrawInfo info;
-        ASSERT_TRUE(set.GetDrawInfo(0, 0, &info));
+        EXPECT_TRUE(EqualRect(&expected, &a.GetContentRect()));
         CCacheItem* item = set.AcquireImage(0, 0);
         EXPECT_EQ(3, item->references);
         set.ReleaseImage(0, 0);
@@ -258,22 +302,71 @@ TEST_F(StillSetTest, StillSpritesOfOnePairShareACell)
         a.SetStill(&set, 0, 0, 10, 20, 0xFFFFFFFF, 0.0f, 0, 0);
         EXPECT_EQ(1u, set.GetPictureReads());
 
-        // Mirrored: the corners swap their x.
-        a.SetMirrored(TRUE);
+        // Outside a link a still sprite draws nothing.
         a.BuildGeometry(TRUE);
-        ASSERT_TRUE(a.HasVertices());
-        EXPECT_FLOAT_EQ(42.0f, a.GetVertices()[0].x);
-        EXPECT_FLOAT_EQ(10.0f, a.GetVertices()[1].x);
-        EXPECT_FLOAT_EQ(info.left, a.GetVertices()[0].u);
+        EXPECT_FALSE(a.Render(&screen, &screen));
+        link.AddPrimitive(&a, 0);
+        link.AddPrimitive(&b, 1);
+        ASSERT_TRUE(draw());
+        EXPECT_TRUE(a.WasDrawn());
+        EXPECT_TRUE(b.WasDrawn());
+        EXPECT_TRUE(IsNear(kSet4Picture0, PixelAt(&m_device, pixels, 11, 21)));
+        EXPECT_TRUE(IsNear(kSet4Picture0, PixelAt(&m_device, pixels, 80, 34)));
+        EXPECT_EQ(0xFF000000, PixelAt(&m_device, pixels, 43, 21));
+
+        // Mirrored (the mark of slot 16): left and right corner colours change sides.
+        const DWORD redLeft[4] = {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00};
+        a.SetStillColors(&set, 0, 0, 10, 20, redLeft, 0.0f, 0, 0);
+        ASSERT_TRUE(draw());
+        const DWORD plain = PixelAt(&m_device, pixels, 11, 28);
+        a.Invalidate();
+        a.BuildGeometry(TRUE);
+        ASSERT_TRUE(draw());
+        const DWORD mirrored = PixelAt(&m_device, pixels, 11, 28);
+        EXPECT_GT((plain >> 16) & 0xFF, 0x20u) << std::hex << plain;
+        EXPECT_LT((plain >> 8) & 0xFF, 0x10u) << std::hex << plain;
+        EXPECT_LT((mirrored >> 16) & 0xFF, 0x10u) << std::hex << mirrored;
+        EXPECT_GT((mirrored >> 8) & 0xFF, 0x40u) << std::hex << mirrored;
+
+        // Taking one away leaves the other drawn.
+        link.Remove(&a, FALSE);
         // An unknown group shows nothing.
         CStillSprite none;
         none.SetStill(&set, 77, 0, 0, 0, 0xFFFFFFFF, 0.0f, 0, 0);
-        none.BuildGeometry(TRUE);
-        EXPECT_FALSE(none.HasVertices());
-        EXPECT_FALSE(none.Render(&m_device));
+        link.AddPrimitive(&none, 0);
+        ASSERT_TRUE(draw());
+        EXPECT_FALSE(none.WasDrawn());
+        EXPECT_TRUE(b.WasDrawn());
+        link.RemoveAll(FALSE);
     }
     // The sprites gave their pictures back.
     SStillDrawInfo info;
     EXPECT_FALSE(set.GetDrawInfo(0, 0, &info));
+    EXPECT_TRUE(set.Release());
+}
+
+TEST_F(StillSetTest, TheFramesStillSpriteDrawsInItsOwnSceneWhenSet)
+{
+    CStillCache set;
+    ASSERT_TRUE(set.Init(GetStillSetDescriptor(kSet4), TRUE));
+    CSceneWatchSeam seam;
+    CSeamScope scope(&seam);
+    std::vector<DWORD> pixels;
+    {
+        CStillSprite sprite;
+        sprite.SetStill(&set, 0, 1, 100, 60, 0xFFFFFFFF, 0.0f, 0, 0);
+        StillSpriteSlot() = &sprite;
+        ASSERT_TRUE(DrawAndRead(&m_device, [] { DrawStillSprite(); }, &pixels));
+        EXPECT_EQ(1, seam.begun);
+        EXPECT_EQ(1, seam.deepest);
+        EXPECT_EQ(0, seam.depth);
+        EXPECT_TRUE(IsNear(kSet4Picture1, PixelAt(&m_device, pixels, 108, 68)));
+        EXPECT_NE(nullptr, sprite.GetOwner());
+        // The sprite leaves the frame's link when it is destroyed.
+    }
+    StillSpriteSlot() = NULL;
+    ASSERT_TRUE(DrawAndRead(&m_device, [] { DrawStillSprite(); }, &pixels));
+    EXPECT_EQ(1, seam.begun);
+    EXPECT_EQ(0xFF000000, PixelAt(&m_device, pixels, 108, 68));
     EXPECT_TRUE(set.Release());
 }

@@ -31,6 +31,8 @@ def bgra(colour):
 
 def palette_of(pictures):
     """Entry 0 clear; entry k + 1 the colour of picture k."""
+    if len(pictures) > 255:
+        raise ValueError("a palette set holds at most 255 pictures")
     entries = [(0, 0, 0, 0)] + [p.colour for p in pictures]
     return b"".join(bgra(c) for c in entries) + b"\0" * (4 * (256 - len(entries)))
 
@@ -62,8 +64,20 @@ def still_set(pictures, cell, palette=False, header=None, palette_bytes=None):
     return index, parts, images
 
 
+def filler_colour(n):
+    """Colour of filler picture n: red n, green 255 - n, blue 128."""
+    return (n % 256, 255 - n % 256, 128, 255)
+
+
 def pictures_of(s):
-    return [Picture(p["group"], p["number"], p["size"], p["colour"], p["packed"], p["part"]) for p in s["pictures"]]
+    """The set's pictures, then its filler: "count" pictures (group, 0..count-1)
+    of one size, each its own colour (in the palette set, its own index)."""
+    pictures = [Picture(p["group"], p["number"], p["size"], p["colour"], p["packed"], p["part"])
+                for p in s["pictures"]]
+    fill = s.get("filler")
+    if fill:
+        pictures += [Picture(fill["group"], n, fill["size"], filler_colour(n)) for n in range(fill["count"])]
+    return pictures
 
 
 def write(out, ctx, broken):
