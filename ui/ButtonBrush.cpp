@@ -84,7 +84,7 @@ BOOL StillUV(const CStillCache* cache, UINT group, UINT number, float uv[4], IDi
     uv[2] = info.right;
     uv[3] = info.bottom;
     if (texture)
-        *texture = info.texture;
+        *texture = info.texture != NULL ? info.texture->GetTexture() : NULL;
     return TRUE;
 }
 

@@ -46,10 +46,11 @@ BOOL CSlotQuads::SetStill(int slot, CStillCache* cache, const SStillKey& key, fl
     SQuad& q = m_quads[slot];
     q.written = FALSE;
     SStillDrawInfo info;
-    if (cache == NULL || !cache->GetDrawInfo(key.group, key.number, &info) || info.texture == NULL)
+    if (cache == NULL || !cache->GetDrawInfo(key.group, key.number, &info) || info.texture == NULL ||
+        info.texture->GetTexture() == NULL)
         return FALSE;
     const SQuad filled = {{static_cast<LONG>(x0), static_cast<LONG>(y0), static_cast<LONG>(x1), static_cast<LONG>(y1)},
-                          x0, y0, x1, y1, {info.left, info.top, info.right, info.bottom}, info.texture, TRUE};
+                          x0, y0, x1, y1, {info.left, info.top, info.right, info.bottom}, info.texture->GetTexture(), TRUE};
     q = filled;
     return TRUE;
 }
