@@ -4,7 +4,6 @@
 
 #include "app/MainFrame.h"
 
-#include "app/GameDevice.h"
 #include "app/settings/CursorManager.h"
 #include "app/settings/ScreenFade.h"
 #include "battle/SeaBattleOverlay.h"
@@ -22,16 +21,14 @@
 #include "world/services/BattleServices.h"
 #include "world/services/FeatureServices.h"
 
+// The drawing pass of a frame: the application has begun the device frame
+// and presents it afterwards, so nothing here clears or presents again.
 BOOL CMainFrame::Render()
 {
-    if (m_bSceneFailed)
-        return TRUE;
     C3DDevice* device = GetDevice();
-    if (device == NULL || !BeginGameDeviceFrame(*device))
+    if (device == NULL)
         return TRUE;
-    RenderFrame(device);
-    PresentGameDevice(*device);
-    return TRUE;
+    return RenderFrame(device);
 }
 
 BOOL CMainFrame::RenderFrame(C3DDevice* device)

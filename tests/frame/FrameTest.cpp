@@ -331,6 +331,13 @@ TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
             StandInLogAdd("BeginScene");
             return CSceneWatchSeam::BeginScene(d);
         }
+        // Every begun device frame asks for the cooperative level first.
+        HRESULT TestCooperativeLevel(IDirect3DDevice9* d) override
+        {
+            ++framesBegun;
+            return CSceneWatchSeam::TestCooperativeLevel(d);
+        }
+        int framesBegun = 0;
     } seam;
     CSeamScope scope(&seam);
 
@@ -353,14 +360,24 @@ TEST_F(FrameTest, AWholeFrameOfSceneWindowsAndCursorNestsNoScene)
     CStillSprite sprite;
     StillSpriteSlot() = &sprite;
 
-    CTestFrame frame;
+    // The frame's drawing pass on this device, inside the frame the
+    // application began: it neither begins nor presents a frame of its own.
+    struct SDeviceFrame : CTestFrame
+    {
+        C3DDevice* GetDevice() override { return device; }
+        C3DDevice* device = NULL;
+    } frame;
+    frame.device = device;
     ASSERT_TRUE(frame.ChangeScene(RUNTIME_CLASS(CRecScene), 0, TRUE));
     CRecScene* scene = static_cast<CRecScene*>(frame.Scene());
     scene->m_bRenderFull = TRUE;
     scene->m_bRenderPlain = FALSE;
     GetCoverPicture().Clear();
     window.GetClientLink()->DeviceReset(FALSE);  // what the frame's link refresh does first
-    frame.RenderFrame(device);
+    ASSERT_TRUE(device->PrepareFrame());
+    seam.framesBegun = 0;
+    EXPECT_TRUE(frame.Render());
+    EXPECT_EQ(0, seam.framesBegun);
 
     // The scene, the window's two links (frame and client), the still
     // sprite's link and the cursor: each in a scene of its own, in the order
