@@ -1,5 +1,6 @@
-// Draws 100 windows, each a draw link with a window brush and 20 sprites, for
-// a number of frames, and prints the frame time, draw calls and states sent
+// Draws 100 windows, each a draw link with a window brush, 10 sprites and 10
+// still sprites (pictures of still set 4 of the boot tree written beside the
+// program), for a number of frames, and prints the frame time, draw calls and states sent
 // per frame, next to the same quads drawn from one vertex buffer in one call
 // in the same run (the anchor).
 #include <cstdio>
@@ -13,12 +14,16 @@
 #include "ui/FlatTile.h"
 #include "ui/GraphicManager.h"
 #include "ui/RestoreManager.h"
+#include "ui/StillCache.h"
+#include "ui/StillSprite.h"
 #include "ui/WindowBrush.h"
 
 namespace
 {
 const int kWindows = 100;
-const int kSpritesPerWindow = 20;  // 10 sprites and, in place of the still sprites, 10 more
+const int kSpritesPerWindow = 10;
+const int kStillsPerWindow = 10;
+const int kStillSet = 4;  // one 32 x 16 picture
 const int kFrames = 60;
 const int kImages = 1100;
 
@@ -58,10 +63,17 @@ int main()
         printf("ui bench: FAILED: no texture\n");
         return 1;
     }
+    CStillCache** stills = GetStillSets();
+    InitStillSets(stills);
+    if (stills[kStillSet] == NULL)
+    {
+        printf("ui bench: FAILED: still set %d of the boot tree did not open\n", kStillSet);
+        return 1;
+    }
     CRestoreManager restore;
     IDirect3DDevice9* d3d = device.GetD3DDevice();
 
-    // The windows: a brush (style 6, nine quads) and 20 sprites each.
+    // The windows: a brush (style 6, nine quads), 10 sprites and 10 still sprites each.
     std::vector<CMvDrawLink*> links;
     std::vector<STexturedVertex> quads;
     for (int w = 0; w < kWindows; ++w)
@@ -73,10 +85,12 @@ int main()
         AddWindowBrush(link, 6, 0, 0, 76, 56, 0, 0xFFFFFFFF);
         for (int s = 0; s < kSpritesPerWindow; ++s)
             link->AddSprite(s * 7 % kImages, 4 + (s % 5) * 14, 4 + (s / 5) * 12, 1, 0xFFFFFFFF);
+        for (int s = 0; s < kStillsPerWindow; ++s)
+            link->AddStillSprite(kStillSet, 0, 0, 4 + (s % 5) * 14, 28 + (s / 5) * 12, 2, 0xFFFFFFFF, 0.0f, 0, 0);
         CRestoreManager::AddLink(link);
         links.push_back(link);
         // The anchor's copy: the same quads as two triangles each.
-        for (int q = 0; q < 9 + kSpritesPerWindow; ++q)
+        for (int q = 0; q < 9 + kSpritesPerWindow + kStillsPerWindow; ++q)
         {
             const float l = static_cast<float>(x + q % 10 * 7), t = static_cast<float>(y + q / 10 * 12);
             const float rr = l + 8, b = t + 8;
@@ -147,8 +161,8 @@ int main()
     device.SetStreamSource(0, NULL, 0);
     vb->Release();
 
-    printf("ui bench: %d windows x (brush + %d sprites; sprites stand in for the still sprites), %d frames\n",
-           kWindows, kSpritesPerWindow, kFrames);
+    printf("ui bench: %d windows x (brush + %d sprites + %d still sprites), %d frames\n", kWindows,
+           kSpritesPerWindow, kStillsPerWindow, kFrames);
     printf("  2D layer: %.3f ms/frame, %.1f draw calls/frame, %.1f states/frame\n", layerMs,
            static_cast<double>(drawCalls) / kFrames, layerStates);
     printf("  anchor (same %u quads, one buffer, one call): %.3f ms/frame, %.1f draw calls/frame, %.1f states/frame\n",
@@ -162,6 +176,7 @@ int main()
         link->RemoveAll(TRUE);
         delete link;
     }
+    ReleaseStillSets(stills);
     manager.DestroySets();
     device.Shutdown();
     return 0;
