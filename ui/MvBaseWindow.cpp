@@ -84,6 +84,7 @@ void CMvBaseWindow::CreateWindowBrush(int style, const RECT* rect, DWORD argb)
     if (m_pFrameBrush != NULL || m_pFrameLink == NULL)
         return;
     CWindowBrush* brush = new CWindowBrush;
+    brush->AddRef();  // the link's reference: freed with the link
     m_pFrameLink->AddPrimitive(brush, 0);
     brush->SetStyle(style, rect, argb);
     m_pFrameBrush = brush;

@@ -2,6 +2,7 @@
 
 #include "detailinfo/DetailPanel.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/DrawPrimitive.h"
 #include "ui/DxButton.h"
 #include "ui/MvBaseWindow.h"
 #include "ui/SideMenuCursor.h"
@@ -164,7 +165,6 @@ TEST_F(WindowTest, GameWindowTakesANewOwnerKeyEachTimeAndReleasesItsDetailPanel)
     EXPECT_FALSE(holder->m_bShown);
 }
 
-#if __has_include("ui/DrawPrimitive.h")
 TEST_F(WindowTest, GameWindowHasItsDrawLinksFromCreationToDestruction)
 {
     CMvBaseWindow window;
@@ -174,14 +174,15 @@ TEST_F(WindowTest, GameWindowHasItsDrawLinksFromCreationToDestruction)
         window.Create(&rc, CDxWindow::kTopLevel, 0, 1, NULL);
         ASSERT_TRUE(window.GetClientLink() != NULL);
         ASSERT_TRUE(window.GetFrameLink() != NULL);
-        EXPECT_TRUE(window.GetFrameBrush() != NULL);
+        ASSERT_TRUE(window.GetFrameBrush() != NULL);
+        // One reference, the frame link's: releasing the link frees the brush.
+        EXPECT_EQ(1, window.GetFrameBrush()->GetRefCount());
         window.DestroyWindow();
         EXPECT_TRUE(window.GetClientLink() == NULL);
         EXPECT_TRUE(window.GetFrameLink() == NULL);
         EXPECT_TRUE(window.GetFrameBrush() == NULL);
     }
 }
-#endif
 
 TEST_F(WindowTest, GameWindowLayoutHelpers)
 {
