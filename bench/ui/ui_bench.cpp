@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/support/BenchImages.h"
+#include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
@@ -34,13 +35,6 @@ public:
     UINT states = 0;
 };
 
-double Now()
-{
-    LARGE_INTEGER c, f;
-    QueryPerformanceCounter(&c);
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 }
 
@@ -108,7 +102,7 @@ int main()
     restore.RefreshLinks();
     UINT drawCalls = 0;
     seam.states = 0;
-    const double start = Now();
+    const double start = NowMs();
     for (int f = 0; f < kFrames; ++f)
     {
         d3d->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -122,7 +116,7 @@ int main()
         device.SetFullViewport();
         d3d->Present(NULL, NULL, NULL, NULL);
     }
-    const double layerMs = (Now() - start) * 1000.0 / kFrames;
+    const double layerMs = (NowMs() - start) / kFrames;
     const double layerStates = static_cast<double>(seam.states) / kFrames;
 
     // The anchor: the same number of quads from one buffer in one call.
@@ -139,7 +133,7 @@ int main()
     vb->Unlock();
     seam.states = 0;
     UINT anchorCalls = 0;
-    const double anchorStart = Now();
+    const double anchorStart = NowMs();
     for (int f = 0; f < kFrames; ++f)
     {
         d3d->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -155,7 +149,7 @@ int main()
         }
         d3d->Present(NULL, NULL, NULL, NULL);
     }
-    const double anchorMs = (Now() - anchorStart) * 1000.0 / kFrames;
+    const double anchorMs = (NowMs() - anchorStart) / kFrames;
     const double anchorStates = static_cast<double>(seam.states) / kFrames;
     SetDeviceSeam(previous);
     device.SetStreamSource(0, NULL, 0);
