@@ -9,7 +9,6 @@
 #include "ui/FlatTile.h"
 #include "ui/GraphicManager.h"
 #include "ui/ImageFont.h"
-#include "ui/RestoreManager.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowBrush.h"
@@ -184,16 +183,8 @@ void CMvComboBox::UpdateRange()
 
 void CMvComboBox::OnCreate()
 {
-    RECT client;
-    GetClientScreenRect(&client);
-    CMvDrawLink** links[2] = {&m_pItemsLink, &m_pBackLink};
-    for (CMvDrawLink** link : links) {
-        *link = new CMvDrawLink;
-        (*link)->SetRect(&client);
-        (*link)->SetOffsetXY(0, 0);
-        (*link)->SetStyleVariant(GetStyleVariant());
-        CRestoreManager::AddLink(*link);
-    }
+    m_pItemsLink = CreateControlLink(this);
+    m_pBackLink = CreateControlLink(this);
     SetFocusCursor(GetSideMenuCursor());
     CMvBaseWindow::OnCreate();
     const int W = m_rcClient.right - m_rcClient.left, H = m_rcClient.bottom - m_rcClient.top;
@@ -247,15 +238,8 @@ void CMvComboBox::OnVScroll(int id)
 void CMvComboBox::ReleaseDrawLinks()
 {
     CMvBaseWindow::ReleaseDrawLinks();
-    CMvDrawLink** links[2] = {&m_pItemsLink, &m_pBackLink};
-    for (CMvDrawLink** link : links) {
-        if (*link == NULL)
-            continue;
-        (*link)->RemoveAll(TRUE);
-        CRestoreManager::RemoveLink(*link);
-        delete *link;
-        *link = NULL;
-    }
+    DestroyControlLink(&m_pItemsLink);
+    DestroyControlLink(&m_pBackLink);
     m_pHoverBar = NULL;
 }
 

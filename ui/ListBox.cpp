@@ -7,7 +7,6 @@
 #include "data/SoundEffects.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/ImageFont.h"
-#include "ui/RestoreManager.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowBrush.h"
@@ -171,6 +170,16 @@ DWORD CMvListBox::GetItemColor(int index) const
 // ---------------------------------------------------------------------------
 // Selection
 
+void CMvListBox::MakeCurrent(int index)
+{
+    if (IsValidIndex(index)) {
+        m_nCurrent = index;
+        m_rows[static_cast<size_t>(index)]->selected = TRUE;
+    } else {
+        m_nCurrent = -1;
+    }
+}
+
 BOOL CMvListBox::HasParentToTell() const
 {
     return m_pParent != NULL && m_pParent != CDxWindowManager::GetDesktopRoot();
@@ -188,12 +197,7 @@ void CMvListBox::SetCurSel(int index)
     UnmarkAll();
     if (m_dwStyle & kStyleNoSelect)
         return;
-    if (IsValidIndex(index)) {
-        m_nCurrent = index;
-        m_rows[static_cast<size_t>(index)]->selected = TRUE;
-    } else {
-        m_nCurrent = -1;
-    }
+    MakeCurrent(index);
 }
 
 BOOL CMvListBox::SelectByData(DWORD data)
@@ -219,12 +223,7 @@ void CMvListBox::SetSel(int index, BOOL select)
         return;
     if (!(m_dwStyle & kStyleMulti))
         UnmarkAll();
-    if (IsValidIndex(index)) {
-        m_nCurrent = index;
-        m_rows[static_cast<size_t>(index)]->selected = TRUE;
-    } else {
-        m_nCurrent = -1;
-    }
+    MakeCurrent(index);
     m_bDirty = TRUE;
 }
 
@@ -237,12 +236,7 @@ void CMvListBox::SelectRow(int index, BOOL clear, BOOL notify)
     const int old = m_nCurrent;
     if (!(m_dwStyle & kStyleMulti) || clear)
         UnmarkAll();
-    if (IsValidIndex(index)) {
-        m_nCurrent = index;
-        m_rows[static_cast<size_t>(index)]->selected = TRUE;
-    } else {
-        m_nCurrent = -1;
-    }
+    MakeCurrent(index);
     m_bDirty = TRUE;
     if (notify && m_nCurrent != old && HasParentToTell())
         m_pParent->PostCommand(m_nId, kSelChange, static_cast<UINT>(m_nCurrent));
@@ -373,13 +367,7 @@ void CMvListBox::EnsureVisible()
 
 void CMvListBox::OnCreate()
 {
-    RECT client;
-    GetClientScreenRect(&client);
-    m_pLink = new CMvDrawLink;
-    m_pLink->SetRect(&client);
-    m_pLink->SetOffsetXY(0, 0);
-    m_pLink->SetStyleVariant(GetStyleVariant());
-    CRestoreManager::AddLink(m_pLink);
+    m_pLink = CreateControlLink(this);
     SetFocusCursor(GetSideMenuCursor());
     CMvBaseWindow::OnCreate();
     if (m_nFrameMode == 0) {
@@ -410,21 +398,7 @@ void CMvListBox::OnWindowPosChanged(BOOL moved, BOOL sized)
 void CMvListBox::OnParentPosChanged(BOOL moved, BOOL sized)
 {
     CMvBaseWindow::OnParentPosChanged(moved, sized);
-    if (m_pParent == NULL || m_pLink == NULL)
-        return;
-    CDxWindow* clipOwner = m_pParent->IsChild() ? GetTopLevelParent(this) : m_pParent;
-    RECT clip;
-    clipOwner->GetClientScreenRect(&clip);
-    m_pLink->SetClipRect(&clip);
-    if (moved) {
-        RECT rc;
-        GetClientScreenRect(&rc);
-        if (m_vScroll.IsCreated())
-            rc.right -= kBarWidth;
-        if (m_hScroll.IsCreated())
-            rc.bottom -= kBarWidth;
-        m_pLink->SetRect(&rc);
-    }
+    FollowParentWithLink(this, m_pLink, moved, m_vScroll.IsCreated(), m_hScroll.IsCreated());
 }
 
 void CMvListBox::Draw()
@@ -437,12 +411,7 @@ void CMvListBox::Draw()
 void CMvListBox::ReleaseDrawLinks()
 {
     CMvBaseWindow::ReleaseDrawLinks();
-    if (m_pLink == NULL)
-        return;
-    m_pLink->RemoveAll(TRUE);
-    CRestoreManager::RemoveLink(m_pLink);
-    delete m_pLink;
-    m_pLink = NULL;
+    DestroyControlLink(&m_pLink);
     for (CMvListItem* item : m_rows)
         item->textPrim = NULL, item->bar = NULL;
 }

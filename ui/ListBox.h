@@ -94,6 +94,8 @@ public:
 protected:
     BOOL HasParentToTell() const;
     void UnmarkAll();
+    // The row becomes current and marked; -1 outside the rows.
+    void MakeCurrent(int index);
     void UpdateScrollBars();
     void RemovePrims(CMvListItem* item);
     void ScrollBy(int delta);

@@ -4,6 +4,7 @@
 
 #include "engine/device/DX3DDevice.h"
 #include "ui/GraphicManager.h"
+#include "ui/RestoreManager.h"
 #include "ui/command/StyleVariantMap.h"
 
 IMPLEMENT_DYNAMIC(CMvScroll, CMvBaseWindow)
@@ -14,6 +15,7 @@ namespace
 {
 const UINT kVerticesPerQuad = 6;
 const int kCap = 8;
+const int kBarThickness = 16;  // what a list gives its bars
 
 // Images of the pieces: first arrow, second arrow, thumb, track strip.
 const int kVImages[4] = {840, 843, 852, 864};
@@ -237,16 +239,7 @@ void CMvScroll::SetPressActive(BOOL active)
         m_pRepeat->piece->SetPressed(active);
 }
 
-void CMvScroll::EndPress()
-{
-    if (m_pRepeat == NULL)
-        return;
-    if (m_pRepeat->piece != NULL)
-        m_pRepeat->piece->SetPressed(FALSE);
-    delete m_pRepeat;
-    m_pRepeat = NULL;
-    ReleaseCapture();
-}
+void CMvScroll::EndPress() { EndScrollRepeat(&m_pRepeat, this); }
 
 void CMvScroll::OnDestroy()
 {
@@ -534,4 +527,60 @@ void CMvScrollH::NotifyParent()
     Layout(FALSE);
     if (m_pParent != NULL && IsCreated())
         m_pParent->OnHScroll(static_cast<int>(m_nId));
+}
+
+// ---------------------------------------------------------------------------
+// Shared by the scrolling controls
+
+void EndScrollRepeat(SScrollRepeat** repeat, CDxWindow* owner)
+{
+    if (*repeat == NULL)
+        return;
+    if ((*repeat)->piece != NULL)
+        (*repeat)->piece->SetPressed(FALSE);
+    delete *repeat;
+    *repeat = NULL;
+    owner->ReleaseCapture();
+}
+
+CMvDrawLink* CreateControlLink(CMvBaseWindow* window)
+{
+    RECT client;
+    window->GetClientScreenRect(&client);
+    CMvDrawLink* link = new CMvDrawLink;
+    link->SetRect(&client);
+    link->SetOffsetXY(0, 0);
+    link->SetStyleVariant(window->GetStyleVariant());
+    CRestoreManager::AddLink(link);
+    return link;
+}
+
+void DestroyControlLink(CMvDrawLink** link)
+{
+    if (*link == NULL)
+        return;
+    (*link)->RemoveAll(TRUE);
+    CRestoreManager::RemoveLink(*link);
+    delete *link;
+    *link = NULL;
+}
+
+void FollowParentWithLink(CDxWindow* window, CMvDrawLink* link, BOOL moved, BOOL verticalBar, BOOL horizontalBar)
+{
+    CDxWindow* parent = window->GetParent();
+    if (parent == NULL || link == NULL)
+        return;
+    CDxWindow* clipOwner = parent->IsChild() ? CDxWindow::GetTopLevelParent(window) : parent;
+    RECT clip;
+    clipOwner->GetClientScreenRect(&clip);
+    link->SetClipRect(&clip);
+    if (!moved)
+        return;
+    RECT rc;
+    window->GetClientScreenRect(&rc);
+    if (verticalBar)
+        rc.right -= kBarThickness;
+    if (horizontalBar)
+        rc.bottom -= kBarThickness;
+    link->SetRect(&rc);
 }

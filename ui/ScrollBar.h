@@ -20,6 +20,7 @@ struct SScrollRange
     int lineStep;
 };
 
+class CMvDrawLink;
 class CScrollDecoration;
 
 // The press in progress.
@@ -200,3 +201,18 @@ public:
     void OnThumbDrag(const POINT* pt) override { OnThumbDragAlong(pt, FALSE); }
     int HitTestPart(const POINT* pt) override { return HitTestPartAlong(pt, FALSE); }
 };
+
+// Shared by the scroll bar and the spin control: clears the pressed look of
+// the piece, frees the record and releases the owner's mouse capture.
+void EndScrollRepeat(SScrollRepeat** repeat, CDxWindow* owner);
+
+// The own draw link of a scrolling control (lists, list box, drop list): over
+// the window's client area on screen, offset (0, 0), with the window's style
+// variant, registered with the restore manager.
+CMvDrawLink* CreateControlLink(CMvBaseWindow* window);
+// Releases every primitive, unregisters and deletes the link; NULL after.
+void DestroyControlLink(CMvDrawLink** link);
+// After the parent moved: the link is clipped to the parent's client area
+// (the top-level window's when the parent is a child) and, when moved, takes
+// the window's client area less the 16-pixel bars that exist.
+void FollowParentWithLink(CDxWindow* window, CMvDrawLink* link, BOOL moved, BOOL verticalBar, BOOL horizontalBar);

@@ -78,16 +78,7 @@ void CMvSpin::NotifyParent()
         m_pParent->OnVScroll(static_cast<int>(m_nId));
 }
 
-void CMvSpin::EndPress()
-{
-    if (m_pRepeat == NULL)
-        return;
-    if (m_pRepeat->piece != NULL)
-        m_pRepeat->piece->SetPressed(FALSE);
-    delete m_pRepeat;
-    m_pRepeat = NULL;
-    ReleaseCapture();
-}
+void CMvSpin::EndPress() { EndScrollRepeat(&m_pRepeat, this); }
 
 void CMvSpin::OnDestroy()
 {

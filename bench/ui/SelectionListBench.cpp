@@ -2,7 +2,8 @@
 // scrolled down a page every frame, the window manager's tick and drawing
 // pass run as the frame runs them, against the same window with an empty
 // list in the same run (the anchor). Prints wall and processor time per
-// frame of both, their ratios, and the primitives the list's row link holds.
+// frame of both, their ratios, and the primitives the list's row link holds;
+// the full list left unscrolled shows what the scrolling itself costs.
 #include <cstdio>
 
 #include "bench/support/BenchImages.h"
@@ -60,7 +61,7 @@ struct SRun
 };
 
 // Creates the window with a list of `rows` rows and runs the frames.
-SRun Run(C3DDevice& device, CRestoreManager& restore, int rows)
+SRun Run(C3DDevice& device, CRestoreManager& restore, int rows, bool scroll)
 {
     CBenchWindow window;
     const RECT rc = {40, 40, 440, 480};
@@ -76,7 +77,7 @@ SRun Run(C3DDevice& device, CRestoreManager& restore, int rows)
     const int page = listRect.bottom - listRect.top;
 
     auto frame = [&](int f) {
-        if (list.GetVScroll().IsCreated()) {
+        if (scroll && list.GetVScroll().IsCreated()) {
             int pos = list.GetVScroll().GetPos() + page;
             if (pos > list.GetVScroll().GetRange() - page)
                 pos = 0;
@@ -128,12 +129,15 @@ int main()
     CDxWindowManager::Reset();
     CDxWindowManager::OnScreenSize(800, 600);
 
-    const SRun empty = Run(device, restore, 0);
-    const SRun full = Run(device, restore, kRows);
+    const SRun empty = Run(device, restore, 0, true);
+    const SRun full = Run(device, restore, kRows, true);
+    const SRun still = Run(device, restore, kRows, false);
 
     printf("ui list bench: a window with a selection list scrolled a page a frame, %d frames\n", kFrames);
     printf("  %d rows:  %.3f ms/frame wall, %.3f ms/frame processor, %.1f primitives in the row link\n", kRows,
            full.wallMs, full.cpuMs, full.prims);
+    printf("  %d rows, not scrolled: %.3f ms/frame wall, %.3f ms/frame processor\n", kRows, still.wallMs,
+           still.cpuMs);
     printf("  anchor, empty list: %.3f ms/frame wall, %.3f ms/frame processor, %.1f primitives in the row link\n",
            empty.wallMs, empty.cpuMs, empty.prims);
     printf("  ratio %d rows/empty: wall %.2f, processor %.2f\n", kRows, empty.wallMs > 0 ? full.wallMs / empty.wallMs : 0.0,

@@ -4,8 +4,10 @@
 #include "platform/pch.h"
 
 #include "tests/ui/ControlTestSupport.h"
+#include "ui/ImageFont.h"
 #include "ui/WindowBrush.h"
 #include "ui/command/PopupMenu.h"
+#include "world/services/AppServices.h"
 #include "ui/command/SideMenu.h"
 
 namespace
@@ -141,6 +143,25 @@ TEST_F(PopupMenuTest, EscapeAndOutsidePressClose)
     Make();
     Down(20, 250);
     EXPECT_EQ((std::vector<std::string>{Cmd(kMenuId, 0, 0), Cmd(kMenuId, 4, 0)}), Take("OnCommand"));
+}
+
+TEST_F(PopupMenuTest, NoticeRowsTakeTheirColourWhileTheFlagIsSet)
+{
+    const RECT rc = {100, 100, 184, 150};
+    ASSERT_TRUE(m_menu.Create(&rc, kMenuId, &m_owner));
+    m_menu.AddItem(-1, L"mail", 323, 0);
+    m_menu.AddItem(-1, L"other", 370, 0);
+    m_menu.ShowWindow(0);
+    SetAppNoticeFlag(0, TRUE);
+    Frame();
+    SetAppNoticeFlag(0, FALSE);
+    ASSERT_NE(nullptr, m_menu.GetItem(0)->label);
+    EXPECT_EQ(0xFF80AAFFu, m_menu.GetItem(0)->label->GetColor());
+    EXPECT_EQ(0xFFFFFFFFu, m_menu.GetItem(1)->label->GetColor());
+    // Redrawn without the flag: the ordinary colour, a new label.
+    m_menu.SetColors(0xFFFFFFFF, 0xFFA0A0A0);
+    Frame();
+    EXPECT_EQ(0xFFFFFFFFu, m_menu.GetItem(0)->label->GetColor());
 }
 
 // ---------------------------------------------------------------------------

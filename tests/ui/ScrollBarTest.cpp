@@ -45,10 +45,12 @@ TEST_F(ScrollBarTest, WheelMovesByNotchesOfTheLineStep)
         {1000, 100, 0, 20, 120, TRUE, 0, 0},        // already at the start
         {100, 100, 0, 20, -120, FALSE, 0, 0},       // nothing to scroll: not handled
     };
+    m_owner.m_bTake = FALSE;  // what the bar declines stays unhandled
     for (const auto& c : cases) {
         Make(c.range, c.page, c.pos, c.step);
         const POINT pt = {108, 100};
-        EXPECT_EQ(c.handled, m_bar.OnMouseWheel(0, c.delta, &pt)) << c.delta;
+        Move(pt.x, pt.y);  // the wheel goes to the window last hit
+        EXPECT_EQ(c.handled, CDxWindowManager::OnMouseWheel(0, c.delta, &pt)) << c.delta;
         EXPECT_EQ(c.expectPos, m_bar.GetPos()) << c.delta;
         EXPECT_EQ(c.notices, Scrolls()) << c.delta;
         m_bar.DestroyWindow();

@@ -6,7 +6,6 @@
 
 #include "data/SoundEffects.h"
 #include "ui/DrawPrimitive.h"
-#include "ui/RestoreManager.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/WindowManager.h"
 
@@ -465,13 +464,7 @@ RECT* CListBaseChild::GetItemRect(RECT* out, DWORD itemId) const
 
 void CListBaseChild::OnCreate()
 {
-    RECT client;
-    GetClientScreenRect(&client);
-    m_pRowLink = new CMvDrawLink;
-    m_pRowLink->SetRect(&client);
-    m_pRowLink->SetOffsetXY(0, 0);
-    m_pRowLink->SetStyleVariant(GetStyleVariant());
-    CRestoreManager::AddLink(m_pRowLink);
+    m_pRowLink = CreateControlLink(this);
     CMvBaseWindow::OnCreate();
     const RECT rc = {0, 0, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top};
     CSelectWordBrush* bars[2] = {&m_selectionBar, &m_pressedBar};
@@ -510,12 +503,7 @@ void CListBaseChild::CreateFrameBrush()
 void CListBaseChild::ReleaseDrawLinks()
 {
     CMvBaseWindow::ReleaseDrawLinks();
-    if (m_pRowLink == NULL)
-        return;
-    m_pRowLink->RemoveAll(TRUE);
-    CRestoreManager::RemoveLink(m_pRowLink);
-    delete m_pRowLink;
-    m_pRowLink = NULL;
+    DestroyControlLink(&m_pRowLink);
     for (CSelectListItem* row : m_rows)
         row->ClearPrims();
 }
@@ -597,21 +585,7 @@ void CListBaseChild::OnWindowPosChanged(BOOL moved, BOOL sized)
 void CListBaseChild::OnParentPosChanged(BOOL moved, BOOL sized)
 {
     CMvBaseWindow::OnParentPosChanged(moved, sized);
-    if (m_pParent == NULL || m_pRowLink == NULL)
-        return;
-    CDxWindow* clipOwner = m_pParent->IsChild() ? GetTopLevelParent(this) : m_pParent;
-    RECT clip;
-    clipOwner->GetClientScreenRect(&clip);
-    m_pRowLink->SetClipRect(&clip);
-    if (moved) {
-        RECT rc;
-        GetClientScreenRect(&rc);
-        if (m_vScroll.IsCreated())
-            rc.right -= kBarWidth;
-        if (m_hScroll.IsCreated())
-            rc.bottom -= kBarWidth;
-        m_pRowLink->SetRect(&rc);
-    }
+    FollowParentWithLink(this, m_pRowLink, moved, m_vScroll.IsCreated(), m_hScroll.IsCreated());
 }
 
 void CListBaseChild::OnEnable(BOOL enabled)
