@@ -3,7 +3,9 @@
 // pass run as the frame runs them, against the same window with an empty
 // list in the same run (the anchor). Prints wall and processor time per
 // frame of both, their ratios, and the primitives the list's row link holds;
-// the full list left unscrolled shows what the scrolling itself costs.
+// the full list left unscrolled shows what the scrolling itself costs, and
+// the tick's share shows the list's own work apart from the 2D layer's
+// geometry building and drawing.
 #include <cstdio>
 
 #include "bench/support/BenchImages.h"
@@ -57,7 +59,8 @@ struct SRun
 {
     double wallMs;
     double cpuMs;
-    double prims;  // the row link's primitives, averaged over the frames
+    double prims;   // the row link's primitives, averaged over the frames
+    double placeMs;  // of the wall time: the window manager's tick, in which the list places its rows
 };
 
 // Creates the window with a list of `rows` rows and runs the frames.
@@ -76,6 +79,7 @@ SRun Run(C3DDevice& device, CRestoreManager& restore, int rows, bool scroll)
     IDirect3DDevice9* d3d = device.GetD3DDevice();
     const int page = listRect.bottom - listRect.top;
 
+    double placeMs = 0;
     auto frame = [&](int f) {
         if (scroll && list.GetVScroll().IsCreated()) {
             int pos = list.GetVScroll().GetPos() + page;
@@ -84,7 +88,10 @@ SRun Run(C3DDevice& device, CRestoreManager& restore, int rows, bool scroll)
             list.SetScrollPos(pos);
         }
         g_clock += 16;
+        const double placeStart = NowMs();
         CDxWindowManager::Tick();
+        if (f >= 0)
+            placeMs += NowMs() - placeStart;
         restore.RefreshLinks();
         d3d->Clear(0, NULL, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         CDxWindowManager::DrawWindows();
@@ -93,14 +100,14 @@ SRun Run(C3DDevice& device, CRestoreManager& restore, int rows, bool scroll)
         (void)f;
     };
     for (int f = 0; f < 10; ++f)  // settle
-        frame(f);
+        frame(-1);
     double prims = 0;
     const double wall = NowMs(), cpu = CpuMs();
     for (int f = 0; f < kFrames; ++f) {
         frame(f);
         prims += list.GetRowLink() != NULL ? list.GetRowLink()->GetPrimitiveCount() : 0;
     }
-    SRun run = {(NowMs() - wall) / kFrames, (CpuMs() - cpu) / kFrames, prims / kFrames};
+    SRun run = {(NowMs() - wall) / kFrames, (CpuMs() - cpu) / kFrames, prims / kFrames, placeMs / kFrames};
     list.DestroyWindow();
     window.DestroyWindow();
     return run;
@@ -134,12 +141,14 @@ int main()
     const SRun still = Run(device, restore, kRows, false);
 
     printf("ui list bench: a window with a selection list scrolled a page a frame, %d frames\n", kFrames);
-    printf("  %d rows:  %.3f ms/frame wall, %.3f ms/frame processor, %.1f primitives in the row link\n", kRows,
-           full.wallMs, full.cpuMs, full.prims);
-    printf("  %d rows, not scrolled: %.3f ms/frame wall, %.3f ms/frame processor\n", kRows, still.wallMs,
-           still.cpuMs);
-    printf("  anchor, empty list: %.3f ms/frame wall, %.3f ms/frame processor, %.1f primitives in the row link\n",
-           empty.wallMs, empty.cpuMs, empty.prims);
+    printf("  %d rows:  %.3f ms/frame wall (%.3f in the tick placing rows), %.3f ms/frame processor, "
+           "%.1f primitives in the row link\n",
+           kRows, full.wallMs, full.placeMs, full.cpuMs, full.prims);
+    printf("  %d rows, not scrolled: %.3f ms/frame wall (%.3f in the tick), %.3f ms/frame processor\n",
+           kRows, still.wallMs, still.placeMs, still.cpuMs);
+    printf("  anchor, empty list: %.3f ms/frame wall (%.3f in the tick), %.3f ms/frame processor, %.1f "
+           "primitives in the row link\n",
+           empty.wallMs, empty.placeMs, empty.cpuMs, empty.prims);
     printf("  ratio %d rows/empty: wall %.2f, processor %.2f\n", kRows, empty.wallMs > 0 ? full.wallMs / empty.wallMs : 0.0,
            empty.cpuMs > 0 ? full.cpuMs / empty.cpuMs : 0.0);
 
