@@ -145,6 +145,29 @@ TEST_F(ListBoxTest, ClicksArrowsAndDoubleClickNotify)
     EXPECT_EQ((std::vector<std::string>{Cmd(kListId, 0, 1), Cmd(kListId, 1, 0)}), Notices());
 }
 
+TEST_F(ListBoxTest, CtrlAndShiftClicksMarkSeveralRows)
+{
+    Make(CMvListBox::kStyleMulti, {L"a", L"b", L"c", L"d", L"e"});
+    auto rowY = [](int row) { return 20 + 4 + 20 * row + 5; };
+    Down(40, rowY(2), MK_CONTROL);
+    EXPECT_EQ(2, m_list->GetSelCount());
+    EXPECT_EQ((std::vector<std::string>{Cmd(kListId, 0, 2)}), Notices());
+    Down(40, rowY(0), MK_CONTROL);  // a marked row is unmarked; the current row stays
+    EXPECT_EQ(1, m_list->GetSelCount());
+    EXPECT_FALSE(m_list->IsSelected(0));
+    EXPECT_EQ(2, m_list->GetCurSel());
+    Notices();
+    Down(40, rowY(3), MK_SHIFT);  // from the anchor (row 0) to row 3
+    EXPECT_EQ(4, m_list->GetSelCount());
+    EXPECT_EQ(3, m_list->GetCurSel());
+    EXPECT_FALSE(m_list->IsSelected(4));
+    EXPECT_EQ((std::vector<std::string>{Cmd(kListId, 0, 0), Cmd(kListId, 0, 1), Cmd(kListId, 0, 2),
+                                        Cmd(kListId, 0, 3)}),
+              Notices());
+    Frame();
+    EXPECT_EQ(4, Bars());
+}
+
 // ---------------------------------------------------------------------------
 // Combo box drop list
 

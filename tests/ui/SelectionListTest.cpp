@@ -271,3 +271,46 @@ TEST_F(SelectionListTest, OnlyRowsInViewHoldPrimitives)
     EXPECT_EQ(state[0], m_list->GetVScroll().GetPos());
 }
 }
+
+namespace
+{
+class SelectionListBarsTest : public ControlTest
+{
+};
+
+// A row 300 wide in a 200-wide list needs the horizontal bar; the 16 pixels
+// it takes can make the vertical one necessary too, created at position 0.
+TEST_F(SelectionListBarsTest, HorizontalBarFirstCanBringTheVerticalOne)
+{
+    struct
+    {
+        int rows, marginY;
+        BOOL vertical;
+        int linkWidth, linkHeight;
+    } cases[] = {
+        {6, 16, TRUE, 184, 184},  // 192 high: fits 200, not the 184 left by the horizontal bar
+        {5, 16, FALSE, 200, 184}, // 164 high: fits either way
+    };
+    for (const auto& c : cases) {
+        CListBaseChild list(kRowHeight);
+        const RECT rc = {20, 20, 220, 220};
+        ASSERT_TRUE(list.CreateEx4(&rc, 0, kListId, &m_owner, 8, c.marginY, 8, 4));
+        list.ShowWindow(2);
+        for (int i = 0; i < c.rows; ++i)
+            list.AddItem(new CTileRow(100 + i), 300);
+        EXPECT_TRUE(list.GetHScroll().IsCreated());
+        EXPECT_EQ(c.vertical, list.GetVScroll().IsCreated()) << c.rows;
+        const RECT& link = list.GetRowLink()->GetRect();
+        EXPECT_EQ(c.linkWidth, link.right - link.left) << c.rows;
+        EXPECT_EQ(c.linkHeight, link.bottom - link.top) << c.rows;
+        EXPECT_EQ(316, list.GetHScroll().GetRange());
+        if (c.vertical) {
+            EXPECT_EQ(0, list.GetVScroll().GetPos());
+            // Both bars: neither covers the corner.
+            EXPECT_EQ(184, list.GetVScroll().GetWindowRect().bottom);
+            EXPECT_EQ(184, list.GetHScroll().GetWindowRect().right);
+        }
+        list.DestroyWindow();
+    }
+}
+}
