@@ -7,7 +7,6 @@
 
 #include "data/SoundEffects.h"
 #include "sound/SoundManager.h"
-#include "tests/ui/ControlTestSupport.h"
 #include "tests/ui/DrawTestSupport.h"
 #include "tests/ui/GlyphTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -27,6 +26,20 @@
 
 namespace
 {
+// Records the sound ids that reach the wave banks.
+class CClickRecorder : public CSoundManager
+{
+public:
+    std::vector<int> m_ids;
+
+protected:
+    BOOL StartPlay(EPlayKind, const SSoundPlay& play, float, float, float) override
+    {
+        m_ids.push_back(play.bank * 256 + play.index);
+        return TRUE;
+    }
+};
+
 // A top-level window at (0, 0) recording what its buttons post, with the
 // sound output recorded.
 class ButtonTest : public CGlyphTest
@@ -84,11 +97,19 @@ protected:
     }
 
     CRecWindow m_top{"Top"};
-    CSoundRecorder m_sound;
+    CClickRecorder m_sound;
     ISoundEffectOutput* m_previousSound = NULL;
 };
 
 const RECT kButtonRect = {10, 10, 60, 30};
+
+// A window that leaves the tree when it goes out of scope, also when a test
+// stops at a failed assertion.
+template <class T>
+struct Live : T
+{
+    ~Live() override { this->DestroyWindow(); }
+};
 
 // A still set made in memory (the memory set's index record and picture
 // blobs), standing in a slot of the still-set table for one test.
