@@ -26,6 +26,32 @@ namespace
 {
 const DWORD kId = 77, kParam = 5;
 
+// A label of the given width in the interface font, made of letters and
+// digits whose advances add up to it (empty when none do).
+std::wstring LabelOfWidth(int width)
+{
+    std::vector<std::wstring> best(width + 1);
+    std::vector<bool> reached(width + 1, false);
+    reached[0] = true;
+    const wchar_t* letters = L"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int sum = 0; sum < width; ++sum)
+    {
+        if (!reached[sum])
+            continue;
+        for (const wchar_t* c = letters; *c != 0; ++c)
+        {
+            const wchar_t one[2] = {*c, 0};
+            const int next = sum + MeasurePlateText(one);
+            if (next > sum && next <= width && !reached[next])
+            {
+                reached[next] = true;
+                best[next] = best[sum] + *c;
+            }
+        }
+    }
+    return best[width];
+}
+
 class PlatesTest : public CGlyphTest
 {
 protected:
@@ -78,8 +104,9 @@ TEST_F(PlatesTest, MoneyPlatesMeasureCapAndPlaceTheirFigures)
 {
     m_graphics.SetImageSize(700, 20, 16);
     Install();
-    const LPCWSTR label = L"Price";
-    ASSERT_EQ(40, MeasurePlateText(label)) << "the table assumes 8-pixel Latin glyphs";
+    const std::wstring label40 = LabelOfWidth(40);
+    ASSERT_EQ(40, MeasurePlateText(label40.c_str())) << "no 40-pixel label in the interface font";
+    const LPCWSTR label = label40.c_str();
     enum { kNormal, kLarge, kMillions, kIconText };
     const struct
     {
