@@ -47,16 +47,6 @@ const UINT kCompactLimit = 1000000;
 const UINT kDigits = 9;
 const UINT kLimit = 1000000000;
 
-UINT CountDigits(UINT value)
-{
-    UINT n = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++n;
-    }
-    return n;
-}
-
 // Embedded styles the calculator takes as a child window.
 BOOL IsEmbeddedStyle(DWORD style) { return style == 0x60 || style == 0x10060 || style == 0x30060; }
 }  // namespace
@@ -235,7 +225,7 @@ void CMvCalcWin::AddDigit(UINT digit)
         return;
     }
     const UINT64 next = static_cast<UINT64>(value) * 10 + digit;
-    if (CountDigits(value) <= DigitLimit() - 1 && next <= ValueLimit())
+    if (CNumPoly::CountDigits(value) <= DigitLimit() - 1 && next <= ValueLimit())
         m_param.value = static_cast<UINT>(next);
     UpdateDisplay();
 }
@@ -243,7 +233,7 @@ void CMvCalcWin::AddDigit(UINT digit)
 void CMvCalcWin::AddDoubleZero()
 {
     const UINT value = m_param.value;
-    const UINT digits = CountDigits(value);
+    const UINT digits = CNumPoly::CountDigits(value);
     if (value == 0 || digits >= DigitLimit())
         return;
     UINT64 next = value;

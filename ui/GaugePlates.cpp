@@ -71,10 +71,15 @@ T* TagBar(T* bar, DWORD id, DWORD param)
     return bar;
 }
 
+// The sailor and bar gauges' "current/maximum".
+SGaugeText RatioText(int current, int maximum, BOOL dashes)
+{
+    return (dashes && maximum == 0) ? Format(L"  -/  -", 0, 0) : Format(L"%3d/%3d", current, maximum);
+}
+
 void SailorGauge(CMvDrawLink* link, int icon, const SSailorGauge* gauge, int x, int y, UINT layer, BOOL dashes)
 {
-    const SGaugeText text = (dashes && gauge->maximum == 0) ? Format(L"  -/  -", 0, 0)
-                                                            : Format(L"%3d/%3d", gauge->current, gauge->maximum);
+    const SGaugeText text = RatioText(gauge->current, gauge->maximum, dashes);
     const SLabelPlate plate = GaugeLabel(icon, text.text, gauge->id, gauge->param, gauge->textColor);
     DrawLabelPlate(link, &plate, x, y, layer);
     const SSailorBarValues bar = {x, y + kPlateHeightPx, kShortBarWidth, kBarHeightPx,
@@ -107,8 +112,7 @@ void DrawSailorGaugePlate2(CMvDrawLink* link, const SSailorGauge* gauge, int x, 
 
 void DrawBarGaugePlate(CMvDrawLink* link, const SBarGauge* gauge, int x, int y, UINT layer, BOOL dashes)
 {
-    const SGaugeText text = (dashes && gauge->maximum == 0) ? Format(L"  -/  -", 0, 0)
-                                                            : Format(L"%3d/%3d", gauge->current, gauge->maximum);
+    const SGaugeText text = RatioText(gauge->current, gauge->maximum, dashes);
     const SLabelPlate plate = GaugeLabel(kBarIcon, text.text, gauge->id, gauge->param, gauge->textColor);
     DrawLabelPlate(link, &plate, x, y, layer);
     const CBarInfo bar = {x, y + kPlateHeightPx, kShortBarWidth, kBarHeightPx,

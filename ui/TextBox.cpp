@@ -23,7 +23,6 @@ const DWORD kLinkTopColor = 0xFFFFFFFF;
 const DWORD kLinkBottomColor = 0xFF40FFFF;
 const DWORD kHoveredLinkBottomColor = 0xFFFFFF40;
 const int kRepeatFrames = 4;
-const int kLineHeight = 16;
 const WCHAR kAddressStop = 0xAC42;
 
 BOOL EndsAddress(WCHAR c)

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "data/SoundEffects.h"
-#include "sound/SoundManager.h"
 #include "tests/ui/DrawTestSupport.h"
+#include "tests/ui/SoundTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/Calculator.h"
 #include "ui/DrawPrimitive.h"
@@ -17,19 +17,6 @@
 
 namespace
 {
-class CCloseSoundRecorder : public CSoundManager
-{
-public:
-    std::vector<int> m_ids;
-
-protected:
-    BOOL StartPlay(EPlayKind, const SSoundPlay& play, float, float, float) override
-    {
-        m_ids.push_back(play.bank * 256 + play.index);
-        return TRUE;
-    }
-};
-
 struct CLiveCalc : CMvCalcWin
 {
     ~CLiveCalc() override { DestroyWindow(); }
@@ -99,7 +86,7 @@ protected:
     }
 
     CRecWindow m_owner{"Owner"};
-    CCloseSoundRecorder m_sound;
+    CSoundIdRecorder m_sound;
     ISoundEffectOutput* m_previousSound = NULL;
 };
 }  // namespace

@@ -430,3 +430,28 @@ TEST_F(PlatesTest, DiscoveryCardsFromTheGeneratedTable)
     DrawDiscoveryCardLarge(&m_link, &unknown, 100, 50, 2, 0xFFFFFFFF);
     EXPECT_EQ(0u, m_link.GetPrimitiveCount());
 }
+
+TEST_F(PlatesTest, MoneyPlateAndCardBackReadBackFromTheDevice)
+{
+    m_graphics.SetImageColor(kPlateBackgroundImage, TC_BLUE);
+    m_graphics.SetImageColor(kPlateCoinImage, TC_YELLOW);
+    m_graphics.SetImageColor(kDiscoveryCardBackImage & 0xFFFF, TC_RED);
+    m_graphics.SetImageSize(kDiscoveryCardBackImage & 0xFFFF, 64, 80);
+    Install();
+    ASSERT_TRUE(m_graphics.Install(2));
+    const SMoneyPlate money = {12, NULL, kId, kParam, 0xFFFFFFFF, 0xFFFFFFFF};
+    DrawMoneyPlate(&m_link, &money, 30, 40, 2);
+    SDiscoveryCard back;
+    InitDiscoveryCard(&back);
+    back.number = 3;
+    DrawDiscoveryCard(&m_link, &back, 200, 100, 2, 0xFFFFFFFF, 0xFFFFFFFF);
+    const std::vector<DWORD> pixels = Draw(m_link);
+    // The strip is stretched over all 116 pixels; the coin stands at x' + 96.
+    EXPECT_TRUE(IsNear(0xFF0000FF, At(pixels, 31, 41))) << std::hex << At(pixels, 31, 41);
+    EXPECT_TRUE(IsNear(0xFF0000FF, At(pixels, 30 + 114, 58))) << std::hex << At(pixels, 144, 58);
+    EXPECT_TRUE(IsNear(0xFF000000, At(pixels, 30 + 117, 50))) << "the plate ends at 116";
+    EXPECT_TRUE(IsNear(0xFFFFFF00, At(pixels, 30 + 2 + 96 + 4, 40 + 2 + 4)));
+    // The card back alone, its number not drawn.
+    EXPECT_TRUE(IsNear(0xFFFF0000, At(pixels, 200 + 32, 100 + 40)));
+    EXPECT_TRUE(IsNear(0xFFFF0000, At(pixels, 200 + 29 + 6, 100 + 4 + 6)));
+}
