@@ -71,11 +71,16 @@ LRESULT CMMORPGBaseMainFrame::OnStartGame(WPARAM, LPARAM)
 
 int CMMORPGBaseMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    return CGameMainFrame::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+    if (CGameMainFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetUrlOpener(this);
+    return 0;
 }
 
 void CMMORPGBaseMainFrame::OnDestroy()
 {
+    if (GetUrlOpener() == this)
+        SetUrlOpener(NULL);
     StoreFrameLayout();
     CGameMainFrame::OnDestroy();
 }

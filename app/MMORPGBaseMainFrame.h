@@ -5,8 +5,9 @@
 #pragma once
 
 #include "app/GameMainFrame.h"
+#include "ui/UrlOpener.h"
 
-class CMMORPGBaseMainFrame : public CGameMainFrame
+class CMMORPGBaseMainFrame : public CGameMainFrame, public IUrlOpener
 {
     DECLARE_DYNCREATE(CMMORPGBaseMainFrame)
 
@@ -25,7 +26,8 @@ public:
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL UpdateCursor();
-    virtual void OpenUrl(const char* address);
+    // Also the window system's opener of clicked web addresses.
+    void OpenUrl(const char* address) override;
     virtual void On3DInitError(int code);
 
     BOOL IsStarted() const { return m_bStarted; }

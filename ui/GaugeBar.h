@@ -211,6 +211,7 @@ class CMvCargoBar : public CMvBarBase
 public:
     CMvCargoBar();
     void SetValues(const SCargoBarValues* values);
+    const SCargoBarValues& GetValues() const { return m_values; }
 
 protected:
     void Layout(const RECT& r) override;

@@ -9,6 +9,7 @@
 #include "sound/SoundManager.h"
 #include "tests/ui/DrawTestSupport.h"
 #include "tests/ui/GlyphTestSupport.h"
+#include "tests/ui/SoundTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/ButtonBrush.h"
 #include "ui/ButtonSubclasses.h"
@@ -26,19 +27,7 @@
 
 namespace
 {
-// Records the sound ids that reach the wave banks.
-class CClickRecorder : public CSoundManager
-{
-public:
-    std::vector<int> m_ids;
-
-protected:
-    BOOL StartPlay(EPlayKind, const SSoundPlay& play, float, float, float) override
-    {
-        m_ids.push_back(play.bank * 256 + play.index);
-        return TRUE;
-    }
-};
+typedef CSoundIdRecorder CClickRecorder;
 
 // A top-level window at (0, 0) recording what its buttons post, with the
 // sound output recorded.
