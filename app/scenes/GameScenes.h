@@ -4,7 +4,7 @@
 // behaviour is written.
 #pragma once
 
-#include "world/scene/BaseScene.h"
+#include "login/scenes/PrepareScene.h"
 #include "world/services/SceneServices.h"
 
 class CLogoMovieScene : public CPrepareScene
