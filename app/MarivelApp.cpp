@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <stdlib.h>
 
+#include "app/AppMovieHost.h"
 #include "app/AppQueries.h"
 #include "app/CommandLine.h"
 #include "app/GameText.h"
@@ -20,6 +21,7 @@
 #include "data/LoginSettings.h"
 #include "data/TextureCreator.h"
 #include "detailinfo/DetailPanel.h"
+#include "login/movie/MovieHost.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -153,6 +155,7 @@ CMarivelApp::CMarivelApp()
       m_bOnlineStarted(FALSE)
 {
     m_strProductName = kMarivelProductName;
+    SetMovieHost(GetAppMovieHost());
 }
 
 CMarivelApp::~CMarivelApp()

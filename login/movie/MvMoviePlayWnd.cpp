@@ -1,7 +1,7 @@
-#include "login/MvMoviePlayWnd.h"
+#include "login/movie/MvMoviePlayWnd.h"
 
 #include "engine/device/DX3DDevice.h"
-#include "login/MovieHost.h"
+#include "login/movie/MovieHost.h"
 #include "sound/SoundManager.h"
 
 namespace {

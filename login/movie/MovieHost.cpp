@@ -1,4 +1,4 @@
-#include "login/MovieHost.h"
+#include "login/movie/MovieHost.h"
 
 namespace {
 
@@ -11,6 +11,7 @@ public:
     CWnd* GetMovieWindow() override { return m_pWindow; }
     void SetMovieWindow(CWnd* window) override { m_pWindow = window; }
     void SetMultisampling(BOOL) override {}
+    CWnd* GetFrameWindow() override { return AfxGetMainWnd(); }
 
 private:
     CWnd* m_pWindow;

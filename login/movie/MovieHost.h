@@ -19,6 +19,8 @@ public:
     // The multisampling flag of the application's device requirement, used
     // by the next device reset.
     virtual void SetMultisampling(BOOL on) = 0;
+    // The frame the movie window covers (the main window).
+    virtual CWnd* GetFrameWindow() = 0;
 };
 
 IMovieHost* GetMovieHost();
