@@ -116,19 +116,22 @@ protected:
     CBaseMovieScene* m_pScene = NULL;
 };
 
+// Each movie scene and the scene it asks for next.
+struct SSceneRow
+{
+    CBaseMovieScene* (*make)(CMovieSceneTest*);
+    int next;
+};
+const SSceneRow kSceneRows[] = {
+    {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<CLogoMovieScene>(); }, 2},
+    {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<COpeningMovieScene>(); }, 3},
+    {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<CCreditMovieScene>(); }, 5},
+};
+
 TEST_F(CMovieSceneTest, WithMoviesOffEachSceneRequestsItsNextSceneWithinAFewFramesAndShowsNoWindow)
 {
     m_host.movieSetting = 0;
-    const struct
-    {
-        CBaseMovieScene* (*make)(CMovieSceneTest*);
-        int next;
-    } rows[] = {
-        {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<CLogoMovieScene>(); }, 2},
-        {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<COpeningMovieScene>(); }, 3},
-        {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<CCreditMovieScene>(); }, 5},
-    };
-    for (const auto& row : rows) {
+    for (const SSceneRow& row : kSceneRows) {
         m_requests.requested.clear();
         ASSERT_TRUE(row.make(this) != NULL);
         EXPECT_LE(RunUntilRequest(), 4);
@@ -146,15 +149,7 @@ TEST_F(CMovieSceneTest, MissingMovieFilesCountAsPlayed)
 {
     CMissingMovies missing;
     ::DeleteFileA(MoviePath(109).c_str());
-    const struct
-    {
-        CBaseMovieScene* (*make)(CMovieSceneTest*);
-        int next;
-    } rows[] = {
-        {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<CLogoMovieScene>(); }, 2},
-        {[](CMovieSceneTest* t) -> CBaseMovieScene* { return t->Make<COpeningMovieScene>(); }, 3},
-    };
-    for (const auto& row : rows) {
+    for (const SSceneRow& row : kSceneRows) {
         m_requests.requested.clear();
         ASSERT_TRUE(row.make(this) != NULL);
         EXPECT_LE(RunUntilRequest(), 10);
