@@ -65,7 +65,8 @@ public:
     // The renderer presents on the streaming thread under its lock; whoever
     // else touches the device while a graph runs (a cooperative-level test)
     // holds the same lock. Lock returns FALSE (and holds nothing) when no
-    // renderer of ours is in the graph.
+    // renderer of ours is in the graph. Unlock before Stop: stopping waits
+    // for the frame being drawn, which waits for this lock.
     BOOL LockRenderer();
     void UnlockRenderer();
 

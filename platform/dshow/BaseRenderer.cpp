@@ -17,21 +17,21 @@ LPWSTR CoTaskStrDup(LPCWSTR s)
     return copy;
 }
 
-// The filter's one pin.
-class CEnumOnePin : public IEnumPins
+// The counted object under one COM interface: an enumerator's IUnknown.
+template <class I, const IID* piid> class CCountedObject : public I
 {
 public:
-    CEnumOnePin(IPin* pPin, ULONG pos) : m_cRef(1), m_pPin(pPin), m_pos(pos) { m_pPin->AddRef(); }
-    virtual ~CEnumOnePin() { m_pPin->Release(); }
+    CCountedObject() : m_cRef(1) {}
+    virtual ~CCountedObject() {}
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
         if (!ppv)
             return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumPins)
+        if (riid == IID_IUnknown || riid == *piid)
         {
-            *ppv = static_cast<IEnumPins*>(this);
-            AddRef();
+            *ppv = static_cast<I*>(this);
+            this->AddRef();
             return S_OK;
         }
         *ppv = NULL;
@@ -45,6 +45,18 @@ public:
             delete this;
         return n;
     }
+
+private:
+    LONG m_cRef;
+};
+
+// The filter's one pin.
+class CEnumOnePin : public CCountedObject<IEnumPins, &IID_IEnumPins>
+{
+public:
+    CEnumOnePin(IPin* pPin, ULONG pos) : m_pPin(pPin), m_pos(pos) { m_pPin->AddRef(); }
+    ~CEnumOnePin() { m_pPin->Release(); }
+
     STDMETHODIMP Next(ULONG cPins, IPin** ppPins, ULONG* pcFetched) override
     {
         if (!ppPins)
@@ -81,42 +93,20 @@ public:
     }
 
 private:
-    LONG m_cRef;
     IPin* m_pPin;
     ULONG m_pos;
 };
 
 // The renderer's preferred media types, asked one by one.
-class CEnumRendererTypes : public IEnumMediaTypes
+class CEnumRendererTypes : public CCountedObject<IEnumMediaTypes, &IID_IEnumMediaTypes>
 {
 public:
-    CEnumRendererTypes(CBaseVideoRenderer* pFilter, ULONG pos) : m_cRef(1), m_pFilter(pFilter), m_pos(pos)
+    CEnumRendererTypes(CBaseVideoRenderer* pFilter, ULONG pos) : m_pFilter(pFilter), m_pos(pos)
     {
         m_pFilter->AddRef();
     }
-    virtual ~CEnumRendererTypes() { m_pFilter->Release(); }
+    ~CEnumRendererTypes() { m_pFilter->Release(); }
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumMediaTypes)
-        {
-            *ppv = static_cast<IEnumMediaTypes*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_cRef); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const LONG n = InterlockedDecrement(&m_cRef);
-        if (n == 0)
-            delete this;
-        return n;
-    }
     STDMETHODIMP Next(ULONG cTypes, AM_MEDIA_TYPE** ppTypes, ULONG* pcFetched) override
     {
         if (!ppTypes)
@@ -170,7 +160,6 @@ public:
     }
 
 private:
-    LONG m_cRef;
     CBaseVideoRenderer* m_pFilter;
     ULONG m_pos;
 };
