@@ -43,7 +43,7 @@ CMessageWindow::CMessageWindow()
 {
 }
 
-CMessageWindow::~CMessageWindow() {}
+CMessageWindow::~CMessageWindow() { DestroyWindow(); }
 
 const SDxFrame* CMessageWindow::GetFrame() { return &kBoxFrame; }
 
