@@ -50,6 +50,7 @@ struct SManagerState
     std::unordered_map<UINT, CDxWindow*> registry;
     UINT nextSerial = 1;
     HWND mainWindow = NULL;
+    POINT cursor = {0, 0};  // the last pointer position seen
 };
 
 SManagerState& State()
@@ -546,6 +547,7 @@ CDxWindow* CDxWindowManager::GetMouseTarget(const POINT* pt, BOOL activate)
     {                                                                                                \
         static const SMouseMessage m = {msg, activate, drag, rightDown, move, &CDxWindow::client,    \
                                         &CDxWindow::frame};                                          \
+        State().cursor = *pt;                                                                        \
         return RouteMouse(m, flags, pt);                                                             \
     }
 // A middle press starts no caption drag or border resize: only a left
@@ -560,6 +562,8 @@ MRV_MOUSE(OnMButtonDown, WM_MBUTTONDOWN, TRUE, FALSE, FALSE, FALSE, OnMButtonDow
 MRV_MOUSE(OnMButtonUp, WM_MBUTTONUP, FALSE, FALSE, FALSE, FALSE, OnMButtonUp, OnNcMButtonUp)
 MRV_MOUSE(OnMouseMove, WM_MOUSEMOVE, FALSE, FALSE, FALSE, TRUE, OnMouseMove, OnNcMouseMove)
 #undef MRV_MOUSE
+
+POINT CDxWindowManager::GetCursorPoint() { return State().cursor; }
 
 BOOL CDxWindowManager::OnMouseWheel(UINT flags, short delta, const POINT* pt)
 {
@@ -697,6 +701,7 @@ BOOL CDxWindowManager::MoveFocus(BOOL forward)
 void CDxWindowManager::UpdateHover(const POINT* pt)
 {
     SManagerState& s = State();
+    s.cursor = *pt;
     CDxWindow* hit = NULL;
     for (CDxWindow* top : TopDown()) {
         if (!top->IsWindowVisible())

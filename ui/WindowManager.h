@@ -43,6 +43,9 @@ public:
     // The hover step for a pointer position (the per-frame step reads it
     // from the platform).
     static void UpdateHover(const POINT* pt);
+    // The last pointer position of a mouse message or hover step, in the
+    // main window's client area: what lists and menus hover-test against.
+    static POINT GetCursorPoint();
 
     static CDxWindow* GetActiveWindow();
     static CDxWindow* GetFocus();

@@ -36,3 +36,15 @@ void WriteProfileInt(LPCSTR section, LPCSTR key, int value) {
     }
     MemoryProfile()[ProfileKey(section, key)] = value;
 }
+
+namespace {
+BOOL g_appNoticeFlags[2] = {FALSE, FALSE};
+}
+
+BOOL GetAppNoticeFlag(int which) { return which == 0 || which == 1 ? g_appNoticeFlags[which] : FALSE; }
+
+void SetAppNoticeFlag(int which, BOOL on)
+{
+    if (which == 0 || which == 1)
+        g_appNoticeFlags[which] = on ? TRUE : FALSE;
+}

@@ -41,3 +41,9 @@ BOOL IsAppEventRunning();
 // object they live in memory.
 int ReadProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 void WriteProfileInt(LPCSTR section, LPCSTR key, int value);
+
+// The application's two notice flags (0 and 1): server-message handlers set
+// one when a notice arrives and the replies to commands 365 and 416 clear
+// it; the popup menu colours the matching rows while one is set.
+BOOL GetAppNoticeFlag(int which);
+void SetAppNoticeFlag(int which, BOOL on);
