@@ -13,6 +13,7 @@
 #include "ui/ImageFont.h"
 #include "ui/ImeManager.h"
 #include "ui/RestoreManager.h"
+#include "ui/ScrollBar.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
@@ -116,6 +117,7 @@ CMvEditBox::~CMvEditBox()
         GetImeContext().SetReceiver(NULL);
     CloseCandidateWindow();
     DestroyWindow();
+    delete m_pScroll;
 }
 
 BOOL CMvEditBox::Create(const RECT* rect, DWORD style, UINT id, CDxWindow* parent)
@@ -262,7 +264,10 @@ void CMvEditBox::EnsureVisible(POINT p)
         m_pEditLink->SetOffset(&next);
         m_dwFlags |= kFlagTextDirty | kFlagCompDirty;
     }
-    (void)viewHeight;
+    if (m_pScroll != NULL && m_pScroll->IsCreated()) {
+        m_pScroll->SetRange(std::max(contentBottom, viewHeight), viewHeight);
+        m_pScroll->SetPos(m_pEditLink->GetOffset().y);
+    }
 }
 
 void CMvEditBox::Notify(UINT code)
@@ -567,6 +572,16 @@ void CMvEditBox::OnCreate()
     ClearText();
     const POINT pt = GetCaretPoint(m_nCaret);
     m_pCaretTile->SetRectXYWH(pt.x, pt.y, kCaretWidth, kLineHeight);
+    if (IsMultiLine()) {
+        const int width = m_rcClient.right - m_rcClient.left;
+        const int height = m_rcClient.bottom - m_rcClient.top;
+        const RECT bar = {width - kScrollWidth, 0, width, height};
+        const SScrollRange range = {0, 0, 0, 20};
+        if (m_pScroll == NULL)
+            m_pScroll = new CMvScrollV;
+        m_pScroll->Create(&bar, kScrollId, &range, this);
+        m_pScroll->ShowWindow(1);
+    }
     if (!(GetStyle() & (kStyleNumeric | kStyleNoIme | kStylePassword | kStyleReadOnly)))
         m_dwFlags |= kFlagImeAllowed | kFlagImeWasOpen;
 }

@@ -104,7 +104,7 @@ protected:
     void Make(CBox& box, DWORD style, int width = 200, int height = 28)
     {
         const RECT rc = {10, 10, 10 + width, 10 + height};
-        ASSERT_TRUE(box.Create(&rc, style, 7, &m_top));
+        ASSERT_TRUE(box.Create(&rc, style | CDxWindow::kStyleFocusable, 7, &m_top));
         box.ShowWindow(0);
         box.SetFocus();
     }
@@ -326,7 +326,8 @@ TEST_F(EditBoxTest, ACompositionShowsAtMostTheMaximumLength)
     EXPECT_EQ(-1, box.GetCompositionCaret());
 
     // Losing the focus turns the input method off again.
-    m_top.SetFocus();
+    CBox other(6);
+    Make(other, CMvEditBox::kStyleNoIme);
     EXPECT_EQ((DWORD)CImeManager::kModeOff, GetImeManager().GetMode());
 }
 

@@ -94,6 +94,9 @@ SFakeIme& SFakeIme::Get()
 
 void SFakeIme::Install()
 {
+    // The context's manager loads imm32 when it is made: made first, so that
+    // the fake stays in the table.
+    GetImeContext();
     parts.clear();
     candidateList.clear();
     SetKorean(FALSE);
