@@ -59,6 +59,7 @@ void CNeonWindow::Rebuild()
     m_pClientLink->RemoveAll(TRUE);
     m_pLabel = NULL;
     m_x = 0;
+    m_displayText.Empty();
     if (m_text.IsEmpty())
         return;
     SIZE size = MeasureLine(m_text);

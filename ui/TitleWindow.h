@@ -16,10 +16,11 @@ public:
         kStyle = kStyleTopmost | kStyleMouseTransparent,  // 0x500
         kTop = 4,
         kBottom = 40,
-        kNoCaption = 0xFFFFFFFF,
         kTitleStillSet = 4,
         kMinLeftWidth = 88,
     };
+
+    static const UINT kNoCaption = 0xFFFFFFFF;
 
     CMvTitleWindow();
     ~CMvTitleWindow() override;

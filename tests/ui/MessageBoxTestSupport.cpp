@@ -3,6 +3,7 @@
 #include "tests/ui/MessageBoxTestSupport.h"
 
 #include "data/SoundEffects.h"
+#include "platform/seams/GameClock.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/ImageFont.h"
 #include "ui/MvBaseWindow.h"
@@ -30,10 +31,19 @@ void MessageBoxTest::SetUp()
                                      {0, 4054, 32, 40, 0xFF00FFFF}});
     ASSERT_TRUE(m_stills->IsMade());
     m_top.Make(0, 0, 320, 240, CDxWindow::kTopLevel, 0, NULL);
+    SetManualClock(&m_clock);
+    CDxWindowManager::Tick();  // the frame clock starts here
+}
+
+void MessageBoxTest::Step(DWORD ms)
+{
+    m_clock += ms;
+    CDxWindowManager::Tick();
 }
 
 void MessageBoxTest::TearDown()
 {
+    SetManualClock(NULL);
     m_top.DestroyWindow();
     CDxWindowManager::Shutdown();
     delete m_stills;

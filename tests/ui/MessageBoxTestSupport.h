@@ -1,6 +1,6 @@
 // The fixture of the message-box, command-window and title tests: the
 // interface font on the shared device, a 320 x 240 screen (the test device's) with an owner
-// window over all of it, the sounds that reach the wave banks, the button
+// window over all of it, the game clock moved by the test, the sounds that reach the wave banks, the button
 // still set of the boxes made in memory, and input fed straight into the
 // window manager.
 #pragma once
@@ -35,6 +35,8 @@ protected:
     std::vector<std::string> Notices();
     // Every window drawn onto a cleared back buffer, read back.
     std::vector<DWORD> DrawWindows();
+    // One frame after ms milliseconds of the game clock.
+    void Step(DWORD ms);
 
     CRecWindow m_top{"Top"};
     CClickRecorder m_sound;
@@ -42,4 +44,6 @@ protected:
     // Set 5: Yes 139 (40 x 20, red), No 142 (48 x 20, green), confirm modes
     // 4 (24 wide) and 13 (32 wide), and their legacy images.
     CMemoryStills* m_stills = NULL;
+    // The game clock, moved only by Step.
+    volatile DWORD m_clock = 5000;
 };

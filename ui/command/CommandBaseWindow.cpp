@@ -56,10 +56,21 @@ int ClientHeightOf(const RECT& r) { return r.bottom - r.top; }
 
 void CMvCmdBaseWindow::OnSideMenuSelect(const SSideMenuEntry* entry)
 {
-    (void)entry;
+    if (entry != NULL)
+        OnSideMenuCommand(entry->commandId);
 }
 
-void CMvCmdBaseWindow::OnSideMenuHover(const SSideMenuEntry* entry) { (void)entry; }
+void CMvCmdBaseWindow::OnSideMenuHover(const SSideMenuEntry* entry)
+{
+    if (entry != NULL && !IsRectEmpty(&entry->rect))
+        IsSideMenuItemActive(1, entry->targetWindowId);
+}
+
+void CMvCmdBaseWindow::UpdateSideMenuHover()
+{
+    if (const SSideMenuEntry* entry = m_sideMenu.GetHoverEntry())
+        OnSideMenuHover(entry);
+}
 
 BOOL CMvCmdBaseWindow::HasSideMenu(int) { return TRUE; }
 

@@ -11,9 +11,9 @@
 
 #include "ui/MessageWindow.h"
 #include "ui/NeonWindow.h"
+#include "ui/command/SideMenu.h"
 
 class CCommandButtonBackBrush;
-struct SSideMenuEntry;
 
 // A bottom-row button: image and command id.
 struct SCommandButtonDef
@@ -56,12 +56,13 @@ struct SResize
     std::list<SButton> buttons;
 };
 
-class CMvCmdBaseWindow : public CMvBaseWindow
+// The side menu is never given rows yet, so its hooks are driven by nothing.
+class CMvCmdBaseWindow : public CMvBaseWindow, public ISideMenuOwner
 {
 public:
-    virtual void OnSideMenuSelect(const SSideMenuEntry* entry);
-    virtual void OnSideMenuHover(const SSideMenuEntry* entry);
-    virtual BOOL HasSideMenu(int commandValue);
+    void OnSideMenuSelect(const SSideMenuEntry* entry) override;
+    void OnSideMenuHover(const SSideMenuEntry* entry) override;
+    BOOL HasSideMenu(int commandValue) override;
     virtual void* GetSideMenuStates(int* count);
     virtual const SSideMenuEntry* GetSideMenuItems(int* count);
     virtual void OnSideMenuCommand(int value);
@@ -69,11 +70,17 @@ public:
 
     // Activate unless a modal window is open.
     void ActivateUnlessModal();
+    // Tells OnSideMenuHover of the side menu's hovered row, when there is one.
+    void UpdateSideMenuHover();
+    CSideMenu& GetSideMenu() { return m_sideMenu; }
 
     void OnDisplayChange() override { Close(0); }
     BOOL CanClose() override { return TRUE; }
     void OnCommand(UINT id, UINT code, UINT param) override;
     void CreateFrameBrush() override {}
+
+protected:
+    CSideMenu m_sideMenu;
 };
 
 class CCommandBaseWindow : public CMvCmdBaseWindow
@@ -86,13 +93,14 @@ public:
         kNetWaitTextId = 1271,
         kRequestFailedTextId = 2547,
         kNoReplyTextId = 2587,
-        kNoRequest = 0xFFFFFFFF,
         kRequestTimeoutMs = 10000,
         kBottomBarHeight = 104,
         kPlainStyle = 0x10000,  // plain frame brush and a grey button strip
         kButtonStyle = 0x100000,
         kErrorBoxMode = 1,
     };
+
+    static const UINT kNoRequest = 0xFFFFFFFF;
 
     CCommandBaseWindow();
     ~CCommandBaseWindow() override;
