@@ -24,8 +24,16 @@ const int kYesImage = 139;
 const int kNoImage = 142;
 const int kYesNoFrameStyle = 8;
 
-// Every box answers the same way to these.
 BOOL IsEnter(UINT vk) { return vk == VK_RETURN; }
+
+// A scene box leaves the tree before its callback runs; the callback may
+// create the box again, so callback and context are read before.
+void DestroyAndCall(CDxWindow* box, PFN_SCENE_BOX_CLOSED callback, void* context)
+{
+    box->DestroyWindow();
+    if (callback != NULL)
+        callback(context);
+}
 
 }  // namespace
 
@@ -327,32 +335,16 @@ BOOL CMessageSceneWindow::Create(CDxWindow* parent, LPCWSTR text, PFN_SCENE_BOX_
     return CMessageWindow::Create(kWindowId, parent, text);
 }
 
-// The callback may create the box again, so it is read before it is called.
-void CMessageSceneWindow::DestroyAndCall()
-{
-    const PFN_SCENE_BOX_CLOSED callback = m_callback;
-    void* const context = m_context;
-    DestroyWindow();
-    if (callback != NULL)
-        callback(context);
-}
-
 BOOL CMessageSceneWindow::Close(int code)
 {
     if (code != 0)
         PlaySoundEffect(kCloseSound, 0);
     if (!IsCreated())
         return TRUE;
-    DestroyAndCall();
+    DestroyAndCall(this, m_callback, m_context);
     return TRUE;
 }
 
-BOOL CMessageSceneWindow::OnLButtonDblClk(UINT flags, const POINT* pt) { return CMessageWindow::OnLButtonDblClk(flags, pt); }
-BOOL CMessageSceneWindow::OnLButtonDown(UINT flags, const POINT* pt) { return CMessageWindow::OnLButtonDown(flags, pt); }
-BOOL CMessageSceneWindow::OnRButtonDblClk(UINT flags, const POINT* pt) { return CMessageWindow::OnRButtonDblClk(flags, pt); }
-BOOL CMessageSceneWindow::OnRButtonDown(UINT flags, const POINT* pt) { return CMessageWindow::OnRButtonDown(flags, pt); }
-BOOL CMessageSceneWindow::OnKeyDown(UINT vk, UINT repeat, UINT flags) { return CMessageWindow::OnKeyDown(vk, repeat, flags); }
-BOOL CMessageSceneWindow::OnSysKeyDown(UINT vk, UINT repeat, UINT flags) { return CMessageWindow::OnSysKeyDown(vk, repeat, flags); }
 
 // ---------------------------------------------------------------------------
 // CConfirmSceneWindow and CErrorSceneWindow
@@ -365,29 +357,13 @@ BOOL CConfirmSceneWindow::Create(CDxWindow* parent, LPCWSTR text, int mode, PFN_
     return CConfirmWindow::Create(kWindowId, parent, text, mode);
 }
 
-void CConfirmSceneWindow::DestroyAndCall()
-{
-    const PFN_SCENE_BOX_CLOSED callback = m_callback;
-    void* const context = m_context;
-    DestroyWindow();
-    if (callback != NULL)
-        callback(context);
-}
-
 BOOL CConfirmSceneWindow::Close(int code)
 {
     if (code != 0)
         PlaySoundEffect(kCloseSound, 0);
-    DestroyAndCall();
+    DestroyAndCall(this, m_callback, m_context);
     return TRUE;
 }
-
-BOOL CConfirmSceneWindow::OnKeyDown(UINT vk, UINT repeat, UINT flags)
-{
-    return CConfirmWindow::OnKeyDown(vk, repeat, flags);
-}
-
-void CConfirmSceneWindow::OnCommand(UINT id, UINT code, UINT param) { CConfirmWindow::OnCommand(id, code, param); }
 
 const SDxFrame* CErrorSceneWindow::GetFrame() { return &kErrorBoxFrame; }
 
@@ -415,6 +391,7 @@ BOOL CYesNoSceneWindow::Create(CDxWindow* parent, LPCWSTR text, PFN_SCENE_BOX_AN
     return CYesNoWindow::Create(kWindowId, parent, text, defaultButton);
 }
 
+// As DestroyAndCall, with the answer.
 void CYesNoSceneWindow::DestroyAndAnswer(BOOL yes)
 {
     const PFN_SCENE_BOX_ANSWER callback = m_callback;

@@ -164,17 +164,10 @@ public:
     BOOL Create(CDxWindow* parent, LPCWSTR text, PFN_SCENE_BOX_CLOSED callback, void* context);
     using CMessageWindow::Create;
 
-    BOOL OnLButtonDblClk(UINT flags, const POINT* pt) override;
-    BOOL OnLButtonDown(UINT flags, const POINT* pt) override;
-    BOOL OnRButtonDblClk(UINT flags, const POINT* pt) override;
-    BOOL OnRButtonDown(UINT flags, const POINT* pt) override;
-    BOOL OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
-    BOOL OnSysKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    // The notice's presses and keys close it through this.
     BOOL Close(int code) override;
 
 protected:
-    void DestroyAndCall();
-
     PFN_SCENE_BOX_CLOSED m_callback;
     void* m_context;
 };
@@ -189,13 +182,10 @@ public:
     BOOL Create(CDxWindow* parent, LPCWSTR text, int mode, PFN_SCENE_BOX_CLOSED callback, void* context);
     using CConfirmWindow::Create;
 
-    BOOL OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    // Enter and the button close the box through this.
     BOOL Close(int code) override;
-    void OnCommand(UINT id, UINT code, UINT param) override;
 
 protected:
-    void DestroyAndCall();
-
     PFN_SCENE_BOX_CLOSED m_callback;
     void* m_context;
 };

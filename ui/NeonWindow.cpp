@@ -104,37 +104,51 @@ void CNeonWindow::Update(DWORD elapsedMs)
 }
 
 // ---------------------------------------------------------------------------
-// CGlowWave
+// CGlowTextWindow
 
-DWORD CGlowWave::ColorAt(int degrees)
+DWORD CGlowTextWindow::ColorAt(int degrees)
 {
     const int red = (int)(240.0 * sin(degrees * kPi / 180.0));
     return 0xFF00F0F0 | ((DWORD)(red & 0xFF) << 16);
 }
 
-void CGlowWave::Step(CImageFont* label)
+void CGlowTextWindow::AddGlowText(LPCWSTR text, int x, int y)
 {
-    if (label == NULL)
-        return;
-    int p = m_phase;
-    for (int i = 0; i < label->GetGlyphCount(); ++i) {
-        SGlyphRecord* glyph = label->GetGlyph(i);
-        const DWORD left = ColorAt(p);
-        p = (p + kStepDegrees) % kPeriodDegrees;
-        const DWORD right = ColorAt(p);
-        glyph->colors[0] = glyph->colors[2] = left;
-        glyph->colors[1] = glyph->colors[3] = right;
+    if (m_pClientLink != NULL)
+        m_pLabel = m_pClientLink->AddText(text, x, y, kGlowLayer, kGlowTextColor, kSingleLine);
+    m_phase = 0;
+}
+
+void CGlowTextWindow::Update(DWORD elapsedMs)
+{
+    if (m_pLabel != NULL) {
+        int p = m_phase;
+        for (int i = 0; i < m_pLabel->GetGlyphCount(); ++i) {
+            SGlyphRecord* glyph = m_pLabel->GetGlyph(i);
+            const DWORD left = ColorAt(p);
+            p = (p + kStepDegrees) % kPeriodDegrees;
+            const DWORD right = ColorAt(p);
+            glyph->colors[0] = glyph->colors[2] = left;
+            glyph->colors[1] = glyph->colors[3] = right;
+        }
+        m_phase -= kStepDegrees;
+        if (m_phase < 0)
+            m_phase += kPeriodDegrees;
+        m_pLabel->Invalidate();
     }
-    m_phase -= kStepDegrees;
-    if (m_phase < 0)
-        m_phase += kPeriodDegrees;
-    label->Invalidate();
+    CMvBaseWindow::Update(elapsedMs);
+}
+
+void CGlowTextWindow::ReleaseDrawLinks()
+{
+    m_pLabel = NULL;
+    CMvBaseWindow::ReleaseDrawLinks();
 }
 
 // ---------------------------------------------------------------------------
 // CMvNetWaitWindow
 
-CMvNetWaitWindow::CMvNetWaitWindow(int messageId) : m_pLabel(NULL), m_messageId(messageId), m_textRect() {}
+CMvNetWaitWindow::CMvNetWaitWindow(int messageId) : m_messageId(messageId), m_textRect() {}
 
 CMvNetWaitWindow::~CMvNetWaitWindow() { DestroyWindow(); }
 
@@ -152,27 +166,13 @@ BOOL CMvNetWaitWindow::Create(const POINT* pos, UINT id, CDxWindow* parent)
 void CMvNetWaitWindow::OnCreate()
 {
     CMvBaseWindow::OnCreate();
-    if (m_pClientLink != NULL)
-        m_pLabel = m_pClientLink->AddText(m_text, 0, 0, kGlowLayer, kGlowTextColor, kSingleLine);
-    m_wave.Reset();
-}
-
-void CMvNetWaitWindow::Update(DWORD elapsedMs)
-{
-    m_wave.Step(m_pLabel);
-    CMvBaseWindow::Update(elapsedMs);
-}
-
-void CMvNetWaitWindow::ReleaseDrawLinks()
-{
-    m_pLabel = NULL;
-    CMvBaseWindow::ReleaseDrawLinks();
+    AddGlowText(m_text, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
 // CMvPopupNeonWindow
 
-CMvPopupNeonWindow::CMvPopupNeonWindow() : m_pLabel(NULL), m_textRect() {}
+CMvPopupNeonWindow::CMvPopupNeonWindow() : m_textRect() {}
 
 CMvPopupNeonWindow::~CMvPopupNeonWindow() { DestroyWindow(); }
 
@@ -180,7 +180,6 @@ const SDxFrame* CMvPopupNeonWindow::GetFrame() { return &kPopupFrame; }
 
 BOOL CMvPopupNeonWindow::Create(LPCWSTR text, UINT id, CDxWindow* parent)
 {
-    m_pLabel = NULL;
     m_text = text != NULL ? text : L"";
     CalcTextRect(m_text, &m_textRect, -1, 0, 0);
     InflateRect(&m_textRect, kMargin, kMargin);
@@ -192,19 +191,5 @@ BOOL CMvPopupNeonWindow::Create(LPCWSTR text, UINT id, CDxWindow* parent)
 void CMvPopupNeonWindow::OnCreate()
 {
     CMvBaseWindow::OnCreate();
-    if (m_pClientLink != NULL)
-        m_pLabel = m_pClientLink->AddText(m_text, kMargin, kMargin, kGlowLayer, kGlowTextColor, kSingleLine);
-    m_wave.Reset();
-}
-
-void CMvPopupNeonWindow::Update(DWORD elapsedMs)
-{
-    m_wave.Step(m_pLabel);
-    CMvBaseWindow::Update(elapsedMs);
-}
-
-void CMvPopupNeonWindow::ReleaseDrawLinks()
-{
-    m_pLabel = NULL;
-    CMvBaseWindow::ReleaseDrawLinks();
+    AddGlowText(m_text, kMargin, kMargin);
 }

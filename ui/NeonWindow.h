@@ -50,25 +50,34 @@ private:
     CImageFont* m_pLabel;
 };
 
-// The glow of a label: each character a horizontal gradient of the wave
-// from phase, the phase stepped back once a frame.
-class CGlowWave
+// A window of one white text whose characters glow in a colour wave: each
+// character a horizontal gradient of the wave from the phase, the phase
+// stepped back once a frame whatever the frame time.
+class CGlowTextWindow : public CMvBaseWindow
 {
 public:
     enum { kStepDegrees = 6, kPeriodDegrees = 180 };
 
-    CGlowWave() : m_phase(0) {}
-    void Reset() { m_phase = 0; }
-    void Step(CImageFont* label);
-    int GetPhase() const { return m_phase; }
+    CGlowTextWindow() : m_phase(0), m_pLabel(NULL) {}
+
     // 0xFF00F0F0 with the red channel trunc(240 sin(degrees)).
     static DWORD ColorAt(int degrees);
+    CImageFont* GetLabel() const { return m_pLabel; }
+    int GetPhase() const { return m_phase; }
+
+    void Update(DWORD elapsedMs) override;
+    void ReleaseDrawLinks() override;
+
+protected:
+    // The text on the client link at (x, y); the wave starts again.
+    void AddGlowText(LPCWSTR text, int x, int y);
 
 private:
     int m_phase;
+    CImageFont* m_pLabel;
 };
 
-class CMvNetWaitWindow : public CMvBaseWindow
+class CMvNetWaitWindow : public CGlowTextWindow
 {
 public:
     explicit CMvNetWaitWindow(int messageId);
@@ -79,23 +88,17 @@ public:
     using CDxWindow::Create;
 
     const CStringW& GetText() const { return m_text; }
-    CImageFont* GetLabel() const { return m_pLabel; }
-    int GetPhase() const { return m_wave.GetPhase(); }
 
-    void Update(DWORD elapsedMs) override;
     void OnCreate() override;
     void CreateFrameBrush() override {}
-    void ReleaseDrawLinks() override;
 
 private:
-    CGlowWave m_wave;
-    CImageFont* m_pLabel;
     int m_messageId;
     CStringW m_text;
     RECT m_textRect;
 };
 
-class CMvPopupNeonWindow : public CMvBaseWindow
+class CMvPopupNeonWindow : public CGlowTextWindow
 {
 public:
     enum { kMargin = 16 };
@@ -107,16 +110,10 @@ public:
     BOOL Create(LPCWSTR text, UINT id, CDxWindow* parent);
     using CDxWindow::Create;
 
-    CImageFont* GetLabel() const { return m_pLabel; }
-
     const SDxFrame* GetFrame() override;
-    void Update(DWORD elapsedMs) override;
     void OnCreate() override;
-    void ReleaseDrawLinks() override;
 
 private:
     CStringW m_text;
-    CGlowWave m_wave;
-    CImageFont* m_pLabel;
     RECT m_textRect;
 };

@@ -84,7 +84,7 @@ protected:
     }
 
     CRecWindow m_top{"Top"};
-    CClickRecorder m_sound;
+    CSoundRecorder m_sound;
     ISoundEffectOutput* m_previousSound = NULL;
 };
 

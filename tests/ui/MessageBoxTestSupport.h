@@ -39,7 +39,7 @@ protected:
     void Step(DWORD ms);
 
     CRecWindow m_top{"Top"};
-    CClickRecorder m_sound;
+    CSoundRecorder m_sound;
     ISoundEffectOutput* m_previousSound = NULL;
     // Set 5: Yes 139 (40 x 20, red), No 142 (48 x 20, green), confirm modes
     // 4 (24 wide) and 13 (32 wide), and their legacy images.

@@ -184,9 +184,9 @@ TEST_F(TitleWindowTest, NeonScrollsOnlyATextWiderThanItsStrip)
 TEST_F(TitleWindowTest, WaitTextsGlowInAWaveIndependentOfFrameTime)
 {
     ASSERT_TRUE(LoadGameMessageTables()) << "the login tree's message tables are missing";
-    EXPECT_EQ(0xFF00F0F0u, CGlowWave::ColorAt(0));
-    EXPECT_EQ(0xFFF0F0F0u, CGlowWave::ColorAt(90));
-    EXPECT_EQ(0xFF00F0F0u, CGlowWave::ColorAt(180) & 0xFF00FFFF);
+    EXPECT_EQ(0xFF00F0F0u, CGlowTextWindow::ColorAt(0));
+    EXPECT_EQ(0xFFF0F0F0u, CGlowTextWindow::ColorAt(90));
+    EXPECT_EQ(0xFF00F0F0u, CGlowTextWindow::ColorAt(180) & 0xFF00FFFF);
 
     Live<CMvNetWaitWindow> wait(1271);
     const POINT at = {10, 20};
@@ -206,11 +206,11 @@ TEST_F(TitleWindowTest, WaitTextsGlowInAWaveIndependentOfFrameTime)
         int p = phase;
         for (int i = 0; i < label->GetGlyphCount(); ++i) {
             const SGlyphRecord* g = label->GetGlyph(i);
-            EXPECT_EQ(CGlowWave::ColorAt(p), g->colors[0]) << i;
-            EXPECT_EQ(CGlowWave::ColorAt(p), g->colors[2]) << i;
+            EXPECT_EQ(CGlowTextWindow::ColorAt(p), g->colors[0]) << i;
+            EXPECT_EQ(CGlowTextWindow::ColorAt(p), g->colors[2]) << i;
             p = (p + 6) % 180;
-            EXPECT_EQ(CGlowWave::ColorAt(p), g->colors[1]) << i;
-            EXPECT_EQ(CGlowWave::ColorAt(p), g->colors[3]) << i;
+            EXPECT_EQ(CGlowTextWindow::ColorAt(p), g->colors[1]) << i;
+            EXPECT_EQ(CGlowTextWindow::ColorAt(p), g->colors[3]) << i;
         }
         phase = (phase + 174) % 180;
         EXPECT_EQ(phase, wait.GetPhase());
@@ -229,9 +229,9 @@ TEST_F(TitleWindowTest, WaitTextsGlowInAWaveIndependentOfFrameTime)
     EXPECT_EQ((DWORD)CDxWindow::kStyleModal, popup.GetStyle());
     popup.ShowWindow(0);
     Step(16);
-    EXPECT_EQ(CGlowWave::ColorAt(0), popup.GetLabel()->GetGlyph(0)->colors[0]);
+    EXPECT_EQ(CGlowTextWindow::ColorAt(0), popup.GetLabel()->GetGlyph(0)->colors[0]);
     Step(16);
-    EXPECT_EQ(CGlowWave::ColorAt(174), popup.GetLabel()->GetGlyph(0)->colors[0]);
+    EXPECT_EQ(CGlowTextWindow::ColorAt(174), popup.GetLabel()->GetGlyph(0)->colors[0]);
 }
 
 TEST_F(TitleWindowTest, FrameEditGlowsOnlyWithTheFocus)

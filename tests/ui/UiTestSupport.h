@@ -10,7 +10,7 @@
 #include "ui/StillCache.h"
 
 // Records the sound ids that reach the wave banks.
-class CClickRecorder : public CSoundManager
+class CSoundRecorder : public CSoundManager
 {
 public:
     std::vector<int> m_ids;
