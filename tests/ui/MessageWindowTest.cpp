@@ -39,6 +39,7 @@ TEST_F(MessageBoxTest, BoxesAreSizedByTheirText)
 {
     const std::wstring fifty = TextOfWidth(50);
     ASSERT_FALSE(fifty.empty()) << "no text of 50 pixels in the interface font";
+    ASSERT_EQ(16, Advance(CTextRenderer::kCurrencyMark));
     const std::wstring wide(16, (WCHAR)CTextRenderer::kCurrencyMark);  // 16 glyphs of 16 pixels
     const std::wstring twoLines = fifty + L"\n" + fifty;
     const struct
@@ -324,11 +325,13 @@ TEST_F(MessageBoxTest, SceneBoxesCallBackAndDestroyThemselves)
     ASSERT_TRUE(message.Create(&m_top, text.c_str(), &OnClosed, (void*)1));
     ASSERT_TRUE(confirm.Create(&m_top, text.c_str(), 0, &OnClosed, (void*)2));
     ASSERT_TRUE(yesNo.Create(&m_top, text.c_str(), &OnAnswer, (void*)3, 0));
+    m_sound.m_ids.clear();
     for (CMessageWindow* box : std::vector<CMessageWindow*>{&message, &confirm, &yesNo}) {
         box->DestroyWindow();
-        box->Close(0);
+        box->Close(1);
     }
     EXPECT_EQ((Lines{"closed 2"}), SceneCalls());
+    EXPECT_EQ((Sounds{1537, 1537, 1537}), m_sound.m_ids) << "the close sound plays all the same";
     // A box made again after closing answers again.
     SceneCalls().clear();
     ASSERT_TRUE(message.Create(&m_top, text.c_str(), &OnClosed, (void*)5));

@@ -141,7 +141,6 @@ public:
 
     void OnDestroy() override;
     void Update(DWORD elapsedMs) override;
-    void OnDisplayChange() override { Close(0); }
     void OnCreate() override;
     void OnWindowPosChanged(BOOL moved, BOOL sized) override;
     void OnCommand(UINT id, UINT code, UINT param) override;
