@@ -153,6 +153,24 @@ BOOL CMessageWindow::CreateRowButton(int index, const RECT* rect, UINT id, int b
     return TRUE;
 }
 
+void CMessageWindow::CreateCentredButton(UINT id, int baseImage)
+{
+    const SIZE size = GetRowButtonSize(baseImage);
+    const int w = m_rcClient.right - m_rcClient.left, h = m_rcClient.bottom - m_rcClient.top;
+    const int left = (w - size.cx) / 2;
+    const RECT rc = {left, h - size.cy, left + size.cx, h};
+    CreateRowButton(0, &rc, id, baseImage);
+}
+
+void CMessageWindow::FocusButton(UINT id)
+{
+    // The row's buttons cannot take the focus, so this changes nothing: the
+    // box keeps it and Enter answers yes whatever the default button.
+    CDxWindow* button = FindChild(id);
+    if (button != NULL)
+        button->SetFocus();
+}
+
 void CMessageWindow::NotifyOwner(UINT code)
 {
     if (m_pParent != NULL)
@@ -195,18 +213,9 @@ BOOL CConfirmWindow::Create(UINT id, CDxWindow* parent, LPCWSTR text, int mode)
 void CConfirmWindow::OnCreate()
 {
     const int image = kConfirmImages[m_mode];
-    const SIZE size = GetRowButtonSize(image);
-    const int w = m_rcClient.right - m_rcClient.left, h = m_rcClient.bottom - m_rcClient.top;
-    RECT rc;
-    rc.left = (w - size.cx) / 2;
-    rc.top = h - size.cy;
-    rc.right = rc.left + size.cx;
-    rc.bottom = h;
-    CreateRowButton(0, &rc, kOkButtonId, image);
+    CreateCentredButton(kOkButtonId, image);
     CMessageWindow::OnCreate();
-    CDxWindow* button = FindChild(kOkButtonId);
-    if (button != NULL)
-        button->SetFocus();
+    FocusButton(kOkButtonId);
 }
 
 BOOL CConfirmWindow::OnKeyDown(UINT vk, UINT, UINT)
@@ -260,11 +269,7 @@ void CYesNoWindow::OnCreate()
     CreateRowButton(0, &yesRect, kYesButtonId, kYesImage);
     CreateRowButton(1, &noRect, kNoButtonId, kNoImage);
     CMessageWindow::OnCreate();
-    // The buttons cannot take the focus, so the box keeps it and Enter
-    // answers yes whatever the default button.
-    CDxWindow* button = FindChild(m_defaultButton != 0 ? kYesButtonId : kNoButtonId);
-    if (button != NULL)
-        button->SetFocus();
+    FocusButton(m_defaultButton != 0 ? kYesButtonId : kNoButtonId);
 }
 
 BOOL CYesNoWindow::OnKeyDown(UINT vk, UINT, UINT)
@@ -305,18 +310,9 @@ BOOL CYesWindow::Create(UINT id, CDxWindow* parent, LPCWSTR text) { return Creat
 
 void CYesWindow::OnCreate()
 {
-    const SIZE size = GetRowButtonSize(kYesImage);
-    const int w = m_rcClient.right - m_rcClient.left, h = m_rcClient.bottom - m_rcClient.top;
-    RECT rc;
-    rc.left = (w - size.cx) / 2;
-    rc.top = h - size.cy;
-    rc.right = rc.left + size.cx;
-    rc.bottom = h;
-    CreateRowButton(0, &rc, kYesButtonId, kYesImage);
+    CreateCentredButton(kYesButtonId, kYesImage);
     CMessageWindow::OnCreate();
-    CDxWindow* button = FindChild(kYesButtonId);
-    if (button != NULL)
-        button->SetFocus();
+    FocusButton(kYesButtonId);
 }
 
 void CYesWindow::OnCommand(UINT id, UINT code, UINT)

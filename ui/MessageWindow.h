@@ -81,6 +81,10 @@ protected:
     // A button of the row: its images from the base image, created and shown.
     BOOL CreateRowButton(int index, const RECT* rect, UINT id, int baseImage);
     SIZE GetRowButtonSize(int baseImage);
+    // The one button of a row, centred, its bottom on the client's.
+    void CreateCentredButton(UINT id, int baseImage);
+    // Asks for the focus on a button of the row.
+    void FocusButton(UINT id);
     // Any press or key of a box without buttons closes it.
     BOOL CloseIfButtonless();
     // The answer to the owner: (id, code), when the box has an owner.
