@@ -13,7 +13,7 @@
 #include "platform/seams/MessageBoxSeam.h"
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
-#include "ui/ImeManager.h"
+#include "ui/ImeContext.h"
 #include "ui/WindowManager.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
@@ -133,9 +133,11 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (GetImeManager().FilterMessage(message, wParam, lParam) == 0)
+    // The input method sees every message first and may end it or change its lParam.
+    LPARAM imeParam = lParam;
+    if (!GetImeContext().DispatchMessage(message, wParam, &imeParam))
         return 0;
-    return CMMORPGBaseMainFrame::WindowProc(message, wParam, lParam);
+    return CMMORPGBaseMainFrame::WindowProc(message, wParam, imeParam);
 }
 // ---------------------------------------------------------------------------
 // Engine start and sound.
@@ -284,7 +286,7 @@ void CMainFrame::OnActivateApp(BOOL bActive, DWORD dwThreadID)
 {
     CMMORPGBaseMainFrame::OnActivateApp(bActive, dwThreadID);
     GetWindowManager()->OnActivateApp(bActive);
-    GetImeManager().OnActivateApp(bActive);
+    GetImeContext().HideStatusWindow(bActive);
     GetSoundManager().Activate(bActive);
 }
 

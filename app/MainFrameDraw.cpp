@@ -11,7 +11,8 @@
 #include "engine/device/DX3DDevice.h"
 #include "scenes/CoverPicture.h"
 #include "script/FlowList.h"
-#include "ui/CandidateWindow.h"
+#include "ui/OptionOverlay.h"
+#include "ui/command/ImeCandidatePanel.h"
 #include "ui/CutInList.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/StillSprite.h"
@@ -60,7 +61,7 @@ BOOL CMainFrame::RenderFrame(C3DDevice* device)
                     DrawOptionOverlay();
                     DrawTipText();
                     DrawStillSprite();
-                    DrawCandidateWindow();
+                    DrawImeCandidatePanel();
                 }
             } else if (scene->m_bRenderPlain) {
                 scene->BeginRender(device);

@@ -29,7 +29,7 @@
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
 #include "ui/GlyphCache.h"
-#include "ui/ImeHolder.h"
+#include "ui/ImeContext.h"
 #include "ui/InputModeIndicator.h"
 #include "ui/ScreenOverlay.h"
 #include "ui/StillCache.h"
@@ -365,7 +365,7 @@ int CMarivelApp::ExitInstance()
 
     ReleaseFontCaches();
     ReleaseSmallFontCache();
-    GetImeHolder().Release();
+    GetImeContext().Shutdown();
     CMvBadWordChecker::GetInstance().Release();
     CMvBadWordChecker2::GetInstance().Release();
     CMvBadNameChecker::GetInstance().Release();

@@ -18,7 +18,8 @@
 #include "scenes/KeyBindings.h"
 #include "sound/SoundManager.h"
 #include "ui/GlyphCache.h"
-#include "ui/ImeHolder.h"
+#include "ui/ImeContext.h"
+#include "ui/ImeManager.h"
 #include "ui/InputModeIndicator.h"
 #include "ui/LightSets.h"
 #include "ui/ScreenOverlay.h"
@@ -80,7 +81,7 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
         return Fail(error, kErrorKeyBindings);
     if (!GetTextRenderer().Init())
         return Fail(error, kErrorTextRenderer);
-    GetImeHolder().Init();
+    GetImeContext().Init(window);
     CMvBadWordChecker::GetInstance().Load();
     CMvBadWordChecker2::GetInstance().Load();
     CMvBadNameChecker::GetInstance().Load();
@@ -216,7 +217,7 @@ BOOL CMarivelApp::PumpMessage()
     if (m_pMainWnd == NULL)
         return CWinApp::PumpMessage();
 
-    CImeHolder& ime = GetImeHolder();
+    CImeManager& ime = GetImeManager();
     const UINT key = static_cast<UINT>(msg.wParam);
     if (msg.message == WM_KEYDOWN) {
         CDxWindowManager* windows = GetWindowManager();
@@ -226,15 +227,16 @@ BOOL CMarivelApp::PumpMessage()
             if (::MapVirtualKeyA(key, kMapToCharacter) == kEnterCharacter && !frame->IsChatInputFocused())
                 frame->FocusChatInput();
         }
-        if (ime.IsHeldKey(key)) {
-            // The auto-repeat of a key an input method holds is dropped.
+        if (ime.IsCandidateKey(key)) {
+            // While candidates show, the auto-repeat of a navigation key is
+            // dropped: holding it moves the selection once.
             ::PeekMessage(&msg, NULL, WM_KEYDOWN, kLastKeyboardMessage, PM_REMOVE);
             return TRUE;
         }
-        ime.RememberKey(key);
+        ime.RememberCandidateKey(key);
         return CWinApp::PumpMessage();
     }
-    if (msg.message == WM_KEYUP && ime.GetHeldKey() != 0 && key == ime.GetHeldKey())
-        ime.ForgetKey();
+    if (msg.message == WM_KEYUP && ime.IsCandidateKey(key))
+        ime.ForgetCandidateKey();
     return CWinApp::PumpMessage();
 }

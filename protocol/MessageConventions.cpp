@@ -2,49 +2,7 @@
 
 #include <ctime>
 
-int Utf8ToWide(const char* utf8, CStringW& out, int length)
-{
-    if (!utf8) {
-        out.Empty();
-        return 1;
-    }
-    if (length < 0)
-        length = static_cast<int>(strlen(utf8));
-    if (length == 0) {
-        out.Empty();
-        return 1;
-    }
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, length, nullptr, 0);
-    if (n <= 0) {
-        out.Empty();
-        return 1;
-    }
-    wchar_t* p = out.GetBufferSetLength(n);
-    if (!p)
-        return 0;
-    MultiByteToWideChar(CP_UTF8, 0, utf8, length, p, n);
-    out.ReleaseBufferSetLength(n);
-    return 1;
-}
-
-int WideToUtf8(const wchar_t* text, CString& out, int length)
-{
-    if (!text) {
-        out.Empty();
-        return 1;
-    }
-    if (length < 0)
-        length = static_cast<int>(wcslen(text));
-    int n = length == 0 ? 0 : WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) {
-        out.Empty();
-        return 1;
-    }
-    char* p = out.GetBufferSetLength(n);
-    WideCharToMultiByte(CP_UTF8, 0, text, length, p, n, nullptr, nullptr);
-    out.ReleaseBufferSetLength(n);
-    return 1;
-}
+#include "platform/text/TextEncoding.h"
 
 // ---------------------------------------------------------------- reader
 

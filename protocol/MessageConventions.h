@@ -56,12 +56,6 @@ const uint32_t kNoPosition24 = 0xFFFFFF;
 inline bool IsCommandCategory(int category) { return category < 100; }
 inline int NotifyKindForResult(int16_t result) { return result == kResultSuccess ? kNotifyMessage : kNotifyFailedReply; }
 
-// UTF-8 bytes (length -1: up to the zero byte) into wide text; 1, or 0 when
-// the text cannot be stored.
-int Utf8ToWide(const char* utf8, CStringW& out, int length);
-// Wide text (length -1: up to the zero character) into UTF-8; 1.
-int WideToUtf8(const wchar_t* text, CString& out, int length);
-
 // The one bounds-checked reader of received messages. Every read checks that
 // the field lies wholly inside the message first; the first failure sticks,
 // and Error() gives the decoder's result for it (-1 or -3).

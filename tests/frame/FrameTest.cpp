@@ -14,8 +14,9 @@
 #include "scenes/KeyBindings.h"
 #include "script/FlowList.h"
 #include "sound/SoundManager.h"
-#include "ui/CandidateWindow.h"
+#include "ui/OptionOverlay.h"
 #include "ui/CutInList.h"
+#include "ui/ImeContext.h"
 #include "ui/ImeManager.h"
 #include "ui/StillSprite.h"
 #include "ui/WindowManager.h"
@@ -120,10 +121,20 @@ TEST_F(FrameTest, TheFirstButtonTakesTheCaptureAndTheLastReleasesIt)
     EXPECT_FALSE(IsKeyHeld('W'));
     EXPECT_EQ((std::vector<std::string>{"Scene.OnReleaseCapture"}), StandInLog());
 
-    // A message the input-method manager consumes never reaches the handlers.
-    CServiceAnswer consumed("Ime.ConsumedMessage", WM_LBUTTONDOWN);
-    EXPECT_EQ(0, ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(5, 5)));
-    EXPECT_EQ(0u, frame->GetCaptureFlags());
+    // A message the input-method manager consumes ends there with 0; the
+    // receiver sees it all the same.
+    struct CRecTerminal : CMvIMETerminal
+    {
+        void OnImeNotify(UINT message, WPARAM, LPARAM) override { seen.push_back(message); }
+        std::vector<UINT> seen;
+    } terminal;
+    CImeManager& ime = GetImeManager();
+    ime.Attach(hwnd, 0);
+    GetImeContext().SetReceiver(&terminal);
+    EXPECT_EQ(0, ::SendMessage(hwnd, WM_IME_CHAR, L'x', 0));
+    EXPECT_EQ((std::vector<UINT>{WM_IME_CHAR}), terminal.seen);
+    GetImeContext().SetReceiver(NULL);
+    ime.Detach();
 }
 
 TEST_F(FrameTest, FlowNoticesAndCutInsTakeClicksBeforeTheWindows)
@@ -238,13 +249,11 @@ TEST_F(FrameTest, InterfaceLayersAreDrawnInTheirOrder)
     GetSeaBattleOverlay().m_bShown = TRUE;
     CStillSprite sprite;
     StillSpriteSlot() = &sprite;
-    CCandidateWindow candidates;
-    CandidateWindowSlot() = &candidates;
 
     const std::vector<std::string> tail = {"CoverPicture::Render", "ScreenshotCapture"};
     const std::vector<std::string> layers = {
         "SeaBattleOverlay.Draw", "Window.Draw", "DetailPanel.Draw", "Flow.DrawCurrent",
-        "CutIn.DrawCurrent", "OptionOverlay.Draw", "CandidateWindow.Draw"};
+        "CutIn.DrawCurrent", "OptionOverlay.Draw"};
     auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;

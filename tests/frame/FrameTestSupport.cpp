@@ -8,7 +8,6 @@
 #include "platform/seams/MessageBoxSeam.h"
 #include "script/FlowList.h"
 #include "scenes/CoverPicture.h"
-#include "ui/CandidateWindow.h"
 #include "ui/CutInList.h"
 #include "ui/StillSprite.h"
 #include "ui/WindowManager.h"
@@ -238,7 +237,6 @@ void ResetFrameStandIns()
     GetCutInList() = CCutInList();
     GetSeaBattleOverlay().m_bShown = FALSE;
     StillSpriteSlot() = NULL;
-    CandidateWindowSlot() = NULL;
     GetCoverPicture().Clear();
     SetRequestsRefused(FALSE);
     GetGraphicOptions().m_current.dvrst = 0;

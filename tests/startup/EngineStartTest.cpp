@@ -32,7 +32,7 @@ private:
 };
 
 const std::vector<std::string> kStartOrder = {
-    "ImeHolder::Init",        "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
+    "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
     "AccessoryManager::Init",
     "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",

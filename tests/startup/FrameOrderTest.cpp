@@ -2,7 +2,8 @@
 // plays, and the pump's hold on the auto-repeat of an input method's key.
 #include "StartupTestSupport.h"
 
-#include "ui/ImeHolder.h"
+#include "ui/ImeContext.h"
+#include "ui/ImeManager.h"
 
 namespace {
 
@@ -152,7 +153,11 @@ TEST_F(CFrameTest, AHeldPageDownGivesOneKeyDownAndItsKeyUpRearmsIt)
     CWnd main;
     main.Attach(window);
     m_app.m_pMainWnd = &main;
-    GetImeHolder().Init();
+    // The navigation keys are held back only while candidates show.
+    CImeManager& ime = GetImeManager();
+    ime.Attach(window, CImeManager::kModeOff);
+    LPARAM none = 0;
+    GetImeContext().DispatchMessage(WM_IME_NOTIFY, IMN_OPENCANDIDATE, &none);
     g_keyDowns = g_keyUps = 0;
 
     struct SStep
@@ -180,7 +185,8 @@ TEST_F(CFrameTest, AHeldPageDownGivesOneKeyDownAndItsKeyUpRearmsIt)
         EXPECT_EQ(s.keyDowns, g_keyDowns);
         EXPECT_EQ(s.keyUps, g_keyUps);
     }
-    GetImeHolder().Release();
+    GetImeContext().DispatchMessage(WM_IME_NOTIFY, IMN_CLOSECANDIDATE, &none);
+    ime.Detach();
     m_app.m_pMainWnd = NULL;
     main.Detach();
     ::DestroyWindow(window);

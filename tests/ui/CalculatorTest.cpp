@@ -9,7 +9,7 @@
 
 #include "data/SoundEffects.h"
 #include "tests/ui/DrawTestSupport.h"
-#include "tests/ui/SoundTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/Calculator.h"
 #include "ui/DrawPrimitive.h"
@@ -86,7 +86,7 @@ protected:
     }
 
     CRecWindow m_owner{"Owner"};
-    CSoundIdRecorder m_sound;
+    CSoundRecorder m_sound;
     ISoundEffectOutput* m_previousSound = NULL;
 };
 }  // namespace

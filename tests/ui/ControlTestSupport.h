@@ -12,20 +12,8 @@
 #include "data/SoundEffects.h"
 #include "platform/seams/GameClock.h"
 #include "sound/SoundManager.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
-
-class CSoundRecorder : public CSoundManager
-{
-public:
-    std::vector<int> m_ids;
-
-protected:
-    BOOL StartPlay(EPlayKind, const SSoundPlay& play, float, float, float) override
-    {
-        m_ids.push_back(play.bank * 256 + play.index);
-        return TRUE;
-    }
-};
 
 // Records OnVScroll and OnHScroll beside the base recorder's calls.
 class COwnerWindow : public CRecWindow

@@ -3,7 +3,7 @@
 #include "world/affairs/AffairExecutor.h"
 
 #include "data/mempack/MemPack.h"
-#include "protocol/MessageConventions.h"
+#include "platform/text/TextEncoding.h"
 #include "world/GameCore.h"
 
 namespace {

@@ -30,6 +30,10 @@ void CCommandController::ClearPending(BOOL keepTarget) {
     NotifyServiceCall("ClearPending(%d)", keepTarget ? 1 : 0);
 }
 
+void CCommandController::AnswerYesNo(BOOL yes) { NotifyServiceCall("AnswerYesNo(%d)", yes ? 1 : 0); }
+void CCommandController::EndCommand(int closeWindows, int restoreInterface) {
+    NotifyServiceCall("EndCommand(%d,%d)", closeWindows, restoreInterface);
+}
 void CCommandController::RequestUseItemFromFrame() { NotifyServiceCall("RequestUseItemFromFrame"); }
 void CCommandController::UpdateGMReportWindow(int result) { NotifyServiceCall("UpdateGMReportWindow(%d)", result); }
 void CCommandController::UpdateGMCallWindow() { NotifyServiceCall("UpdateGMCallWindow"); }

@@ -36,6 +36,12 @@ public:
     void UpdateGMReportWindow(int result);
     void UpdateGMCallWindow();
     void UpdateGMEnvironmentWindow(BOOL flag);
+    // The answer to the controller's yes/no question. No question is asked
+    // until the controller is built, so there is no answer to pass on.
+    void AnswerYesNo(BOOL yes);
+    // Ends the current command: its windows close and the scene's interface
+    // comes back (nothing runs a command until the controller is built).
+    void EndCommand(int closeWindows, int restoreInterface);
 
     CMainScene* m_currentScene;
     int m_runningCommand;

@@ -1,6 +1,6 @@
 #include "platform/pch.h"
 
-#include "ui/CandidateWindow.h"
+#include "ui/OptionOverlay.h"
 
 #include "world/GameOptions.h"
 #include "world/services/ServiceCallObserver.h"
@@ -9,20 +9,6 @@ namespace
 {
 const DWORD kOptionOverlayFlag = 64;
 }  // namespace
-
-void CCandidateWindow::Draw() { NotifyServiceCall("CandidateWindow.Draw"); }
-
-CCandidateWindow*& CandidateWindowSlot()
-{
-    static CCandidateWindow* window = NULL;
-    return window;
-}
-
-void DrawCandidateWindow()
-{
-    if (CandidateWindowSlot() != NULL)
-        CandidateWindowSlot()->Draw();
-}
 
 void DrawOptionOverlay()
 {
