@@ -218,7 +218,11 @@ BOOL CMvGraphicManager::SelectSceneSet(int set)
         loaded->ReleaseAll();
         delete loaded;
     }
-    return LoadSet(set);
+    if (LoadSet(set))
+        return TRUE;
+    // Not in force: the next selection tries again instead of answering TRUE.
+    m_nSceneSet = kNoSceneSet;
+    return FALSE;
 }
 
 void CMvGraphicManager::Release()

@@ -3,7 +3,7 @@
 #include "login/dialogs/StartupWindow.h"
 
 #include "data/MessageText.h"
-#include "login/dialogs/SceneBoxes.h"
+#include "ui/MessageWindow.h"
 #include "ui/ButtonBrush.h"
 #include "ui/WindowManager.h"
 

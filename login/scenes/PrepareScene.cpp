@@ -84,7 +84,8 @@ BOOL CPrepareScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
     if (!CBaseScene::Create(device, frame, param))
         return FALSE;
-    m_communicate.Create(CDxWindowManager::GetDesktopRoot());
+    if (!m_communicate.IsCreated())
+        m_communicate.Create(CDxWindowManager::GetDesktopRoot());
     CMvGraphicManager* graphics = GraphicManager();
     return graphics != NULL && graphics->SelectSceneSet(CMvGraphicManager::kSetStartup);
 }

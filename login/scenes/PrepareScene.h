@@ -5,7 +5,7 @@
 #pragma once
 
 #include "login/dialogs/CommunicateDialog.h"
-#include "login/dialogs/SceneBoxes.h"
+#include "ui/MessageWindow.h"
 #include "world/scene/BaseScene.h"
 
 class CPrepareScene : public CBaseScene

@@ -110,6 +110,8 @@ MAIN_MESSAGES = [
     (1013, [S(1, 1, "%s", "님")]),
     (1014, ["먼저"]),
     (1014, ["나중"]),
+    # A one-word waiting text, narrower than the login scenes' smallest box.
+    (1015, ["OK"]),
 ]
 
 SLOT_TEXT = [(1001, ["slot text"])]
