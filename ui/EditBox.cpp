@@ -615,22 +615,24 @@ void CMvEditBox::ReleaseDrawLinks()
 
 void CMvEditBox::CreateFrameBrush() { CreateFrameBrushStyle(1, 0xFFFFFFFF); }
 
-void CMvEditBox::OnWindowPosChanged(BOOL moved, BOOL sized)
+void CMvEditBox::Relayout()
 {
-    CMvBaseWindow::OnWindowPosChanged(moved, sized);
     PlaceLink();
     LayoutText();
     LayoutChars(m_composition, m_nCompCaret);
     m_dwFlags |= kFlagTextDirty | kFlagCompDirty;
 }
 
+void CMvEditBox::OnWindowPosChanged(BOOL moved, BOOL sized)
+{
+    CMvBaseWindow::OnWindowPosChanged(moved, sized);
+    Relayout();
+}
+
 void CMvEditBox::OnParentPosChanged(BOOL moved, BOOL sized)
 {
     CMvBaseWindow::OnParentPosChanged(moved, sized);
-    PlaceLink();
-    LayoutText();
-    LayoutChars(m_composition, m_nCompCaret);
-    m_dwFlags |= kFlagTextDirty | kFlagCompDirty;
+    Relayout();
 }
 
 void CMvEditBox::OnVScroll(int pos)
@@ -739,21 +741,25 @@ void CMvEditBox::RebuildPrimitives(std::list<CEditUCS2>& chars, DWORD id, UINT l
     }
 }
 
-void CMvEditBox::OnActivate(BOOL active)
+void CMvEditBox::EndDrag()
 {
-    if (!active && (m_dwFlags & kFlagDragging)) {
+    if (m_dwFlags & kFlagDragging) {
         m_dwFlags &= ~kFlagDragging;
         ReleaseCapture();
     }
+}
+
+void CMvEditBox::OnActivate(BOOL active)
+{
+    if (!active)
+        EndDrag();
     CMvBaseWindow::OnActivate(active);
 }
 
 void CMvEditBox::OnActivateApp(BOOL active)
 {
-    if (!active && (m_dwFlags & kFlagDragging)) {
-        m_dwFlags &= ~kFlagDragging;
-        ReleaseCapture();
-    }
+    if (!active)
+        EndDrag();
     CMvBaseWindow::OnActivateApp(active);
 }
 
@@ -793,10 +799,7 @@ BOOL CMvEditBox::OnMouseMove(UINT, const POINT* pt)
 
 BOOL CMvEditBox::OnLButtonUp(UINT, const POINT*)
 {
-    if (m_dwFlags & kFlagDragging) {
-        m_dwFlags &= ~kFlagDragging;
-        ReleaseCapture();
-    }
+    EndDrag();
     return TRUE;
 }
 

@@ -149,6 +149,9 @@ protected:
     void Notify(UINT code);
     void RebuildPrimitives(std::list<CEditUCS2>& chars, DWORD id, UINT lowLayer, BOOL password);
     void PlaceLink();
+    // The link back on the text area and both lists laid out again.
+    void Relayout();
+    void EndDrag();
     BOOL IsReceiver() const;
 
     void OnStartComposition();

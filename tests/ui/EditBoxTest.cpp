@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "tests/ui/ImeTestSupport.h"
 #include "ui/EditBox.h"
+#include "ui/ImageFont.h"
 #include "ui/ImeContext.h"
 #include "ui/ImeManager.h"
 #include "ui/DrawPrimitive.h"
@@ -138,6 +139,24 @@ protected:
     {
         SFakeIme::Get().SetCandidates(list, selection, selection / pageSize * pageSize, pageSize);
         DispatchIme(WM_IME_NOTIFY, IMN_OPENCANDIDATE, 0);
+    }
+
+    // A focused box composing one character with the list open.
+    CImeCandidatePanel* ComposeWithCandidates(CBox& box, const std::vector<std::wstring>& list, DWORD selection,
+                                              DWORD pageSize)
+    {
+        Make(box, 0);
+        DispatchIme(WM_IME_STARTCOMPOSITION, 0, 0);
+        Compose(L"\xAC00");
+        OpenCandidates(list, selection, pageSize);
+        return CMvEditBox::GetCandidatePanel();
+    }
+    static std::vector<std::wstring> Numbers(int count)
+    {
+        std::vector<std::wstring> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(std::to_wstring(i));
+        return list;
     }
 
     CRecWindow m_top{"Top"};
@@ -301,6 +320,14 @@ TEST_F(EditBoxTest, APasswordNeverReachesTheClipboard)
     EXPECT_EQ(L"before", ClipboardText());
     EXPECT_EQ(L"secret", Text(box));  // the owner still reads it
     EXPECT_FALSE(box.GetFlags() & CMvEditBox::kFlagImeAllowed);
+
+    // Only stars are drawn: the text primitive is six stars wide.
+    box.SetCaret(0, FALSE);
+    box.UpdateShown(0);
+    CImageFont* drawn = static_cast<CImageFont*>(box.GetEditLink()->FindPrimitive(CMvEditBox::kTextPrimId));
+    ASSERT_TRUE(drawn != NULL);
+    EXPECT_EQ(6, drawn->GetGlyphCount());
+    EXPECT_EQ(6 * Advance(L'*'), drawn->GetWidth());
 }
 
 TEST_F(EditBoxTest, ACompositionShowsAtMostTheMaximumLength)
@@ -372,11 +399,7 @@ TEST_F(EditBoxTest, CandidatesAreShortenedAndBoundedByTheirBuffer)
 TEST_F(EditBoxTest, AClickOutsideThePanelCancelsTheCompositionAndClosesTheCandidates)
 {
     CBox box(20);
-    Make(box, 0);
-    DispatchIme(WM_IME_STARTCOMPOSITION, 0, 0);
-    Compose(L"\xAC00");
-    OpenCandidates({L"a", L"b", L"c"}, 0, 9);
-    ASSERT_TRUE(CMvEditBox::GetCandidatePanel() != NULL);
+    ASSERT_TRUE(ComposeWithCandidates(box, {L"a", L"b", L"c"}, 0, 9) != NULL);
     SFakeIme::Get().calls.clear();
     SFakeIme::Get().inputs.clear();
     const POINT outside = {700, 500};
@@ -392,14 +415,7 @@ TEST_F(EditBoxTest, AClickOutsideThePanelCancelsTheCompositionAndClosesTheCandid
 TEST_F(EditBoxTest, PagesOfNineOverThirtyCandidatesWrap)
 {
     CBox box(20);
-    Make(box, 0);
-    DispatchIme(WM_IME_STARTCOMPOSITION, 0, 0);
-    Compose(L"\xAC00");
-    std::vector<std::wstring> list;
-    for (int i = 0; i < 30; ++i)
-        list.push_back(std::to_wstring(i));
-    OpenCandidates(list, 28, 9);  // the last page: 27, 28, 29
-    CImeCandidatePanel* panel = CMvEditBox::GetCandidatePanel();
+    CImeCandidatePanel* panel = ComposeWithCandidates(box, Numbers(30), 28, 9);  // the last page: 27, 28, 29
     ASSERT_TRUE(panel != NULL);
     EXPECT_EQ(196, panel->GetRect().bottom - panel->GetRect().top);
     EXPECT_EQ(112, panel->GetRect().right - panel->GetRect().left);
@@ -428,14 +444,7 @@ TEST_F(EditBoxTest, PagesOfNineOverThirtyCandidatesWrap)
 TEST_F(EditBoxTest, EveryRowOfATwentyRowPageCanBeClicked)
 {
     CBox box(20);
-    Make(box, 0);
-    DispatchIme(WM_IME_STARTCOMPOSITION, 0, 0);
-    Compose(L"\xAC00");
-    std::vector<std::wstring> list;
-    for (int i = 0; i < 20; ++i)
-        list.push_back(std::to_wstring(i));
-    OpenCandidates(list, 0, 20);
-    CImeCandidatePanel* panel = CMvEditBox::GetCandidatePanel();
+    CImeCandidatePanel* panel = ComposeWithCandidates(box, Numbers(20), 0, 20);
     ASSERT_TRUE(panel != NULL);
     EXPECT_EQ(20 * 18 + 34, panel->GetRect().bottom - panel->GetRect().top);
     const RECT& column = panel->GetListLink()->GetRect();
@@ -458,11 +467,7 @@ TEST_F(EditBoxTest, EveryRowOfATwentyRowPageCanBeClicked)
 TEST_F(EditBoxTest, TheHighlightIsLeftToTheKoreanInputMethod)
 {
     CBox box(20);
-    Make(box, 0);
-    DispatchIme(WM_IME_STARTCOMPOSITION, 0, 0);
-    Compose(L"\xAC00");
-    OpenCandidates({L"a", L"b", L"c"}, 1, 9);
-    CImeCandidatePanel* panel = CMvEditBox::GetCandidatePanel();
+    CImeCandidatePanel* panel = ComposeWithCandidates(box, {L"a", L"b", L"c"}, 1, 9);
     ASSERT_TRUE(panel != NULL);
     auto highlightShown = [&]() {
         for (CDrawPrimitive* p = panel->GetListLink()->GetFirst(); p != NULL; p = panel->GetListLink()->GetNext(p))
@@ -471,6 +476,12 @@ TEST_F(EditBoxTest, TheHighlightIsLeftToTheKoreanInputMethod)
         return false;
     };
     EXPECT_TRUE(highlightShown());
+    // Read back: the bar lies on the second row, right of its one-letter text.
+    panel->Refresh();
+    const RECT column = panel->GetListLink()->GetRect();
+    const std::vector<DWORD> pixels = Draw(*panel->GetListLink());
+    EXPECT_TRUE(IsNear(0xFF40BBA9, At(pixels, column.left + 60, column.top + 18 + 8)));
+    EXPECT_TRUE(IsNear(0xFF000000, At(pixels, column.left + 60, column.top + 8)));
     DispatchIme(WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 0);
     SFakeIme::Get().SetKorean(TRUE);
     OpenCandidates({L"a", L"b", L"c"}, 1, 9);

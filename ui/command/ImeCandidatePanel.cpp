@@ -11,6 +11,7 @@
 #include "ui/ImeContext.h"
 #include "ui/ImeManager.h"
 #include "ui/RestoreManager.h"
+#include "ui/WindowBrush.h"
 #include "ui/WindowManager.h"
 
 namespace
@@ -91,7 +92,11 @@ BOOL CImeCandidatePanel::Create(int x, int y, CMvEditBox* owner)
     m_pFrameLink->AddSprite(kFrameBottomImage, 0, height - 28, 0, kWhite)->SetFollowOffset(TRUE);
 
     const RECT highlight = {0, 0, kListWidth, 16};
-    m_pHighlight = m_pListLink->AddTile(&highlight, 1, kHighlightColor);
+    CSelectWordBrush* bar = new CSelectWordBrush;
+    bar->AddRef();  // the link's reference
+    m_pListLink->AddPrimitive(bar, 1);
+    bar->SetRectColor(&highlight, kHighlightColor);
+    m_pHighlight = bar;
     for (int i = 0; i < kMaxRows; ++i) {
         m_rowTexts[i] = m_pListLink->AddTextShadow(L"/", 0, 0, 2, kWhite, kShadow, -1);
         WCHAR number[8];
