@@ -13,29 +13,6 @@
 
 namespace
 {
-LRESULT CALLBACK LoginTestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-HWND CreateLoginTestWindow(int width, int height)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = LoginTestWindowProc;
-    wc.hInstance = GetModuleHandle(NULL);
-    wc.lpszClassName = "LoginTestWindow";
-    RegisterClassA(&wc);
-    RECT r = {0, 0, width, height};
-    AdjustWindowRect(&r, WS_POPUP, FALSE);
-    HWND hwnd = CreateWindowA("LoginTestWindow", "login test", WS_POPUP, 0, 0, r.right - r.left, r.bottom - r.top,
-                              NULL, NULL, GetModuleHandle(NULL), NULL);
-    if (hwnd) {
-        ShowWindow(hwnd, SW_SHOWNORMAL);
-        ValidateRect(hwnd, NULL);
-    }
-    return hwnd;
-}
-
 HWND g_hDeviceWindow = NULL;
 
 // The device window's own messages, dispatched: a paint left in the queue
@@ -65,7 +42,9 @@ C3DDevice* GetLoginTestDevice(const char** why)
     if (!s_tried) {
         s_tried = TRUE;
         static CDX3DDeviceRequirement s_req;
-        HWND hwnd = CreateLoginTestWindow(kLoginScreenWidth, kLoginScreenHeight);
+        HWND hwnd = CreateDrawTestWindow(kLoginScreenWidth, kLoginScreenHeight);
+        if (hwnd != NULL)
+            ValidateRect(hwnd, NULL);
         g_hDeviceWindow = hwnd;
         C3DDevice* device = hwnd != NULL ? new C3DDevice : NULL;
         DWORD error = 0;

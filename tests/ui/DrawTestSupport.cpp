@@ -13,6 +13,8 @@ LRESULT CALLBACK DrawTestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+}  // namespace
+
 HWND CreateDrawTestWindow(int width, int height)
 {
     WNDCLASSA wc = {};
@@ -27,7 +29,6 @@ HWND CreateDrawTestWindow(int width, int height)
     if (hwnd)
         ShowWindow(hwnd, SW_SHOWNORMAL);
     return hwnd;
-}
 }
 
 DWORD TestColorValue(ETestColor color)

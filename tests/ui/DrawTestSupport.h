@@ -27,6 +27,9 @@ enum ETestColor
 };
 DWORD TestColorValue(ETestColor color);
 
+// A shown window of the drawing tests with a client area of the size.
+HWND CreateDrawTestWindow(int width, int height);
+
 // The device shared by the drawing tests (made on first use); NULL with the
 // reason in *why when none could be made.
 C3DDevice* GetTestDevice(const char** why);
