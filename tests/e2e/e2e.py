@@ -26,10 +26,10 @@ import json
 import os
 import shutil
 import socket
-import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -302,9 +302,6 @@ class Wine:
         result = self.run_server("-p")
         if result.returncode != 0:
             raise CheckFailed("the prefix's wineserver did not start")
-        # Wine's service processes start with the first program and live as
-        # long as the server: start them here, holding none of our pipes.
-        self.run_quiet([self.loader, "cmd", "/c", "exit", "0"])
 
     def stop(self):
         self.run_server("-k")
@@ -327,12 +324,19 @@ class Wine:
             raise CheckFailed("the e2e prefix was not made within 300 s")
 
     def run(self, cmd, cwd=None, limit=PROBE_LIMIT_S):
-        try:
-            return subprocess.run(cmd, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=limit, check=False)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("%s did not end within %d s" % (os.path.basename(cmd[1] if len(cmd) > 1 else cmd[0]),
-                                                                limit))
+        """Runs a program to its end. Its output goes through files, not pipes:
+        a Wine service process it happens to start inherits its handles and
+        outlives it, and must not keep the caller waiting for end of file."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            try:
+                proc = subprocess.run(cmd, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                      timeout=limit, check=False)
+            except subprocess.TimeoutExpired:
+                raise CheckFailed("%s did not end within %d s" % (os.path.basename(cmd[1] if len(cmd) > 1 else cmd[0]),
+                                                                    limit))
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(cmd, proc.returncode, out.read(), err.read())
 
     def wine(self, args, cwd=None, limit=PROBE_LIMIT_S):
         return self.run([self.loader] + list(args), cwd=cwd, limit=limit)
@@ -384,12 +388,13 @@ class Probe:
             raise CheckFailed("the probe's %s failed: %s" % (args[0], answer["error"]))
         return answer
 
-    def shot(self, out, name):
+    def shot(self, out, name, keep=True):
         bmp = os.path.join(out, name + ".bmp")
         self("shot", windows_path(bmp))
         picture = Picture.read_bmp(bmp)
         os.remove(bmp)  # the PNG is what a person looks at
-        picture.write_png(os.path.join(out, name + ".png"))
+        if keep:
+            picture.write_png(os.path.join(out, name + ".png"))
         return picture
 
 
@@ -545,6 +550,9 @@ class Launch:
         key = "HKEY_CURRENT_USER\\Software\\Tavrin\\%s" % self.manifest["profile_name"]
         self.profile_key = key
         self.wine.reg_delete(key)
+        # Wine keeps the fonts it once found in the registry; each row's fonts
+        # come from its own fontconfig set-up only.
+        self.wine.reg_delete("HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts")
         self.wine.reg_import(os.path.join(self.program, "profile.reg"))
         lines = ["REGEDIT4", "",
                  "[%s\\Login]" % key, '"Server"="127.0.0.1:%d"' % self.peer.ports["game"], "",
@@ -557,8 +565,6 @@ class Launch:
     # -- start and stop
     def start(self):
         self.lay_out()
-        if self.sabotage == "peer_missing":
-            raise CheckFailed("the peer is not running: the driver refuses to launch the client")
         display = self.display.start()
         self.wine = Wine(self.config, self.config["work"], display)
         if self.sabotage == "locale_unset":
@@ -570,11 +576,15 @@ class Launch:
                         % os.path.join(self.out, "fontconfig-cache"))
             self.wine.env["FONTCONFIG_FILE"] = conf
         self.wine.start()
-        self.peer.start()
+        if self.sabotage != "peer_missing":
+            self.peer.start()
         if not self.peer.running():
             raise CheckFailed("the peer is not running: the driver refuses to launch the client")
         self.registry()
         self.probe = Probe(self.wine, self.config["probe"], self.program, self.log)
+        # The first program that touches a window starts Wine's desktop
+        # process: never race the client for it.
+        self.wine.run_quiet([self.wine.loader, self.config["probe"], "state"])
         self.client_log = open(os.path.join(self.out, "client.log"), "wb")
         self.launched = time.monotonic()
         self.client = self.wine.start_program("Marivel.exe", [LAUNCH_TOKEN], self.program, self.client_log)
@@ -695,7 +705,7 @@ def watch_movies(launch, frame):
     movies = launch.manifest.get("movies")
     if not movies:
         raise CheckFailed("the generator's manifest lists no movies")
-    order = [m for m in sorted(movies, key=lambda m: m["id"]) if m["id"] in (106, 107, 108)]
+    order = [m for m in sorted(movies, key=lambda m: m["data_file"]) if m["data_file"] in (106, 107, 108)]
     client = frame["client"]
     x = (client[0] + client[2]) // 2
     top_y = client[1] + (client[3] - client[1]) // 4
@@ -706,21 +716,19 @@ def watch_movies(launch, frame):
     while time.monotonic() < deadline:
         started = time.monotonic()
         number += 1
-        shot = launch.probe.shot(launch.out, "movie-%03d" % number)
+        shot = launch.probe.shot(launch.out, "movie-%03d" % number, keep=False)
         top, bottom = shot.pixel(x, top_y), shot.pixel(x, bottom_y)
-        for m in order:
-            if close_to(top, m["top"]) and close_to(bottom, m["bottom"]):
-                if not seen or seen[-1] != m["id"]:
-                    seen.append(m["id"])
-                break
-        else:
-            os.remove(os.path.join(launch.out, "movie-%03d.png" % number))
-            if top == (0, 0, 0) and bottom == (0, 0, 0) and seen:
-                break
+        match = next((m for m in order if close_to(top, m["top"]) and close_to(bottom, m["bottom"])), None)
+        if match is not None and (not seen or seen[-1] != match["data_file"]):
+            seen.append(match["data_file"])
+            shot.write_png(os.path.join(launch.out, "movie-%d.png" % match["data_file"]))
+            launch.note("shot %d: movie %d (top %r, bottom %r)" % (number, match["data_file"], top, bottom))
+        if match is None and seen and top == (0, 0, 0) and bottom == (0, 0, 0):
+            break
         time.sleep(max(0.0, SHOT_PERIOD_S - (time.monotonic() - started)))
     launch.note("movies seen in order: %r" % seen)
-    if seen != [m["id"] for m in order]:
-        raise CheckFailed("the logo movies showed %r, not %r" % (seen, [m["id"] for m in order]))
+    if seen != [m["data_file"] for m in order]:
+        raise CheckFailed("the logo movies showed %r, not %r" % (seen, [m["data_file"] for m in order]))
 
 
 def close_to(rgb, expected, tolerance=40):
