@@ -24,6 +24,7 @@ no row passes without having looked."""
 import argparse
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -345,6 +346,31 @@ class Wine:
         return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT)
 
+    def forget_external_fonts(self, path):
+        """A .reg that removes every font Wine once found outside the prefix
+        (the values naming a Unix file, which Wine loads again at each start):
+        each row's fonts come from its own fontconfig set-up only."""
+        lines = ["Windows Registry Editor Version 5.00", "",
+                 "[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts]", ""]
+        keys = {}
+        key = None
+        try:
+            with open(os.path.join(self.prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if line.startswith("["):
+                        key = wine_reg_text(line[1:line.index("]")])
+                        continue
+                    m = UNIX_FILE_VALUE.match(line)
+                    if key and key.endswith("\\Fonts") and m:
+                        keys.setdefault(key, []).append('"%s"=-' % reg_escape(wine_reg_text(m.group(1))))
+        except OSError:
+            pass  # no prefix yet: nothing found before
+        for key, values in sorted(keys.items()):
+            lines += ["[HKEY_LOCAL_MACHINE\\%s]" % key] + values + [""]
+        with open(path, "wb") as f:
+            f.write(("\r\n".join(lines) + "\r\n").encode("utf-16"))
+        return path
+
     def reg_delete(self, key):
         self.wine(["reg", "delete", key, "/f"])  # a missing key is what we want
 
@@ -357,6 +383,20 @@ class Wine:
     def reg_query(self, key, value):
         result = self.wine(["reg", "query", key, "/v", value])
         return result.returncode == 0 and value in result.stdout.decode("utf-8", "replace")
+
+
+UNIX_FILE_VALUE = re.compile(r'^"((?:[^"\\]|\\.)*)"="Z:\\\\')
+
+
+def wine_reg_text(text):
+    """A name as Wine's registry files write it (backslash escapes, \\xHHHH), decoded."""
+    return re.sub(r'\\(x[0-9a-fA-F]{1,4}|.)',
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x" and len(m.group(1)) > 1
+                  else m.group(1), text)
+
+
+def reg_escape(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
 def windows_path(path):
@@ -550,9 +590,7 @@ class Launch:
         key = "HKEY_CURRENT_USER\\Software\\Tavrin\\%s" % self.manifest["profile_name"]
         self.profile_key = key
         self.wine.reg_delete(key)
-        # Wine keeps the fonts it once found in the registry; each row's fonts
-        # come from its own fontconfig set-up only.
-        self.wine.reg_delete("HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts")
+        self.wine.reg_import(self.fonts_reset)
         self.wine.reg_import(os.path.join(self.program, "profile.reg"))
         lines = ["REGEDIT4", "",
                  "[%s\\Login]" % key, '"Server"="127.0.0.1:%d"' % self.peer.ports["game"], "",
@@ -575,6 +613,8 @@ class Launch:
                 f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n'
                         % os.path.join(self.out, "fontconfig-cache"))
             self.wine.env["FONTCONFIG_FILE"] = conf
+        # Read before the server runs: it writes the registry files when it ends.
+        self.fonts_reset = self.wine.forget_external_fonts(os.path.join(self.out, "fonts-reset.reg"))
         self.wine.start()
         if self.sabotage != "peer_missing":
             self.peer.start()
@@ -693,7 +733,8 @@ def run_boot(launch):
     font = launch.probe("font", windows_path(os.path.join(launch.program, "MrvNetRs.dll")))
     launch.save("font", font)
     if not font["has_glyph"]:
-        raise CheckFailed("the face %r (selected %r) has no glyph for U+AC00" % (font["face"], font["selected"]))
+        raise CheckFailed("the face %r (selected %r, %d bytes of font data) has no glyph for U+AC00"
+                          % (font["face"], font["selected"], font["font_bytes"]))
     shot = launch.probe.shot(launch.out, "screen")
     check_black_frame(launch, shot, frame)
     return visible_s

@@ -219,14 +219,19 @@ int Font(const wchar_t* library)
     HGDIOBJ old = ::SelectObject(dc, font);
     wchar_t selected[LF_FACESIZE] = {};
     ::GetTextFaceW(dc, LF_FACESIZE, selected);
+    // Without any font file to realise, Wine keeps the asked-for face name and
+    // still answers glyph indexes: a real font has data.
+    const DWORD fontBytes = ::GetFontData(dc, 0, 0, NULL, 0);
     WORD index = 0xFFFF;
     const DWORD result = ::GetGlyphIndicesW(dc, &kHangulSyllableGa, 1, &index, GGI_MARK_NONEXISTING_GLYPHS);
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     ::DeleteObject(font);
-    const bool has = result == 1 && index != 0xFFFF;
-    std::printf("{\"face\": %s, \"selected\": %s, \"glyph\": %u, \"has_glyph\": %s}\n", Json(face).c_str(),
-                Json(selected).c_str(), static_cast<unsigned>(index), has ? "true" : "false");
+    const bool realised = fontBytes != GDI_ERROR && fontBytes > 0;
+    const bool has = realised && result == 1 && index != 0xFFFF;
+    std::printf("{\"face\": %s, \"selected\": %s, \"font_bytes\": %ld, \"glyph\": %u, \"has_glyph\": %s}\n",
+                Json(face).c_str(), Json(selected).c_str(), realised ? static_cast<long>(fontBytes) : -1L,
+                static_cast<unsigned>(index), has ? "true" : "false");
     return 0;
 }
 
