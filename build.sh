@@ -19,6 +19,8 @@ PACKAGES=(
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   libgl1 libglx-mesa0 libgl1-mesa-dri
   xvfb xauth x11-utils x11-apps locales fonts-nanum
+  ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )
 
 log() { echo "build.sh: $*" >&2; }

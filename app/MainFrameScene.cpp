@@ -12,6 +12,7 @@
 #include "platform/seams/MessageBoxSeam.h"
 #include "ui/SideMenuCursor.h"
 #include "ui/WindowManager.h"
+#include "login/scenes/PrepareScene.h"
 #include "world/scene/BaseScene.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"

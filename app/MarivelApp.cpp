@@ -3,11 +3,13 @@
 #include <shlobj.h>
 #include <stdlib.h>
 
+#include "app/AppMovieHost.h"
 #include "app/AppQueries.h"
 #include "app/CommandLine.h"
 #include "app/GameText.h"
 #include "app/GameDevice.h"
 #include "app/MainFrame.h"
+#include "app/MoviePlayerWindow.h"
 #include "app/ScreenShotWriter.h"
 #include "app/VersionInfo.h"
 #include "app/settings/CursorManager.h"
@@ -19,6 +21,7 @@
 #include "data/LoginSettings.h"
 #include "data/TextureCreator.h"
 #include "detailinfo/DetailPanel.h"
+#include "login/movie/MovieHost.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -52,7 +55,6 @@ const UINT kStartGameMessage = 0x8101;
 const char kHookLibraryName[] = "Daverezevo.dll";
 const char kHookInstallName[] = "_HookFunc0101";
 const char kHookRemoveName[] = "_HookFunc0102";
-const char kMovieWindowClass[] = "MoviePlayer";
 const char kWindowSection[] = "window";
 const char kLoginSection[] = "login";
 const char kMakerFolder[] = "Tavrin";
@@ -61,26 +63,6 @@ const int kUserFolderLog = 3;
 
 typedef HANDLE(__cdecl* PFN_HOOK_INSTALL)();
 typedef BOOL(__cdecl* PFN_HOOK_REMOVE)(HANDLE);
-
-// No playback is ever attached to a window of this class here: every message
-// takes the default processing.
-LRESULT CALLBACK MoviePlayerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ::DefWindowProcA(window, message, wParam, lParam);
-}
-
-BOOL RegisterMovieWindowClass(HINSTANCE instance, HICON icon, HCURSOR cursor)
-{
-    WNDCLASSA wc;
-    ZeroMemory(&wc, sizeof(wc));
-    wc.lpfnWndProc = MoviePlayerWindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = icon;
-    wc.hCursor = cursor;
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kMovieWindowClass;
-    return ::RegisterClassA(&wc) != 0;
-}
 
 // Hands the launcher's login parameter to the online layer's sealed store.
 class CLauncherSink : public ILauncherParameterSink
@@ -173,6 +155,7 @@ CMarivelApp::CMarivelApp()
       m_bOnlineStarted(FALSE)
 {
     m_strProductName = kMarivelProductName;
+    SetMovieHost(GetAppMovieHost());
 }
 
 CMarivelApp::~CMarivelApp()

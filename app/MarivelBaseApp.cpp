@@ -1,12 +1,14 @@
 #include "app/MarivelBaseApp.h"
 
 #include "app/GameMainFrame.h"
+#include "app/SceneLayerHost.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
 #include "platform/seams/GameClock.h"
 #include "sound/SoundManager.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
+#include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
 
@@ -168,6 +170,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
 {
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
+    SetSceneLayerHost(GetAppSceneLayerHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
     ZeroMemory(m_registered, sizeof(m_registered));

@@ -60,6 +60,12 @@ HRESULT CDeviceSeam::CheckDeviceFormat(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE
     return d3d->CheckDeviceFormat(adapter, type, adapterFormat, usage, rtype, format);
 }
 
+HRESULT CDeviceSeam::CheckDeviceFormatConversion(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type,
+                                                 D3DFORMAT sourceFormat, D3DFORMAT targetFormat)
+{
+    return d3d->CheckDeviceFormatConversion(adapter, type, sourceFormat, targetFormat);
+}
+
 HRESULT CDeviceSeam::CheckDepthStencilMatch(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type,
                                             D3DFORMAT adapterFormat, D3DFORMAT targetFormat,
                                             D3DFORMAT depthFormat)
@@ -96,6 +102,11 @@ HRESULT CDeviceSeam::SetPaletteEntries(IDirect3DDevice9* device, UINT number, co
 HRESULT CDeviceSeam::SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number)
 {
     return device->SetCurrentTexturePalette(number);
+}
+
+HRESULT CDeviceSeam::Present(IDirect3DDevice9* device)
+{
+    return device->Present(NULL, NULL, NULL, NULL);
 }
 
 HRESULT CDeviceSeam::BeginScene(IDirect3DDevice9* device)

@@ -46,6 +46,8 @@ public:
     virtual HRESULT CheckDeviceFormat(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type,
                                       D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE rtype,
                                       D3DFORMAT format);
+    virtual HRESULT CheckDeviceFormatConversion(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type,
+                                                D3DFORMAT sourceFormat, D3DFORMAT targetFormat);
     virtual HRESULT CheckDepthStencilMatch(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE type,
                                            D3DFORMAT adapterFormat, D3DFORMAT targetFormat,
                                            D3DFORMAT depthFormat);
@@ -59,6 +61,8 @@ public:
     // Texture palettes (the palette manager's uploads and binds).
     virtual HRESULT SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries);
     virtual HRESULT SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number);
+    // Every present of the device (the frame's and the movie renderer's).
+    virtual HRESULT Present(IDirect3DDevice9* device);
     // Every drawing unit brackets its own scene through these.
     virtual HRESULT BeginScene(IDirect3DDevice9* device);
     virtual HRESULT EndScene(IDirect3DDevice9* device);

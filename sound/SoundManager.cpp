@@ -18,6 +18,7 @@ CSoundManager::CSoundManager()
     m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
     ZeroMemory(m_emitters, sizeof(m_emitters));
     ZeroMemory(m_emitterTaken, sizeof(m_emitterTaken));
+    ZeroMemory(&m_deviceGuid, sizeof(m_deviceGuid));
 }
 
 CSoundManager::~CSoundManager()

@@ -55,6 +55,11 @@ public:
     BOOL IsActive() const { return m_bActive; }
     void Shutdown();
 
+    // The output device in use: all zero and an empty description for the
+    // default device (always, until a named device can be opened).
+    const GUID& GetDeviceGuid() const { return m_deviceGuid; }
+    const CString& GetDeviceDescription() const { return m_strDeviceDescription; }
+
     // How positioned effects are mixed: in software or not, and the 3D algorithm.
     void SetEffectOptions(int locSoftware, int algorithm3d)
     {
@@ -90,6 +95,8 @@ public:
     BOOL m_bActive;
     int m_nLocSoftware;
     int m_nAlgorithm3d;
+    GUID m_deviceGuid;
+    CString m_strDeviceDescription;
 
 private:
     static const int kEmitterCount = 30;

@@ -2,8 +2,6 @@
 
 #include "world/services/ServiceCallObserver.h"
 
-IMPLEMENT_DYNCREATE(CLogoMovieScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(COpeningMovieScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CStartScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CKoreaWarningScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CStartSelectScene, CPrepareScene)
@@ -26,7 +24,6 @@ IMPLEMENT_DYNCREATE(CDeckScene, CMainScene)
 IMPLEMENT_DYNCREATE(CNewTownScene, CMainScene)
 IMPLEMENT_DYNCREATE(CArenaScene, CMainScene)
 IMPLEMENT_DYNCREATE(CEndLogoScene, CBaseScene)
-IMPLEMENT_DYNCREATE(CCreditMovieScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CEndConnectScene, CBaseScene)
 IMPLEMENT_DYNCREATE(CErrorScene, CBaseScene)
 

@@ -4,18 +4,9 @@
 // behaviour is written.
 #pragma once
 
-#include "world/scene/BaseScene.h"
+#include "login/scenes/MovieScenes.h"
+#include "login/scenes/PrepareScene.h"
 #include "world/services/SceneServices.h"
-
-class CLogoMovieScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CLogoMovieScene)
-};
-
-class COpeningMovieScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(COpeningMovieScene)
-};
 
 class CStartScene : public CPrepareScene
 {
@@ -132,11 +123,6 @@ class CArenaScene : public CMainScene
 class CEndLogoScene : public CBaseScene
 {
     DECLARE_DYNCREATE(CEndLogoScene)
-};
-
-class CCreditMovieScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CCreditMovieScene)
 };
 
 class CEndConnectScene : public CBaseScene

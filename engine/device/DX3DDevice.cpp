@@ -84,7 +84,7 @@ BOOL CDX3DDevice::PrepareFrame()
 void CDX3DDevice::Present()
 {
     if (m_pDevice)
-        m_pDevice->Present(NULL, NULL, NULL, NULL);
+        GetDeviceSeam()->Present(m_pDevice);
 }
 
 void CDX3DDevice::Clear(DWORD flags, D3DCOLOR color, float z, DWORD stencil)

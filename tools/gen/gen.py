@@ -2,7 +2,7 @@
 """Sample-data generator of the client's data files.
 
     gen.py --out DIR [--broken] [--bench] [--only NAME ...]
-    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken]
+    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
 program folder). --broken adds deliberately damaged variants under DIR/broken
@@ -37,6 +37,7 @@ MODULES = [
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
+    "movies",
 ]
 
 
@@ -48,7 +49,7 @@ class Context:
         self.written = []
         self.scenario = scenario  # the scenario of a profile run, else None
         self.profile_data = profile_data
-        self.manifest = {"pictures": [], "images": [], "broken": []}
+        self.manifest = {"pictures": [], "images": [], "broken": [], "movies": []}
         self.packed = {}  # package key -> [(resource id, bytes)], in registration order
 
     def pack(self, resource_id, data, package):
@@ -61,6 +62,9 @@ class Context:
 
     def note_image(self, entry):
         self.manifest["images"].append(entry)
+
+    def note_movie(self, entry):
+        self.manifest["movies"].append(entry)
 
     def note_broken(self, rel, rule):
         self.manifest["broken"].append({"file": rel, "rule": rule})
@@ -82,12 +86,15 @@ def main(argv):
     parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
     parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
     parser.add_argument("--scenario", help="scenario file of --profile")
+    parser.add_argument("--movies", action="store_true",
+                        help="--profile boot: also write the logo movies (login always has them)")
     args = parser.parse_args(argv)
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     if args.profile:
         import profiles
-        return profiles.write_profile(args.profile, os.path.abspath(args.out), args.scenario, args.broken)
+        return profiles.write_profile(args.profile, os.path.abspath(args.out), args.scenario, args.broken,
+                                      args.movies)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
     run(ctx, MODULES if not args.only else [m for m in MODULES if m in args.only], args.broken, args.bench)

@@ -1,13 +1,15 @@
 """Named profiles: the program-folder trees that the client runs on.
 
-    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken]
+    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
 
 boot: what the start message and the engine start read. login: boot and what
-the login scenes read. Each run writes the tree, DIR/profile.reg (REGEDIT4:
+the login scenes read, with the logo movies (data files 106-108, movies.py);
+--movies adds the movies to boot as well. Each run writes the tree, DIR/profile.reg (REGEDIT4:
 the values the client's profile functions and its "Special" and "Login"
 readers look for, under HKEY_CURRENT_USER\\Software\\Tavrin\\<profile name>) and
 DIR/manifest.json (every picture and image written, with its place, size and
-flat colour; every broken variant with the rule it breaks).
+flat colour; every broken variant with the rule it breaks; every movie with
+its two colours).
 
 A scenario that would break a reader's fatal rule is refused (exit 2, the rule
 named on stderr) unless broken variants are asked for."""
@@ -27,7 +29,7 @@ BOOT_MODULES = [
     "packed_index", "message_table", "cursor", "tables", "fields", "landmarks", "item_data", "chara_parts",
     "word_lists", "still_sets", "graphic_sets",
 ]
-PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms"]}
+PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"]}
 
 REGISTRY_VENDOR = "Tavrin"
 
@@ -73,7 +75,7 @@ def profile_reg(s, pl=None):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
-def write_profile(name, out, scenario_path=None, broken=False):
+def write_profile(name, out, scenario_path=None, broken=False, movies=False):
     s = scen.load(scenario_path)
     faults = scen.check(s, name)
     if faults and not broken:
@@ -84,7 +86,10 @@ def write_profile(name, out, scenario_path=None, broken=False):
     os.makedirs(out, exist_ok=True)
     for f in faults:
         ctx.note_broken("(scenario)", f)
-    gen.run(ctx, PROFILE_MODULES[name], broken)
+    modules = PROFILE_MODULES[name]
+    if movies and "movies" not in modules:
+        modules = modules + ["movies"]
+    gen.run(ctx, modules, broken)
     ctx.write_file("Marivel.id", sealed_localize(s))
     ctx.write_file("profile.reg", profile_reg(s))
     manifest = {
@@ -98,6 +103,7 @@ def write_profile(name, out, scenario_path=None, broken=False):
         "pictures": ctx.manifest["pictures"],
         "images": ctx.manifest["images"],
         "broken": ctx.manifest["broken"],
+        "movies": ctx.manifest["movies"],
     }
     text = json.dumps(manifest, ensure_ascii=False, indent=1, sort_keys=True) + "\n"
     ctx.write_file("manifest.json", text.encode("utf-8"))

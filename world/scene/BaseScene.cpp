@@ -2,16 +2,129 @@
 
 #include "world/scene/BaseScene.h"
 
+#include "data/Checksum.h"
+#include "engine/device/DX3DDevice.h"
+#include "platform/seams/GameClock.h"
+#include "world/scene/SceneLayer.h"
+
 IMPLEMENT_DYNCREATE(CBaseScene, CGameScene)
-IMPLEMENT_DYNCREATE(CPrepareScene, CBaseScene)
 
-CBaseScene::CBaseScene() : m_bRenderFull(TRUE), m_bRenderPlain(FALSE) {}
-CBaseScene::~CBaseScene() {}
+namespace {
 
-BOOL CBaseScene::PreRender(C3DDevice* device) { return CGameScene::PreRender(device); }
+// Used where no application registered its value.
+const int kDefaultRequestTimeoutSec = 10;
+
+int RequestTimeoutSeconds()
+{
+    ISceneLayerHost* host = GetSceneLayerHost();
+    return host != NULL ? host->GetRequestTimeoutSeconds() : kDefaultRequestTimeoutSec;
+}
+
+}  // namespace
+
+CBaseScene::CBaseScene()
+    : m_bRenderFull(TRUE), m_bRenderPlain(FALSE), m_nSceneState(0), m_dwWaitStart(0), m_pDrawLink(NULL)
+{
+}
+
+CBaseScene::~CBaseScene() { ReleaseDrawLink(); }
+
+BOOL CBaseScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
+{
+    m_bRenderFull = CGameScene::Create(device, frame, param);
+    if (device != NULL)
+        device->SetCamera(NULL);
+    return m_bRenderFull;
+}
+
+BOOL CBaseScene::Destroy()
+{
+    m_bRenderFull = FALSE;
+    return CGameScene::Destroy();
+}
+
+void CBaseScene::Enter(int param)
+{
+    CGameScene::Enter(param);
+    ReleaseDrawLink();
+    if (ISceneLayerHost* host = GetSceneLayerHost()) {
+        m_pDrawLink = host->CreateSceneLink();
+        host->ResetPingTracker();
+    }
+    m_nSceneState = 0;
+}
+
+void CBaseScene::Leave()
+{
+    ReleaseDrawLink();
+    CGameScene::Leave();
+}
+
+void CBaseScene::ReleaseDrawLink()
+{
+    if (m_pDrawLink == NULL)
+        return;
+    if (ISceneLayerHost* host = GetSceneLayerHost())
+        host->DestroySceneLink(m_pDrawLink);
+    m_pDrawLink = NULL;
+}
+
+BOOL CBaseScene::Update(float) { return TRUE; }
+
+BOOL CBaseScene::Render(C3DDevice* device)
+{
+    RenderScene(device);
+    ISceneLayerHost* host = GetSceneLayerHost();
+    if (host == NULL || !host->IsCapturingWithoutInterface())
+        PostRender(device);
+    return TRUE;
+}
+
+BOOL CBaseScene::PreRender(C3DDevice* device)
+{
+    ClearScreen(device);
+    return TRUE;
+}
+
+BOOL CBaseScene::PostRender(C3DDevice*)
+{
+    ISceneLayerHost* host = GetSceneLayerHost();
+    if (m_pDrawLink != NULL && host != NULL)
+        host->DrawSceneLink(m_pDrawLink);
+    return TRUE;
+}
+
 BOOL CBaseScene::BeginRender(C3DDevice*) { return TRUE; }
-void CBaseScene::OnWindowModeChanged(int width, int height) { CGameScene::OnWindowModeChanged(width, height); }
+
+void CBaseScene::ClearScreen(C3DDevice* device)
+{
+    if (device != NULL)
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+}
+
+void CBaseScene::ResetCursor()
+{
+    if (ISceneLayerHost* host = GetSceneLayerHost())
+        host->ResetCursor();
+}
+
+void CBaseScene::OnWindowModeChanged(int width, int height)
+{
+    ISceneLayerHost* host = GetSceneLayerHost();
+    if (m_pDrawLink != NULL && host != NULL)
+        host->FitSceneLink(m_pDrawLink);
+    CGameScene::OnWindowModeChanged(width, height);
+}
+
 void CBaseScene::OnReleaseCapture() { CGameScene::OnReleaseCapture(); }
 
-CPrepareScene::CPrepareScene() {}
-CPrepareScene::~CPrepareScene() {}
+void CBaseScene::StartWaitTimer() { m_dwWaitStart = GameTimeMs(); }
+
+BOOL CBaseScene::WaitedLongerThan(DWORD ms) const { return TickDiff(m_dwWaitStart, GameTimeMs()) > ms; }
+
+BOOL CBaseScene::IsWaitTimedOut() const { return WaitedLongerThan(static_cast<DWORD>(RequestTimeoutSeconds()) * 1000); }
+
+BOOL CBaseScene::IsWaitHalfTimedOut() const
+{
+    return WaitedLongerThan(static_cast<DWORD>(RequestTimeoutSeconds() / 2) * 1000);
+}

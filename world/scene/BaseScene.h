@@ -1,9 +1,12 @@
-// The scene bases of this game. CBaseScene is what the main frame draws and
-// feeds input to; CPrepareScene is the base of every scene the player sees
-// before the world (movies, login, selection).
+// The base of every scene the frame runs. Besides the scene contract it keeps
+// the scene's state word, a 2D draw link over the whole game screen that
+// exists while the scene is current, and the request wait timer the login
+// scenes time their server requests with.
 #pragma once
 
 #include "world/scene/GameScene.h"
+
+class CMvDrawLink;
 
 class CBaseScene : public CGameScene
 {
@@ -13,24 +16,53 @@ public:
     CBaseScene();
     virtual ~CBaseScene();
 
-    virtual BOOL PreRender(C3DDevice* device);
-    // Sets up the frame of the scene before its Render.
+    BOOL Create(C3DDevice* device, CGameMainFrame* frame, int param) override;
+    BOOL Destroy() override;
+    // Makes and registers the draw link, state 0, the ping tracker reset.
+    void Enter(int param) override;
+    // Removes the draw link.
+    void Leave() override;
+    BOOL Update(float seconds) override;
+    // RenderScene, then the 2D layer unless a screenshot without the
+    // interface is being taken.
+    BOOL Render(C3DDevice* device) override;
+    BOOL PreRender(C3DDevice* device) override;
+    BOOL PostRender(C3DDevice* device) override;
+    void OnWindowModeChanged(int width, int height) override;
+    void OnReleaseCapture() override;
+
+    // The frame calls it right before Render.
     virtual BOOL BeginRender(C3DDevice* device);
-    virtual void OnWindowModeChanged(int width, int height);
-    virtual void OnReleaseCapture();
+    // Colour 0, depth 1, stencil 0.
+    virtual void ClearScreen(C3DDevice* device);
+    // The default arrow; the frame calls it once a frame before drawing.
+    virtual void ResetCursor();
+
+    void StartWaitTimer();
+    // More than the application's request time-out since StartWaitTimer.
+    BOOL IsWaitTimedOut() const;
+    // More than half of it (whole seconds).
+    BOOL IsWaitHalfTimedOut() const;
+
+    int GetSceneState() const { return m_nSceneState; }
+    void SetSceneState(int state) { m_nSceneState = state; }
+    // NULL while the scene is not current.
+    CMvDrawLink* GetDrawLink() const { return m_pDrawLink; }
 
     // The frame draws the scene with every interface layer while set (the
     // default); with it clear, only the scene itself when m_bRenderPlain is
     // set, else only the windows.
     BOOL m_bRenderFull;
     BOOL m_bRenderPlain;
-};
 
-class CPrepareScene : public CBaseScene
-{
-    DECLARE_DYNCREATE(CPrepareScene)
+protected:
+    // 0 at construction and on Enter; 1 to 3 belong to this class, derived
+    // scenes use their own values above.
+    int m_nSceneState;
+    DWORD m_dwWaitStart;
+    CMvDrawLink* m_pDrawLink;
 
-public:
-    CPrepareScene();
-    virtual ~CPrepareScene();
+private:
+    void ReleaseDrawLink();
+    BOOL WaitedLongerThan(DWORD ms) const;
 };

@@ -1,0 +1,74 @@
+// The application's side of the scene base: the scene's 2D layer is a draw
+// link of the window system kept by the restore manager; the cursor, the
+// screenshot state, the request time-out and the ping tracker are the
+// application's.
+#include "platform/pch.h"
+
+#include "app/MarivelApp.h"
+#include "app/MarivelBaseApp.h"
+#include "app/settings/CursorManager.h"
+#include "net/PingTracker.h"
+#include "ui/DrawPrimitive.h"
+#include "ui/RestoreManager.h"
+#include "ui/WindowManager.h"
+#include "world/scene/SceneLayer.h"
+
+namespace {
+
+// How long a login request may stay unanswered.
+const int kRequestTimeoutSec = 10;
+
+class CAppSceneLayerHost : public ISceneLayerHost
+{
+public:
+    CMvDrawLink* CreateSceneLink() override
+    {
+        CMvDrawLink* link = new CMvDrawLink;
+        FitSceneLink(link);
+        link->SetOffsetXY(0, 0);
+        CRestoreManager::AddLink(link);
+        return link;
+    }
+
+    void DestroySceneLink(CMvDrawLink* link) override
+    {
+        link->RemoveAll(TRUE);
+        CRestoreManager::RemoveLink(link);
+        delete link;
+    }
+
+    void DrawSceneLink(CMvDrawLink* link) override { link->Draw(); }
+
+    void FitSceneLink(CMvDrawLink* link) override
+    {
+        RECT screen;
+        GetScreenRect(&screen);
+        link->SetRect(&screen);
+    }
+
+    void GetScreenRect(RECT* out) override { CDxWindowManager::GetScreenRect(out); }
+
+    void ResetCursor() override { GetCursorManager().SetCursor(0); }
+
+    BOOL IsCapturingWithoutInterface() override
+    {
+        CMarivelApp* app = GetApp();
+        return app != NULL && app->IsInterfaceHiddenForScreenshot();
+    }
+
+    int GetRequestTimeoutSeconds() override { return kRequestTimeoutSec; }
+
+    void ResetPingTracker() override
+    {
+        if (CMarivelBaseApp* app = GetMarivelBaseApp())
+            app->GetPingTracker().Reset();
+    }
+};
+
+}  // namespace
+
+ISceneLayerHost* GetAppSceneLayerHost()
+{
+    static CAppSceneLayerHost host;
+    return &host;
+}
