@@ -50,6 +50,7 @@ MOVIES_LIMIT_S = 120      # the logo movies have played
 SHOT_PERIOD_S = 0.2
 PEER_START_S = 20
 PROBE_LIMIT_S = 30
+PROBE_ATTEMPTS = 2
 
 # The one record a boot row may send: the start-up version check's query.
 VERSION_QUERY = "17000000010007b03500009c40"
@@ -60,8 +61,6 @@ FATAL_START_TEXT = "\uce58\uba85\uc801\uc778 \uc624\ub958\uac00 \ubc1c\uc0dd\ud5
 
 PROXY_VARIABLES = ("http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "no_proxy")
 
-WAITING_MOVIES = "waits for the movie scenes and the generated logo movies (issue 17)"
-WAITING_START_SET = "waits for the login scene base creating scene 1 on graphic set 36 (issue 17)"
 
 
 class CheckFailed(Exception):
@@ -87,7 +86,7 @@ class Row:
 
 ROWS = [
     Row("boot", "boot"),
-    Row("logo_movies", "boot", movie_set=1, movies=True, remove=[109], waiting=WAITING_MOVIES),
+    Row("logo_movies", "boot", movie_set=1, movies=True, remove=[109]),
     Row("movies_missing", "boot", movie_set=1, remove=[106, 107, 108, 109]),
     Row("cursor_missing", "boot", remove=[1]),
     Row("data_global_table", "box", remove=["0001/0000.tbl"], code=0x10000001),
@@ -100,7 +99,7 @@ ROWS = [
     Row("data_file_4", "box", remove=[4], code=0x10000007),
     Row("data_file_4_truncated", "box", truncate=[4], code=0x10000007),
     Row("common_set", "box", remove=[35], code=0x20000005, frame_shown=True),
-    Row("start_up_set", "scene_failed", remove=[36], waiting=WAITING_START_SET),
+    Row("start_up_set", "scene_failed", remove=[36]),
 ]
 
 # The boot row on a harness broken on purpose: each must make it fail, and the
@@ -346,30 +345,29 @@ class Wine:
         return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT)
 
-    def forget_external_fonts(self, path):
-        """A .reg that removes every font Wine once found outside the prefix
-        (the values naming a Unix file, which Wine loads again at each start):
-        each row's fonts come from its own fontconfig set-up only."""
-        lines = ["Windows Registry Editor Version 5.00", "",
-                 "[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts]", ""]
-        keys = {}
-        key = None
-        try:
-            with open(os.path.join(self.prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
-                for line in f:
-                    if line.startswith("["):
-                        key = wine_reg_text(line[1:line.index("]")])
+    def forget_external_fonts(self):
+        """Removes from the stopped prefix's registry files every font Wine once
+        found outside the prefix (the values naming a Unix file, which every
+        Wine program loads again at its start and writes back): the fonts are
+        then the ones of this environment's fontconfig set-up only. Done with
+        the server stopped, so that no Wine program can race the change."""
+        for name in ("system.reg", "user.reg"):
+            path = os.path.join(self.prefix, name)
+            if not os.path.exists(path):
+                continue
+            with open(path, encoding="utf-8", errors="surrogateescape", newline="") as f:
+                lines = f.readlines()
+            kept = []
+            key = ""
+            for line in lines:
+                if line.startswith("["):
+                    key = line[1:line.find("]")]
+                elif key.endswith("\\\\Fonts") or key.endswith("\\\\External Fonts"):
+                    if UNIX_FILE_VALUE.match(line):
                         continue
-                    m = UNIX_FILE_VALUE.match(line)
-                    if key and key.endswith("\\Fonts") and m:
-                        keys.setdefault(key, []).append('"%s"=-' % reg_escape(wine_reg_text(m.group(1))))
-        except OSError:
-            pass  # no prefix yet: nothing found before
-        for key, values in sorted(keys.items()):
-            lines += ["[HKEY_LOCAL_MACHINE\\%s]" % key] + values + [""]
-        with open(path, "wb") as f:
-            f.write(("\r\n".join(lines) + "\r\n").encode("utf-16"))
-        return path
+                kept.append(line)
+            with open(path, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
+                f.writelines(kept)
 
     def reg_delete(self, key):
         self.wine(["reg", "delete", key, "/f"])  # a missing key is what we want
@@ -388,17 +386,6 @@ class Wine:
 UNIX_FILE_VALUE = re.compile(r'^"((?:[^"\\]|\\.)*)"="Z:\\\\')
 
 
-def wine_reg_text(text):
-    """A name as Wine's registry files write it (backslash escapes, \\xHHHH), decoded."""
-    return re.sub(r'\\(x[0-9a-fA-F]{1,4}|.)',
-                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x" and len(m.group(1)) > 1
-                  else m.group(1), text)
-
-
-def reg_escape(text):
-    return text.replace("\\", "\\\\").replace('"', '\\"')
-
-
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
@@ -412,13 +399,19 @@ class Probe:
         self.seconds = []  # launch-to-exit of each command
 
     def __call__(self, *args):
-        start = time.monotonic()
-        result = self.wine.wine([self.exe] + [str(a) for a in args], cwd=self.cwd)
-        self.seconds.append(time.monotonic() - start)
-        out = result.stdout.decode("ascii", "replace").strip().splitlines()
-        line = out[-1] if out else ""
-        self.log.write("probe %s -> %s\n" % (" ".join(str(a) for a in args), line))
-        self.log.flush()
+        # A probe started in the very moment the client starts may end without
+        # a word; its question is asked once more before the row gives up.
+        for attempt in range(PROBE_ATTEMPTS):
+            start = time.monotonic()
+            result = self.wine.wine([self.exe] + [str(a) for a in args], cwd=self.cwd)
+            self.seconds.append(time.monotonic() - start)
+            out = result.stdout.decode("ascii", "replace").strip().splitlines()
+            line = out[-1] if out else ""
+            self.log.write("probe %s -> %s\n" % (" ".join(str(a) for a in args), line or
+                                                  "(no answer, exit %d)" % result.returncode))
+            self.log.flush()
+            if line:
+                break
         try:
             answer = json.loads(line)
         except ValueError:
@@ -590,7 +583,6 @@ class Launch:
         key = "HKEY_CURRENT_USER\\Software\\Tavrin\\%s" % self.manifest["profile_name"]
         self.profile_key = key
         self.wine.reg_delete(key)
-        self.wine.reg_import(self.fonts_reset)
         self.wine.reg_import(os.path.join(self.program, "profile.reg"))
         lines = ["REGEDIT4", "",
                  "[%s\\Login]" % key, '"Server"="127.0.0.1:%d"' % self.peer.ports["game"], "",
@@ -613,8 +605,8 @@ class Launch:
                 f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n'
                         % os.path.join(self.out, "fontconfig-cache"))
             self.wine.env["FONTCONFIG_FILE"] = conf
-        # Read before the server runs: it writes the registry files when it ends.
-        self.fonts_reset = self.wine.forget_external_fonts(os.path.join(self.out, "fonts-reset.reg"))
+            self.wine.stop()
+            self.wine.forget_external_fonts()
         self.wine.start()
         if self.sabotage != "peer_missing":
             self.peer.start()
