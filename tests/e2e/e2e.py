@@ -62,14 +62,15 @@ FATAL_START_TEXT = "\uce58\uba85\uc801\uc778 \uc624\ub958\uac00 \ubc1c\uc0dd\ud5
 PROXY_VARIABLES = ("http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "no_proxy")
 
 
-
 class CheckFailed(Exception):
     pass
 
 
 class Row:
     """One launch of the client: the change to its program folder, the
-    registry overrides and what is expected ("boot", "box" or "scene_failed")."""
+    registry overrides and what is expected ("boot", "box" or "scene_failed").
+    A row marked waiting (what it needs has not landed) is listed, and CTest
+    shows it as disabled, never as passed."""
 
     def __init__(self, name, expect, remove=(), truncate=(), movie_set=0, movies=False, code=None,
                  frame_shown=False, waiting=None):
@@ -870,12 +871,14 @@ def run_row(config, row, out, sabotage=None):
         failure = e
     finally:
         transcript = launch.stop()
-    if failure is None and launch.launched is not None:
-        rule = check_transcript(transcript, os.path.join(out, "peer-services.jsonl"), row.expect != "boot")
-        launch.note("transcript: %s" % rule)
+    try:
+        if failure is None and launch.launched is not None:
+            rule = check_transcript(transcript, os.path.join(out, "peer-services.jsonl"), row.expect != "boot")
+            launch.note("transcript: %s" % rule)
+    finally:
+        launch.log.close()
     if failure is not None:
         raise failure
-    launch.probe_seconds = launch.probe.seconds if launch.probe else []
     return result, launch
 
 
