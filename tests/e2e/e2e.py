@@ -899,7 +899,12 @@ def run_client(config, build_root, args):
         wine.reg_import(os.path.join(folder, "profile.reg"))
         print("e2e.py: starting %s in %s (prefix %s)" % (LAUNCH_TOKEN, folder, wine.prefix), flush=True)
         proc = subprocess.Popen([wine.loader, "Marivel.exe", LAUNCH_TOKEN] + args, cwd=folder, env=wine.env)
-        return proc.wait()
+        try:
+            return proc.wait()
+        except KeyboardInterrupt:  # Ctrl-C ends the client and the run prefix's server
+            proc.terminate()
+            proc.wait()
+            return 130
     finally:
         wine.stop()
 
