@@ -147,16 +147,16 @@ case "$CMD" in
   run)
     setup_packages
     arch=$(runnable_arch)
-    # The program's libraries and its data (the generated sample data and the
-    # sealed localisation record) go beside it.
+    # The boot program folder beside the build: the client, its three
+    # libraries, the generator's boot tree and its sealed "Marivel.id"; the
+    # generator's registry profile goes into the run prefix ($BUILD_ROOT/run),
+    # never into the user's own Wine prefix.
     [ "$arch" = 32 ] || build_tree 32 OFF marivel MrvNetRs Vidizizuvu Daverezevo
     build_tree "$arch" ON marivel MrvNetRs Vidizizuvu Daverezevo
-    /usr/bin/python3 "$ROOT/tools/run/place_data.py" --out "$BUILD_ROOT/win$arch/app" >/dev/null
     start_display
-    start_wineserver "$BUILD_ROOT/win$arch"
-    cd "$BUILD_ROOT/win$arch/app"
-    log "starting the client (${arch}-bit build)"
-    "$BUILD_ROOT/win$arch/wine-run.sh" ./Marivel.exe "$@"
+    log "starting the client (${arch}-bit build) in $BUILD_ROOT/boot"
+    /usr/bin/python3 -B "$ROOT/tests/e2e/e2e.py" --config "$BUILD_ROOT/win$arch/tests/e2e/e2e.json" \
+      --run "$BUILD_ROOT" "$@"
     ;;
   *)
     echo "usage: $0 run|test|bench|setup [args]" >&2

@@ -96,7 +96,7 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
     GetAccessoryManager().Init();
     RegisterDeviceObject(&GetAccessoryManager());
     CDxCursorManager& cursors = GetCursorManager();
-    if (!cursors.Load(&m_device))
+    if (!cursors.Start(&m_device))
         return Fail(error, kErrorCursorManager);
     RegisterDeviceObject(&cursors);
     cursors.SetCursor(0);

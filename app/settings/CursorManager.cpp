@@ -41,6 +41,14 @@ CDxCursorManager::~CDxCursorManager()
     Release();
 }
 
+BOOL CDxCursorManager::Start(CDX3DDevice* device)
+{
+    if (device == NULL)
+        return FALSE;
+    Load(device);
+    return TRUE;
+}
+
 BOOL CDxCursorManager::Load(CDX3DDevice* device)
 {
     CString path;

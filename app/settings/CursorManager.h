@@ -31,6 +31,10 @@ public:
     CDxCursorManager();
     ~CDxCursorManager() override;
 
+    // The start with the engine's device: FALSE only without a device. The
+    // shapes are loaded on it, but a cursor file that is missing or unreadable
+    // only leaves the cursor without shapes.
+    BOOL Start(CDX3DDevice* device);
     BOOL Load(CDX3DDevice* device);
     // Shapes from an opened cursor file; without a device only the images are
     // kept (nothing is made on the device).

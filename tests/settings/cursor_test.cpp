@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/CursorManager.h"
+#include "engine/device/DX3DDevice.h"
 #include "data/mempack/MemPack.h"
 #include "tests/settings/SettingsTestSupport.h"
 
@@ -68,6 +69,18 @@ TEST(CursorTest, BrokenFilesLeaveNoShapes)
         EXPECT_EQ(0u, manager.SetCursor(1)) << file;
         EXPECT_EQ(0u, manager.GetCurrent()) << file;
     }
+}
+
+TEST(CursorTest, StartGoesOnWithoutTheCursorFile)
+{
+    // The test program's folder holds no cursor file: the start with a device
+    // succeeds and leaves the cursor without shapes; only a missing device fails.
+    CDX3DDevice device;
+    CDxCursorManager manager;
+    EXPECT_TRUE(manager.Start(&device));
+    EXPECT_EQ(0u, manager.GetCount());
+    EXPECT_EQ(0u, manager.SetCursor(1));
+    EXPECT_FALSE(manager.Start(NULL));
 }
 
 TEST(CursorTest, ImageConversionToSixteenBitFormats)
