@@ -152,8 +152,9 @@ protected:
     {
         g_calls.clear();
         WNDCLASSA existing;
-        if (!::GetClassInfoA(::GetModuleHandleA(NULL), kMovieWindowClassName, &existing))
+        if (!::GetClassInfoA(::GetModuleHandleA(NULL), kMovieWindowClassName, &existing)) {
             ASSERT_TRUE(RegisterMovieWindowClass(::GetModuleHandleA(NULL), NULL, NULL));
+        }
         m_window = ::CreateWindowA(kMovieWindowClassName, "movie", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, NULL, NULL,
                                    ::GetModuleHandleA(NULL), NULL);
         ASSERT_TRUE(m_window != NULL);

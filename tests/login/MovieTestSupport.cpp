@@ -96,10 +96,12 @@ void CMovieTest::SetUp()
     m_host.frame = s_pFrame;
     m_pPreviousHost = SetMovieHost(&m_host);
     m_pPreviousPlayback = SetMoviePlaybackSeam(&m_playback);
-    m_pPreviousSeam = SetDeviceSeam(&m_seam);
     s_multisampling = TRUE;
     s_pFrame->ShowWindow(SW_RESTORE);
     SizeFrame(640, 480);
+    // Watched from here on: sizing the frame resets the device through its
+    // view window, which is the fixture's doing, not the movie window's.
+    m_pPreviousSeam = SetDeviceSeam(&m_seam);
 }
 
 void CMovieTest::TearDown()
