@@ -31,13 +31,13 @@ const int kFieldSecondOffset = 0x10000;
 const char kBuiltInLoginHost[] = "127.0.0.1";
 const int kNeverFetchedFields[] = {2163, 6008, 2194, 2195, 2196, 2197, 2198, 2199, 2202};
 
-CString ToBackslashes(CString path)
+CString InstallPathOf(CString path)
 {
     path.Replace('/', '\\');
     return path;
 }
 
-CString RootOf(const CString& folder)
+CString InstallRootOf(const CString& folder)
 {
     char root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameA(folder, root, MAX_PATH))
@@ -488,7 +488,7 @@ BOOL CFileInstaller::AreFieldFilesPresent(int id, const CString& programFolder)
     if (!FormatDataFileName(kFieldFileIndex, first, id + kFieldFirstOffset) ||
         !FormatDataFileName(kFieldFileIndex, second, id + kFieldSecondOffset))
         return FALSE;
-    return DataFileExists(programFolder + ToBackslashes(first)) && DataFileExists(programFolder + ToBackslashes(second));
+    return DataFileExists(programFolder + InstallPathOf(first)) && DataFileExists(programFolder + InstallPathOf(second));
 }
 
 int CFileInstaller::InstallFieldFiles(int id)
@@ -497,7 +497,7 @@ int CFileInstaller::InstallFieldFiles(int id)
     if (!FormatDataFileName(kFieldFileIndex, first, id + kFieldFirstOffset) ||
         !FormatDataFileName(kFieldFileIndex, second, id + kFieldSecondOffset))
         return 0;
-    return InstallDataFile(ToBackslashes(first)) && InstallDataFile(ToBackslashes(second));
+    return InstallDataFile(InstallPathOf(first)) && InstallDataFile(InstallPathOf(second));
 }
 
 int CFileInstaller::InstallMusicFile(int id)
@@ -514,7 +514,7 @@ int CFileInstaller::InstallCreditsMovie()
     CString path;
     if (!GetDataFileName(kCreditsMovieIndex, path) || path.IsEmpty())
         return 0;
-    return InstallDataFile(ToBackslashes(path));
+    return InstallDataFile(InstallPathOf(path));
 }
 
 int CFileInstaller::InstallDataFile(const CString& relativePath)
@@ -553,8 +553,8 @@ int CFileInstaller::CheckDiskSpace(const CString& relativePath) const
     DWORD n = GetTempPathA(MAX_PATH, temp);
     if (n == 0 || n > MAX_PATH)
         return 0;
-    CString installRoot = RootOf(ProgramFolder());
-    CString workRoot = RootOf(temp);
+    CString installRoot = InstallRootOf(ProgramFolder());
+    CString workRoot = InstallRootOf(temp);
     ULARGE_INTEGER installFree, workFree;
     if (!GetDiskFreeSpaceExA(installRoot, &installFree, NULL, NULL) ||
         !GetDiskFreeSpaceExA(workRoot, &workFree, NULL, NULL))

@@ -104,8 +104,9 @@ TEST(RepairListTest, MalformedListsGiveMinusThree)
     for (const auto& row : rows) {
         CRepairDownloader d;
         EXPECT_EQ(row.expected, Parse(d, row.list)) << row.what;
-        if (row.expected != kRepairDone)
+        if (row.expected != kRepairDone) {
             EXPECT_EQ(0, d.GetFileCount()) << row.what;
+        }
     }
 }
 
@@ -142,8 +143,9 @@ TEST(RepairListTest, InflatedSizeMustBeExactAndAtMost256MiB)
         int result = InflateRepairFile(source.c_str(), target.c_str());
         EXPECT_EQ(row.ok, result == kInflateOk) << row.what << " " << result;
         EXPECT_EQ(row.ok, FileExists(target)) << row.what;
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(plain, ReadFileBytes(target));
+        }
         DeleteFileA(target.c_str());
     }
     WriteFileBytes(source, plain);
@@ -178,8 +180,9 @@ protected:
 
     int Run(const char* fault)
     {
-        if (fault != NULL && *fault != '\0')
+        if (fault != NULL && *fault != '\0') {
             EXPECT_TRUE(m_peer.Command(std::string("fault ") + fault + ":once"));
+        }
         char list[128], base[128];
         sprintf(list, "http://127.0.0.1:%d/repair.lst", m_port);
         sprintf(base, "  http://127.0.0.1:%d/files  ", m_port);
@@ -245,8 +248,9 @@ TEST_F(RepairSiteTest, ListFailuresByTheSiteAsRows)
         ASSERT_TRUE(d != NULL);
         EXPECT_EQ(0, d->GetFileCount()) << row.fault;
         EXPECT_FALSE(FileExists(std::string(d->GetWorkFolder()) + "repair.tmp_")) << row.fault;
-        if (row.expected == kRepairHttpStatus || row.expected == kRepairOtherError)
+        if (row.expected == kRepairHttpStatus || row.expected == kRepairOtherError) {
             EXPECT_FALSE(FileExists(std::string(d->GetWorkFolder()) + "repair.tmp")) << row.fault;
+        }
         EndRepair();
     }
 }
@@ -265,7 +269,7 @@ TEST_F(RepairSiteTest, InstallFailuresByTheSiteAsRows)
     };
     for (const auto& row : rows) {
         ASSERT_EQ(kRepairDone, Run(row.fault)) << row.fault;
-        std::string work = GetRepairDownloader()->GetWorkFolder();
+        std::string work = (LPCSTR)GetRepairDownloader()->GetWorkFolder();
         size_t gets = PartGets();
         EXPECT_EQ(row.expected, InstallListedFile(row.path, NULL)) << row.fault;
         EXPECT_EQ(row.fetches, PartGets() > gets) << row.fault;
@@ -282,7 +286,7 @@ TEST_F(RepairSiteTest, InstallFailuresByTheSiteAsRows)
 TEST_F(RepairSiteTest, EndRepairRemovesOnlyItsOwnWorkFolder)
 {
     ASSERT_EQ(kRepairDone, Run(""));
-    std::string work = GetRepairDownloader()->GetWorkFolder();
+    std::string work = (LPCSTR)GetRepairDownloader()->GetWorkFolder();
     ASSERT_EQ(0u, work.find(m_temp));
     ASSERT_TRUE(FileExists(work));
     WriteFileBytes(work + "left.tmp", "x");

@@ -174,8 +174,9 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(m_peer.Command("reset"));
-        if (*row.fault != '\0')
+        if (*row.fault != '\0') {
             ASSERT_TRUE(m_peer.Command(std::string("fault ") + row.fault));
+        }
         m_installer->Shutdown();
         EndRepair();
         m_app.socket.Close();
@@ -211,8 +212,9 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
         }
         EXPECT_EQ(INSTALL_ERROR_CHECK, m_installer->GetErrorKind());
         EXPECT_EQ(row.detail, m_installer->GetDetail());
-        if (row.lastResult != 0)
+        if (row.lastResult != 0) {
             EXPECT_EQ(row.lastResult, m_installer->GetLastResult());
+        }
         EXPECT_EQ(INSTALL_CHECKING, m_installer->GetState());
         EXPECT_FALSE(m_installer->IsReadyToStart());
         // A check failure is never cleared.
