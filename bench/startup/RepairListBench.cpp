@@ -33,13 +33,17 @@ bool StartOwnPeer(const std::string& dir)
     std::string line = command;
     if (!CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
         return false;
-    WaitForSingleObject(pi.hProcess, 120000);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
-    if (code != 0)
-        return false;
+    // A host program's exit code does not reach us: wait for its ready file.
+    std::string ready = HostPathToWindows(dir + "/peer.ready.json");
+    int waited = 0;
+    while (GetFileAttributesA(ready.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (waited > 120000)
+            return false;
+        Sleep(50);
+        waited += 50;
+    }
     SetEnvironmentVariableA("MRV_PEER_PORTFILE", (dir + "/peer.port").c_str());
     SetEnvironmentVariableA("MRV_PEER_READY", (dir + "/peer.ready.json").c_str());
     _putenv_s("MRV_PEER_PORTFILE", (dir + "/peer.port").c_str());
@@ -67,6 +71,7 @@ int main()
     std::string ownPeer;
     if (getenv("MRV_PEER_READY") == NULL) {
         ownPeer = std::string(MRV_BINARY_DIR) + "/repair_bench_peer";
+        DeleteFileA(HostPathToWindows(ownPeer + "/peer.ready.json").c_str());
         if (!StartOwnPeer(ownPeer)) {
             printf("repair list bench: the test peer could not be started\n");
             return 1;

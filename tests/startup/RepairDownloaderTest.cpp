@@ -167,6 +167,7 @@ protected:
         ASSERT_TRUE(m_peer.Command("reset"));
         m_port = PeerPort("http");
         ASSERT_NE(0, m_port);
+        MarkPeerTranscript();
         m_install = MakeTestFolder("repair_install");
         m_temp = MakeTestFolder("repair_temp");
         WriteFileBytes(m_temp + "keep.txt", "other");

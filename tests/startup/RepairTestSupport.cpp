@@ -23,7 +23,30 @@ std::string ReadyFile()
     return path != NULL ? ReadAll(HostPathToWindows(path)) : std::string();
 }
 
+size_t g_transcriptMark = 0;
+
+std::vector<std::string> AllTranscriptLines()
+{
+    std::string ready = ReadyFile();
+    size_t at = ready.find("\"transcript\": \"");
+    std::vector<std::string> out;
+    if (at == std::string::npos)
+        return out;
+    at += 15;
+    std::string path = ready.substr(at, ready.find('"', at) - at);
+    std::istringstream lines(ReadAll(HostPathToWindows(path)));
+    std::string line;
+    while (std::getline(lines, line))
+        out.push_back(line);
+    return out;
+}
+
 }  // namespace
+
+void MarkPeerTranscript()
+{
+    g_transcriptMark = AllTranscriptLines().size();
+}
 
 int PeerPort(const std::string& name)
 {
@@ -36,21 +59,14 @@ int PeerPort(const std::string& name)
 
 std::vector<std::string> PeerTranscriptLines(const std::vector<std::string>& texts)
 {
-    std::string ready = ReadyFile();
-    size_t at = ready.find("\"transcript\": \"");
+    std::vector<std::string> all = AllTranscriptLines();
     std::vector<std::string> out;
-    if (at == std::string::npos)
-        return out;
-    at += 15;
-    std::string path = ready.substr(at, ready.find('"', at) - at);
-    std::istringstream lines(ReadAll(HostPathToWindows(path)));
-    std::string line;
-    while (std::getline(lines, line)) {
-        bool all = true;
-        for (size_t i = 0; i < texts.size() && all; ++i)
-            all = line.find(texts[i]) != std::string::npos;
-        if (all)
-            out.push_back(line);
+    for (size_t n = g_transcriptMark; n < all.size(); ++n) {
+        bool every = true;
+        for (size_t i = 0; i < texts.size() && every; ++i)
+            every = all[n].find(texts[i]) != std::string::npos;
+        if (every)
+            out.push_back(all[n]);
     }
     return out;
 }

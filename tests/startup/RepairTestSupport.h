@@ -10,7 +10,11 @@
 
 // A port of the peer's ready file ("http", "login", ...); 0 when missing.
 int PeerPort(const std::string& name);
-// The lines of the peer's JSON transcript that contain every one of the texts.
+// The transcript file keeps every event of the peer's run: a test marks where
+// its own events begin.
+void MarkPeerTranscript();
+// The lines of the peer's JSON transcript after the mark that contain every
+// one of the texts.
 std::vector<std::string> PeerTranscriptLines(const std::vector<std::string>& texts);
 // A fresh empty folder under the test's temporary folder, with a trailing
 // backslash.

@@ -20,6 +20,8 @@
 
 namespace {
 
+const std::vector<std::string> kRecord23 = {"\"listener\":\"login\"", "\"type\":23", "\"dir\":\"in\""};
+
 class CCheckSocket : public CTavrinOnlineGameBaseSocket
 {
 public:
@@ -58,6 +60,7 @@ protected:
         m_app.loginPort = PeerPort("login");
         ASSERT_NE(0, m_app.loginPort);
         m_http = PeerPort("http");
+        MarkPeerTranscript();
         m_clock = 7000000;
         SetManualClock(&m_clock);
         ASSERT_EQ(TRUE, m_app.socket.Init());
@@ -94,6 +97,11 @@ protected:
     {
         return Frames([this] { return m_installer->GetStep() >= 6; });
     }
+    // Frames until the peer has logged record 23.
+    bool PeerGotRecord23()
+    {
+        return Frames([] { return !PeerTranscriptLines(kRecord23).empty(); }, 400);
+    }
     // What the version reply's readers leave: the repair URLs of the client
     // kind and the reply level.
     void Reply(int level, const std::string& urls)
@@ -128,8 +136,8 @@ TEST_F(StartupCheckTest, Record23ThenTheListAndStartIsTaken)
     EXPECT_FALSE(m_installer->IsReadyToStart());
     ASSERT_TRUE(Record23Sent());
     EXPECT_FALSE(m_installer->IsReadyToStart());
-    ASSERT_TRUE(WaitForPeerLine(m_peer, m_app.socket, ""));
-    std::vector<std::string> records = PeerTranscriptLines({"\"listener\":\"login\"", "\"type\":23", "\"dir\":\"in\""});
+    ASSERT_TRUE(PeerGotRecord23());
+    std::vector<std::string> records = PeerTranscriptLines(kRecord23);
     ASSERT_EQ(1u, records.size());
     // 13 bytes: the type, 1, the service code and the client kind code.
     char hex[64];
@@ -142,7 +150,11 @@ TEST_F(StartupCheckTest, Record23ThenTheListAndStartIsTaken)
     EXPECT_EQ(INSTALL_IDLE, m_installer->GetState());
     EXPECT_TRUE(m_installer->IsReadyToStart());
     EXPECT_EQ(kRepairDone, m_installer->GetLastResult());
-    EXPECT_EQ(1u, PeerTranscriptLines({"\"listener\":\"login\"", "\"event\":\"close\"", "\"by\":\"client\""}).size());
+    // The client closes the connection that carried the record.
+    size_t conn = records[0].find("\"conn\":");
+    ASSERT_NE(std::string::npos, conn);
+    std::string sameConn = "\"listener\":\"login\"," + records[0].substr(conn, records[0].find(',', conn) - conn + 1);
+    EXPECT_EQ(1u, PeerTranscriptLines({sameConn, "\"event\":\"close\"", "\"by\":\"client\""}).size());
     EXPECT_EQ(1u, PeerTranscriptLines({"\"listener\":\"http\"", "/repair.lst"}).size());
     EXPECT_NE(0u, GetRepairFileSize("data\\readme.txt"));
 }
@@ -163,7 +175,8 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
         {"empty URL text", "", false, kNone, 2, false, 2, 0},
         {"list 404", "repair-404:once", false, kNone, 2, true, 3, kRepairHttpStatus},
         {"refused connect", "", true, kNone, 0, false, 8, 0},
-        {"close while waiting", "", false, kCloseWhileWaiting, 0, false, 10, 0},
+        // The peer sends one record of its reply and closes.
+        {"close while waiting", "drop-after=1:once", false, kCloseWhileWaiting, 0, false, 10, 0},
         {"silence", "silent:once", false, kSilence, 0, false, 11, 0},
         {"level 3", "", false, kNone, 3, false, 12, 0},
         {"level 4", "", false, kNone, 4, false, 13, 0},
@@ -174,6 +187,7 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(m_peer.Command("reset"));
+        MarkPeerTranscript();
         if (*row.fault != '\0') {
             ASSERT_TRUE(m_peer.Command(std::string("fault ") + row.fault));
         }
@@ -195,9 +209,7 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
         } else {
             ASSERT_TRUE(Record23Sent());
             if (row.after == kCloseWhileWaiting) {
-                ASSERT_TRUE(WaitForPeerLine(m_peer, m_app.socket, ""));
-                for (int i = 0; i < 200 && !m_peer.Command("close"); ++i)
-                    Sleep(5);
+                ASSERT_TRUE(PeerGotRecord23());
             } else if (row.after == kSilence) {
                 Frames([] { return false; }, 20);
                 EXPECT_EQ(3, m_installer->GetStep());
