@@ -264,8 +264,9 @@ TEST(FileInstallerTest, NeverFetchedFieldsCountAsPresent)
 TEST(FileInstallerTest, SecondRequestWhilePendingIsRefused)
 {
     CFileInstaller installer;
+    EXPECT_EQ(1, installer.RequestInstall(9, 1));  // unknown kinds are ignored
+    EXPECT_FALSE(installer.IsRequestPending());
     EXPECT_EQ(1, installer.RequestInstall(CFileInstaller::kRequestMusic, 7));
     EXPECT_TRUE(installer.IsRequestPending());
     EXPECT_EQ(0, installer.RequestInstall(CFileInstaller::kRequestMusic, 8));
-    EXPECT_EQ(1, installer.RequestInstall(9, 1));  // unknown kinds are ignored
 }
