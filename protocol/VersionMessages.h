@@ -32,8 +32,8 @@ public:
     int Append(const void* data, int length);
 
 private:
-    CVersionUpdateInfo(const CVersionUpdateInfo&);
-    CVersionUpdateInfo& operator=(const CVersionUpdateInfo&);
+    CVersionUpdateInfo(const CVersionUpdateInfo&) = delete;
+    CVersionUpdateInfo& operator=(const CVersionUpdateInfo&) = delete;
     void FreeBuffer();
 
     int m_nState;
@@ -50,6 +50,9 @@ class CVersionUpdateInfoList : public CList<CVersionUpdateInfo*, CVersionUpdateI
 public:
     CVersionUpdateInfoList() : CList<CVersionUpdateInfo*, CVersionUpdateInfo*>(10) {}
     ~CVersionUpdateInfoList() { Clear(); }
+
+    CVersionUpdateInfoList(const CVersionUpdateInfoList&) = delete;
+    CVersionUpdateInfoList& operator=(const CVersionUpdateInfoList&) = delete;
 
     // One entry (key a, element first) per check entry, in order; TRUE when the list is not empty.
     BOOL Build(DWORD keyA, const CArray<CCheckVerInfo, CCheckVerInfo&>& checks);

@@ -843,6 +843,22 @@ std::string WorldRecord(int id, int port)
            std::string(8, '\0');
 }
 
+std::string U32(DWORD v)
+{
+    return Bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
+}
+
+// Record 34 or 36 as the login server sends it (short arrays only).
+std::string VersionRecord(int type, DWORD keyA, DWORD keyB, int code, int count, int index, const std::string& data = "",
+                          const std::string& text1 = "", const std::string& text2 = "")
+{
+    std::string out = Bytes({type}) + U32(keyA) + U32(keyB) + U32(static_cast<DWORD>(code)) + Bytes({count & 0xFF, index & 0xFF});
+    out += Bytes({int(data.size())}) + data + Bytes({int(text1.size())}) + text1;
+    if (type == 34)
+        out += Bytes({int(text2.size())}) + text2;
+    return out;
+}
+
 // A terms entry as the terms file holds it, each unit masked.
 std::string TermsEntry(const char* id, const std::wstring& text, DWORD count)
 {
@@ -882,13 +898,45 @@ TEST(LoginRecordsTest, WorldRecordsFromTheWireFillTheTableAndVersionAnswersMap)
     // Record 34 code 1 with its one part: the entry needs an update (state 2).
     ASSERT_TRUE(app.SetCheckVersionList(Checks({10000})));
     app.BeginVersionCheck();
-    const DWORD service = app.GetServiceCode();
-    const std::string record = Bytes({34, int(service >> 24), int((service >> 16) & 0xFF), int((service >> 8) & 0xFF),
-                                      int(service & 0xFF), 0, 0, 0x27, 0x10, 0, 0, 0, 1, 1, 1, 2, 'u', 'p', 0, 0});
-    ASSERT_EQ(0, app.socket.Feed(record));
+    ASSERT_EQ(0, app.socket.Feed(VersionRecord(34, app.GetServiceCode(), 10000, 1, 1, 1, "up")));
     ASSERT_TRUE(app.FindUpdateRequiredEntry() != NULL);
     EXPECT_EQ(2u, app.FindUpdateRequiredEntry()->GetFill());
     EXPECT_EQ(2, app.GetVersionStatus());
+}
+
+// The verdicts of the version check as the peer's switches send them, each
+// after the first notice that carries the notice text and the addresses.
+TEST(LoginRecordsTest, VersionVerdictsFromTheWire)
+{
+    struct Row
+    {
+        const char* what;
+        int type, code, count, index;
+        int status;
+        BOOL updateRequired;
+    };
+    const Row rows[] = {
+        {"current", 34, 0, 1, 1, 2, FALSE},      {"update required", 34, 1, 1, 1, 2, TRUE},
+        {"verdict 3", 34, -100, 0, 0, 3, FALSE}, {"verdict 4", 36, -98, 1, 1, 4, FALSE},
+        {"verdict 5", 34, -99, 0, 0, 5, FALSE},  {"verdict 6", 34, -1, 0, 0, 6, FALSE},
+        {"verdict 7", 34, -2, 0, 0, 7, FALSE},   {"unknown code", 34, 5, 0, 0, 7, FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CTestOnlineApp app;
+        ASSERT_TRUE(app.SetCheckVersionList(Checks({10000})));
+        ASSERT_TRUE(app.AllocNoticeBuffer());
+        app.BeginVersionCheck();
+        const DWORD service = app.GetServiceCode();
+        ASSERT_EQ(0, app.socket.Feed(VersionRecord(34, service, 10000, 0, 0, 0, "news^pmore", "web.test/a", "127.0.0.1:9071")));
+        EXPECT_EQ(1, app.GetVersionStatus());
+        ASSERT_EQ(0, app.socket.Feed(VersionRecord(row.type, service, 10000, row.code, row.count, row.index, "x")));
+        EXPECT_EQ(row.status, app.GetVersionStatus());
+        EXPECT_EQ(row.updateRequired, app.FindUpdateRequiredEntry() != NULL);
+        CStringArray pages;
+        ASSERT_TRUE(app.SplitNoticePages(pages));
+        EXPECT_EQ(2, pages.GetSize());
+    }
 }
 
 TEST(LoginRecordsTest, LoginCallsKeepTheirState)
