@@ -75,6 +75,18 @@ int ReadVersionRecordFields(const char* data, int length, bool notice, CVersionN
     return pos;
 }
 
+int RaiseVersionRecord(CTavrinOnlineGameBaseSocket& socket, const char* data, int length, bool notice)
+{
+    CVersionNotifyObj obj;
+    int32_t code = 0;
+    int pos = ReadVersionRecordFields(data, length, notice, obj, &code);
+    if (pos < 0)
+        return pos;
+    socket.NotifyEvent(CTavrinOnlineGameBaseSocket::kEventSystemRecord, notice ? kRecVersionNotice : kRecVersionData, 0,
+                       code, &obj);
+    return 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -302,24 +314,12 @@ int ReadWorldCount(CTavrinOnlineGameBaseSocket& socket, const char* data, int le
 
 int ReadVersionNotice(CTavrinOnlineGameBaseSocket& socket, const char* data, int length)
 {
-    CVersionNotifyObj obj;
-    int32_t code = 0;
-    int pos = ReadVersionRecordFields(data, length, true, obj, &code);
-    if (pos < 0)
-        return pos;
-    socket.NotifyEvent(CTavrinOnlineGameBaseSocket::kEventSystemRecord, kRecVersionNotice, 0, code, &obj);
-    return 0;
+    return RaiseVersionRecord(socket, data, length, true);
 }
 
 int ReadVersionData(CTavrinOnlineGameBaseSocket& socket, const char* data, int length)
 {
-    CVersionNotifyObj obj;
-    int32_t code = 0;
-    int pos = ReadVersionRecordFields(data, length, false, obj, &code);
-    if (pos < 0)
-        return pos;
-    socket.NotifyEvent(CTavrinOnlineGameBaseSocket::kEventSystemRecord, kRecVersionData, 0, code, &obj);
-    return 0;
+    return RaiseVersionRecord(socket, data, length, false);
 }
 
 int ReadWorldSiteList(CTavrinOnlineGameBaseSocket& socket, const char* data, int length)
