@@ -61,6 +61,7 @@ public:
     virtual int GetFirstSceneId() { return 1; }
     virtual void OnGameMessage(int kind, int category, int a, int b, void* c);
     virtual CTavrinOnlineGameBaseSocket* GetSocket() { return &m_socket; }
+    virtual void ResetNetworkState() { CMMORPGBaseApp::ResetNetworkState(); m_pingTracker.Reset(); }
 
     // The name of the handler of a message category, NULL when it has none.
     static const char* GetMessageHandlerName(int category);

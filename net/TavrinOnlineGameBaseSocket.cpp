@@ -10,7 +10,7 @@ const int kBundleEntryHeaderBytes = 2;
 const int kAuthRecordBytes = 512;
 
 enum ESystemRecord {
-    kSys20 = 20, kSys23 = 23, kSysKeepAlive = 29,
+    kSys20 = 20, kSys21 = 21, kSys23 = 23, kSysKeepAlive = 29,
     kSysWorld = 30, kSysValue = 31, kSysEnd = 32, kSysVersionNotice = 34, kSysVersionData = 36,
     kSysSiteList = 37, kSysFlag = 38,
 };
@@ -261,6 +261,40 @@ int CTavrinOnlineGameBaseSocket::SendSystem23(uint32_t a, uint32_t b)
     if (pos < 0)
         return pos;
     return SendRecord(record, pos);
+}
+
+int CTavrinOnlineGameBaseSocket::PackVersionCheck(char* buffer, int size, uint32_t serviceCode,
+                                                  const CArray<CCheckVerInfo, CCheckVerInfo&>& checks)
+{
+    if (!buffer || size < 1)
+        return VCE_EFULL;
+    buffer[0] = static_cast<char>(kSys21);
+    int pos = vce_put_u32(buffer, 1, size, static_cast<uint32_t>(checks.GetSize()));
+    for (INT_PTR i = 0; pos >= 0 && i < checks.GetSize(); ++i) {
+        if ((pos = vce_put_u32(buffer, pos, size, serviceCode)) < 0) break;
+        if ((pos = vce_put_u32(buffer, pos, size, checks[i].first)) < 0) break;
+        pos = vce_put_u32(buffer, pos, size, checks[i].second);
+    }
+    return pos;
+}
+
+int CTavrinOnlineGameBaseSocket::SendVersionCheckList(uint32_t serviceCode, const CArray<CCheckVerInfo, CCheckVerInfo&>& checks)
+{
+    if (checks.GetSize() == 0)
+        return 0;
+    char record[kVersionCheckBytes];
+    int n = PackVersionCheck(record, sizeof record, serviceCode, checks);
+    if (n < 0)
+        return n;
+    return SendRecord(record, n);
+}
+
+int CTavrinOnlineGameBaseSocket::SendVersionCheck(uint32_t serviceCode, uint32_t first, uint32_t second)
+{
+    CArray<CCheckVerInfo, CCheckVerInfo&> checks;
+    CCheckVerInfo entry = {first, second};
+    checks.Add(entry);
+    return SendVersionCheckList(serviceCode, checks);
 }
 
 int CTavrinOnlineGameBaseSocket::PackAuth12(char* buffer, int size, uint32_t a, const char* text, uint32_t c, uint32_t b)

@@ -8,6 +8,12 @@
 
 #include "net/VceSocket.h"
 
+// One product of a version check: its identifier and the installed version.
+struct CCheckVerInfo {
+    uint32_t first;
+    uint32_t second;
+};
+
 class CTavrinOnlineGameBaseSocket : public CVceSocket {
     DECLARE_DYNAMIC(CTavrinOnlineGameBaseSocket)
 public:
@@ -70,6 +76,13 @@ public:
     void SetBundling(BOOL on);
     int SendSystem20(uint32_t a, uint32_t b);
     int SendSystem23(uint32_t a, uint32_t b);
+    // Record 21: a one-entry check, or a list of at most kMaxVersionChecks
+    // entries (0 and nothing sent for none; the writer's negative result and
+    // nothing sent for more).
+    int SendVersionCheck(uint32_t serviceCode, uint32_t first, uint32_t second);
+    int SendVersionCheckList(uint32_t serviceCode, const CArray<CCheckVerInfo, CCheckVerInfo&>& checks);
+    static int PackVersionCheck(char* buffer, int size, uint32_t serviceCode, const CArray<CCheckVerInfo, CCheckVerInfo&>& checks);
+    static constexpr int kVersionCheckBytes = 512;
     int SendAuth12(uint32_t a, const char* text, uint32_t c, uint32_t b);
     int SendAuth13(uint32_t a, const char* text, uint32_t c, uint32_t b);
 

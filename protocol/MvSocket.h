@@ -82,6 +82,10 @@ public:
     // refused exactly as an unknown category is.
     int RefuseUndecodedCategory(const char* data, int length);
 
+protected:
+    // The version check and world list records of the system connection.
+    virtual int OnVersionRecord(const char* data, int length) override;
+
 private:
     int UnpackBundle(const char* data, int length);
 

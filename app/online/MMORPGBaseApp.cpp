@@ -57,7 +57,7 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
 
 CMMORPGBaseApp::~CMMORPGBaseApp()
 {
-    ClearUpdateInfoList();
+    ReleaseVersionList();
     FreeNoticeText();
     free(m_pChatLog);
     free(m_pChatLogSnapshot);

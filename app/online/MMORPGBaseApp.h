@@ -18,7 +18,8 @@ class CMMORPGBaseApp : public CGameWinApp
     DECLARE_DYNAMIC(CMMORPGBaseApp)
 
 public:
-    enum { kChatLogBytes = 65536, kNoticeTextBytes = 8192 };
+    enum { kChatLogBytes = 65536, kNoticeTextBytes = 8192, kReplyTimeoutSeconds = 10 };
+    static const DWORD kRuleMaskBits = 0x1FF;
 
     explicit CMMORPGBaseApp(LPCTSTR lpszAppName = NULL);
     virtual ~CMMORPGBaseApp();
@@ -37,7 +38,8 @@ public:
     virtual void SetCharacterActive(BOOL active);
     virtual BOOL IsExpectedClose(int reason);
     virtual int IsCloseReasonReported(int reason) { (void)reason; return 0; }
-    virtual CVersionUpdateInfo* FindReadyUpdateInfo();
+    // The first answer entry in state 2 (a newer version is required), NULL when none.
+    virtual CVersionUpdateInfo* FindUpdateRequiredEntry();
     virtual void UpdateVersionReplyLevel();
     virtual BOOL IsLocalDataNoticeSet() { return m_nLocalDataNoticeValue != 0; }
     virtual BOOL IsStaffAccount();
@@ -180,8 +182,9 @@ public:
     static int AgreementStateToCode(int state);
 
     // Version-update list, notice text, world list.
-    BOOL PrepareUpdateInfoList(const BYTE* checkList, int entries, size_t checkListBytes);
-    void ClearUpdateInfoList();
+    // The answer list of a version check, one entry per check; FALSE when empty.
+    BOOL SetCheckVersionList(const CArray<CCheckVerInfo, CCheckVerInfo&>& checks);
+    void ReleaseVersionList();
     CVersionUpdateInfo* FindUpdateInfo(DWORD serviceCode, DWORD kindCode);
     CVersionUpdateInfoList* GetUpdateInfoList() const { return m_pUpdateList; }
     BOOL AllocNoticeText();
@@ -196,6 +199,62 @@ public:
     BOOL HasOpenSpecialWorld();
     CArray<CWorldInfo, const CWorldInfo&>& GetWorldList() { return m_worlds; }
     void GetLoginServerAddress(CString& host, int& port);
+
+    // What the login scenes call: the login connection, the version check,
+    // the world list and the chosen world, the terms exchange, the web login
+    // values and the chosen account.
+    void BeginLoginConnect() { BeginConnect(); }
+    void CloseLoginConnection();
+    // TRUE, with the status back to 0, once the socket neither connects nor is connected.
+    BOOL IsLoginConnectionClosed() { return ReleaseConnection(); }
+    int GetLoginConnectStatus() const { return m_nConnectionState; }
+    BOOL IsLoginConnectionLost() const { return m_bCloseFlag; }
+    virtual void ResetNetworkState();
+    void ResetLoginFlags() { m_nLoginFlagA = 1; m_nLoginFlagB = 0; }
+    int GetLoginFlagA() const { return m_nLoginFlagA; }
+    int GetLoginFlagB() const { return m_nLoginFlagB; }
+    // Seconds after which a waiting login step gives up.
+    int GetReplyTimeoutSeconds() const { return kReplyTimeoutSeconds; }
+    BOOL LoadVersionInfo() { return LoadClientVersion(); }
+    int GetVersionStatus() const { return m_nVersionReplyLevel; }
+    BOOL AllocNoticeBuffer() { return AllocNoticeText(); }
+    void ReleaseNoticeBuffer() { FreeNoticeText(); }
+    BOOL SplitNoticePages(CStringArray& pages) { return SplitNoticeText(pages); }
+    void PrepareVersionSend() { ResetWorldListState(); }
+    void BeginWorldListRequest() { BeginWorldListWait(); }
+    void ClearWorldListState() { ResetWorldListState(); }
+    int GetWorldListStatus() const { return m_nWorldListState; }
+    BOOL HasKind9World() { return HasOpenSpecialWorld(); }
+    void AddWorldRuleFlags(DWORD flags) { m_dwWorldRuleFlags |= flags; }
+    DWORD GetWorldRuleFlags() const { return m_dwWorldRuleFlags; }
+    void SetWorldRuleFlags(DWORD flags) { m_dwWorldRuleFlags = flags; }
+    void SetAllowedRuleMask(DWORD mask) { m_dwAllowedRuleMask = mask & kRuleMaskBits; }
+    DWORD GetAllowedRuleMask() const { return m_dwAllowedRuleMask; }
+    void SetWorldServer(const char* host, int port) { SetWorldAddress(host, port); }
+    const CString& GetWorldHost() const { return GetWorldAddress(); }
+    void SetCurrentWorldName(const wchar_t* name) { m_strCurrentWorldName = name != NULL ? name : L""; }
+    const CStringW& GetCurrentWorldName() const { return m_strCurrentWorldName; }
+    void BeginTermsQuery() { BeginAuthentication(); }
+    void BeginAgreement() { BeginAuthenticationCheck(); }
+    int GetAuthState() const { return m_nAuthState; }
+    int GetTermsReplyValue() const { return m_nAuthValue; }
+    BOOL GetAgreementRecordFlag() const { return m_bAuthResult; }
+    void ClearAgreementFlags() { m_nAuthValue = 0; m_bAuthResult = FALSE; }
+    // The web login's values: the player's age (0 without a web login) and
+    // whether this run already holds the exchanged token.
+    int GetPlayerAge() const { return m_nPlayerAge; }
+    void SetPlayerAge(int age) { m_nPlayerAge = age; }
+    BOOL IsTokenObtained() const { return m_bTokenObtained; }
+    void SetTokenObtained() { m_bTokenObtained = TRUE; }
+    void GetAccountId(CString& out) { GetAccountName(out); }
+    void SetSelectedAccount(int number, DWORD second) { SetAccountNumbers(number, second); }
+    int GetSelectedAccount() const { return m_nAccountNumber; }
+    void SetSelectedServiceCode(DWORD code) { m_dwSelectedServiceCode = code; }
+    DWORD GetSelectedServiceCode() const { return m_dwSelectedServiceCode; }
+    void SetSelectedDateStatus(BYTE status) { m_bySelectedDateStatus = status; }
+    BYTE GetSelectedDateStatus() const { return m_bySelectedDateStatus; }
+    BOOL IsSpecialAccount() { return IsStaffAccount(); }
+    void ResetAccountInfo();
 
     // A version record as the socket decodes it (types 34 and 36).
     struct CVersionRecord
@@ -273,6 +332,15 @@ private:
     int m_nAccountNumber;
     int m_nAccountNumberCopy;
     DWORD m_dwAccountFlags;
+    int m_nLoginFlagA = 0;
+    int m_nLoginFlagB = 0;
+    DWORD m_dwWorldRuleFlags = 0;
+    DWORD m_dwAllowedRuleMask = 0;
+    CStringW m_strCurrentWorldName;
+    int m_nPlayerAge = 0;
+    BOOL m_bTokenObtained = FALSE;
+    DWORD m_dwSelectedServiceCode = 0;
+    BYTE m_bySelectedDateStatus = 0;
 };
 
 // The running application object as the online layer (NULL when there is none).

@@ -148,21 +148,20 @@ void CMMORPGBaseApp::OnConnectionError(int reason)
         OnDisconnected(2, reason);
 }
 
-// Records of type 30 carry a CWorldInfo, 31 a 16-bit count, 34 and 36 a
-// CVersionRecord, 38 one signed byte.
+// Records 30 and 31 carry a CWorldNotifyObj, 34 and 36 a CVersionNotifyObj
+// with the record's result as the code, 38 one signed byte.
 void CMMORPGBaseApp::OnBaseMessage(int kind, int type, int b, int code, void* record)
 {
     (void)kind;
     (void)b;
-    (void)code;
     switch (type) {
     case 30:
         if (record != NULL)
-            StoreWorldInfo(*static_cast<const CWorldInfo*>(record));
+            StoreWorldInfo(static_cast<const CWorldNotifyObj*>(record)->world);
         break;
     case 31:
         if (record != NULL)
-            SetWorldCount(*static_cast<const WORD*>(record));
+            SetWorldCount(static_cast<const CWorldNotifyObj*>(record)->value);
         break;
     case 32:
         MergeServerList();
@@ -170,8 +169,20 @@ void CMMORPGBaseApp::OnBaseMessage(int kind, int type, int b, int code, void* re
         break;
     case 34:
     case 36:
-        if (record != NULL)
-            OnVersionRecord(type, *static_cast<const CVersionRecord*>(record));
+        if (record != NULL) {
+            const CVersionNotifyObj* obj = static_cast<const CVersionNotifyObj*>(record);
+            CVersionRecord r;
+            r.serviceCode = obj->keyA;
+            r.kindCode = obj->keyB;
+            r.count = obj->partCount;
+            r.index = obj->partIndex;
+            r.chunk = obj->data.GetSize() > 0 ? obj->data.GetData() : NULL;
+            r.chunkLength = static_cast<int>(obj->data.GetSize());
+            r.firstText = obj->text1;
+            r.secondText = obj->text2;
+            r.result = code;
+            OnVersionRecord(type, r);
+        }
         break;
     case 38:
         if (record != NULL) {
@@ -232,6 +243,30 @@ void CMMORPGBaseApp::CloseGameConnection()
         socket->CloseConnection();
 }
 
+void CMMORPGBaseApp::CloseLoginConnection()
+{
+    CTavrinOnlineGameBaseSocket* socket = GetSocket();
+    if (socket == NULL)
+        return;
+    uint32_t state = socket->GetState();
+    if (state == CVceSocket::kStateConnecting || state == CVceSocket::kStateConnected)
+        socket->CloseConnection();
+}
+
+void CMMORPGBaseApp::ResetNetworkState()
+{
+    CTavrinOnlineGameBaseSocket* socket = GetSocket();
+    if (socket != NULL)
+        socket->SetBundling(FALSE);
+}
+
+void CMMORPGBaseApp::ResetAccountInfo()
+{
+    SetAccountNumbers(0, 0);
+    m_dwSelectedServiceCode = 0;
+    m_bySelectedDateStatus = 0;
+}
+
 void CMMORPGBaseApp::SetLoginResult(BOOL failed, int code)
 {
     m_nLoginResult = code;
@@ -271,14 +306,14 @@ BOOL CMMORPGBaseApp::IsStaffAccount()
 // ---------------------------------------------------------------------------
 // Version-update list.
 
-BOOL CMMORPGBaseApp::PrepareUpdateInfoList(const BYTE* checkList, int entries, size_t checkListBytes)
+BOOL CMMORPGBaseApp::SetCheckVersionList(const CArray<CCheckVerInfo, CCheckVerInfo&>& checks)
 {
     if (m_pUpdateList == NULL)
         m_pUpdateList = new CVersionUpdateInfoList;
-    return m_pUpdateList->Build(GetServiceCode(), checkList, entries, checkListBytes);
+    return m_pUpdateList->Build(GetServiceCode(), checks);
 }
 
-void CMMORPGBaseApp::ClearUpdateInfoList()
+void CMMORPGBaseApp::ReleaseVersionList()
 {
     delete m_pUpdateList;
     m_pUpdateList = NULL;
@@ -289,7 +324,7 @@ CVersionUpdateInfo* CMMORPGBaseApp::FindUpdateInfo(DWORD serviceCode, DWORD kind
     return m_pUpdateList != NULL ? m_pUpdateList->Find(serviceCode, kindCode) : NULL;
 }
 
-CVersionUpdateInfo* CMMORPGBaseApp::FindReadyUpdateInfo()
+CVersionUpdateInfo* CMMORPGBaseApp::FindUpdateRequiredEntry()
 {
     return m_pUpdateList != NULL ? m_pUpdateList->FindState(2) : NULL;
 }
@@ -304,8 +339,8 @@ void CMMORPGBaseApp::UpdateVersionReplyLevel()
 {
     if (m_pUpdateList == NULL)
         return;
-    BOOL pending = FALSE;
-    int highest = m_pUpdateList->GetHighestState(&pending);
+    int pending = 0;
+    int highest = m_pUpdateList->GetMaxState(&pending);
     if (pending)
         return;
     switch (highest) {
@@ -332,13 +367,13 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
     if (type == 36) {
         switch (r.result) {
         case 1:
-            if (r.index == 0 && (r.count < 0 || r.count >= 0x10000 || !entry->AllocData((r.count + 1) * 2048))) {
+            if (r.index == 0 && !entry->AllocBuffer(r.count + 1)) {
                 RaiseVersionReplyLevel(7);
                 return;
             }
             // A part that does not fit the block (or finds none) loses data:
             // the check has failed.
-            if (!entry->AppendData(r.chunk, r.chunkLength)) {
+            if (!entry->Append(r.chunk, r.chunkLength)) {
                 RaiseVersionReplyLevel(7);
                 return;
             }
@@ -379,33 +414,33 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
                 SetAuthServerAddress(r.secondText);
             }
         } else if (r.result == 1) {
-            if (r.index == 1 && (r.count <= 0 || r.count >= 0x10000 || !entry->AllocData(r.count * 2048)))
-                entry->m_nState = 6;
+            if (r.index == 1 && !entry->AllocBuffer(r.count))
+                entry->SetState(6);
             // A part that finds no block or does not fit it fails the entry;
             // a failed entry stays failed, so its last part cannot report it
             // ready with the data cut short.
-            if (entry->m_nState != 6 && !entry->AppendData(r.chunk, r.chunkLength))
-                entry->m_nState = 6;
-            if (r.index == r.count && entry->m_nState != 6)
-                entry->m_nState = 2;
+            if (entry->GetState() != 6 && !entry->Append(r.chunk, r.chunkLength))
+                entry->SetState(6);
+            if (r.index == r.count && entry->GetState() != 6)
+                entry->SetState(2);
         } else if (r.index == r.count) {
-            entry->m_nState = 1;
+            entry->SetState(1);
         }
         break;
     case -100:
         AppendNoticeText(r.chunk, chunkLength);
         if (r.index == 0)
-            entry->m_nState = 3;
+            entry->SetState(3);
         break;
     case -99:
-        entry->m_nState = 7;
+        entry->SetState(7);
         break;
     case -2:
-        entry->m_nState = 6;
+        entry->SetState(6);
         break;
     case -1:
         RaiseVersionReplyLevel(6);
-        entry->m_nState = 5;
+        entry->SetState(5);
         break;
     default:
         RaiseVersionReplyLevel(7);
@@ -490,7 +525,7 @@ BOOL CMMORPGBaseApp::SetWorldCount(int n)
 {
     m_worlds.SetSize(n > 0 ? n : 0);
     for (INT_PTR i = 0; i < m_worlds.GetSize(); ++i)
-        m_worlds[i].SetInUse(FALSE);
+        m_worlds[i].valid = 0;
     return n > 0;
 }
 
@@ -498,14 +533,14 @@ CWorldInfo* CMMORPGBaseApp::StoreWorldInfo(const CWorldInfo& record)
 {
     INT_PTR target = -1;
     for (INT_PTR i = 0; i < m_worlds.GetSize(); ++i) {
-        if (m_worlds[i].IsInUse() && m_worlds[i].GetWorldNumber() == record.GetWorldNumber()) {
+        if (m_worlds[i].IsValid() && m_worlds[i].worldId == record.worldId) {
             target = i;
             break;
         }
     }
     if (target < 0) {
         for (INT_PTR i = 0; i < m_worlds.GetSize(); ++i) {
-            if (!m_worlds[i].IsInUse()) {
+            if (!m_worlds[i].IsValid()) {
                 target = i;
                 break;
             }
@@ -520,7 +555,7 @@ CWorldInfo* CMMORPGBaseApp::StoreWorldInfo(const CWorldInfo& record)
 BOOL CMMORPGBaseApp::HasOpenSpecialWorld()
 {
     for (INT_PTR i = 0; i < m_worlds.GetSize(); ++i)
-        if (m_worlds[i].IsOpenSpecial())
+        if (m_worlds[i].IsValid() && m_worlds[i].HasRules())
             return TRUE;
     return FALSE;
 }
@@ -571,19 +606,18 @@ void CMMORPGBaseApp::MergeServerList()
     DWORD highest = 0;
     BOOL any = FALSE;
     for (INT_PTR i = 0; i < m_worlds.GetSize(); ++i) {
-        if (!m_worlds[i].IsInUse())
+        if (!m_worlds[i].IsValid())
             continue;
         kept.Add(m_worlds[i]);
-        if (!any || m_worlds[i].GetListNumber() > highest)
-            highest = m_worlds[i].GetListNumber();
+        if (!any || m_worlds[i].GetSortKey() > highest)
+            highest = m_worlds[i].GetSortKey();
         any = TRUE;
     }
     DWORD next = !any ? 1 : (highest == 0xFFFFFFFF ? highest : highest + 1);
     if (mode == 2)
         kept.RemoveAll();
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        CWorldInfo world;
-        world.SetFromServerEntry(list[i].host, list[i].port, next);
+        CWorldInfo world(list[i].host, list[i].port, static_cast<int>(next));
         kept.Add(world);
     }
     m_worlds.Copy(kept);

@@ -16,40 +16,6 @@ namespace {
 
 typedef CTavrinOnlineGameBaseSocket Base;
 
-std::string ReadHostFile(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(HostPathToWindows(path).c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0 && text.size() < (1u << 22))
-        text.append(buffer, n);
-    fclose(f);
-    return text;
-}
-
-// The number after "key": in the ready file's JSON; 0 when it is not there.
-unsigned ReadyNumber(const std::string& json, const std::string& key)
-{
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos)
-        return 0;
-    return static_cast<unsigned>(strtoul(json.c_str() + at + key.size() + 3, nullptr, 10));
-}
-
-// The transcript path from the ready file.
-std::string ReadyText(const std::string& json, const std::string& key)
-{
-    size_t at = json.find("\"" + key + "\": \"");
-    if (at == std::string::npos)
-        return std::string();
-    size_t start = at + key.size() + 5;
-    size_t end = json.find('"', start);
-    return end == std::string::npos ? std::string() : json.substr(start, end - start);
-}
-
 TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnswered)
 {
     const char* ready = getenv("MRV_PEER_READY");

@@ -1,5 +1,8 @@
 #include "tests/net/PeerControl.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 const uintptr_t kNoSocket = ~static_cast<uintptr_t>(0);
 const DWORD kReplyTimeoutMs = 5000;
@@ -143,4 +146,36 @@ bool CPeerControl::Has(const std::string& line)
 {
     std::vector<std::string> all = Transcript();
     return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+std::string ReadHostFile(const std::string& path)
+{
+    std::string text;
+    FILE* f = fopen(HostPathToWindows(path).c_str(), "rb");
+    if (!f)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0 && text.size() < (1u << 22))
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
+
+unsigned ReadyNumber(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return 0;
+    return static_cast<unsigned>(strtoul(json.c_str() + at + key.size() + 3, nullptr, 10));
+}
+
+std::string ReadyText(const std::string& json, const std::string& key)
+{
+    size_t at = json.find("\"" + key + "\": \"");
+    if (at == std::string::npos)
+        return std::string();
+    size_t start = at + key.size() + 5;
+    size_t end = json.find('"', start);
+    return end == std::string::npos ? std::string() : json.substr(start, end - start);
 }

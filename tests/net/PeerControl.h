@@ -43,6 +43,12 @@ private:
 // Unix path of the Wine host as a Windows path on drive Z:.
 std::string HostPathToWindows(const std::string& path);
 std::vector<uint8_t> FromHex(const std::string& hex);
+// A file of the host, whole (at most 4 MiB); empty when it cannot be read.
+std::string ReadHostFile(const std::string& path);
+// The number after "key": in the ready file's JSON; 0 when it is not there.
+unsigned ReadyNumber(const std::string& json, const std::string& key);
+// The text after "key": in the ready file's JSON (the transcript path).
+std::string ReadyText(const std::string& json, const std::string& key);
 std::string ToHex(const void* data, size_t length);
 
 // Heartbeat passes a wire test allows before it gives up.

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/LoginResultText.h"
 #include "app/MMORPGBaseMainFrame.h"
+#include "app/TermsAgreement.h"
 #include "app/online/MMORPGBaseApp.h"
+#include "data/DataFormatConstants.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -60,7 +63,23 @@ public:
             sink->OnSocketEvent(kind, category, sub, code, data);
         return 0;
     }
-    void Inject(int kind, int category, void* data) { NotifyEvent(kind, category, 0, 0, data); }
+    void Inject(int kind, int category, void* data, int code = 0) { NotifyEvent(kind, category, 0, code, data); }
+    // A version record as the readers raise it: the result is the event's code.
+    void InjectVersion(int type, const CMMORPGBaseApp::CVersionRecord& r)
+    {
+        CVersionNotifyObj obj;
+        obj.keyA = r.serviceCode;
+        obj.keyB = r.kindCode;
+        obj.partCount = r.count;
+        obj.partIndex = r.index;
+        if (r.chunk != NULL)
+            for (int i = 0; i < r.chunkLength; ++i)
+                obj.data.Add(r.chunk[i]);
+        obj.text1 = r.firstText;
+        obj.text2 = r.secondText;
+        Inject(kEventSystemRecord, type, &obj, r.result);
+    }
+    int Feed(const std::string& record) { return OnSystemRecord(record.data(), static_cast<int>(record.size())); }
     int Record(int handler, std::initializer_list<unsigned char> bytes)
     {
         const std::vector<char> data(bytes.begin(), bytes.end());
@@ -68,12 +87,25 @@ public:
         return handler == kEventNotice ? OnNoticeRecord(data.data(), n) : OnSystemRecord(data.data(), n);
     }
 
+    int OnVersionRecord(const char* data, int length) override { return VersionMessages::ReadVersionRecord(*this, data, length); }
+
     int initResult;
     int flushes;
     int pings;
     CMMORPGBaseApp* sink;
     std::vector<int> runs;
 };
+
+// A version check of the product ids, each with version 0.
+CArray<CCheckVerInfo, CCheckVerInfo&> Checks(std::initializer_list<uint32_t> ids)
+{
+    CArray<CCheckVerInfo, CCheckVerInfo&> out;
+    for (uint32_t id : ids) {
+        CCheckVerInfo e = {id, 0};
+        out.Add(e);
+    }
+    return out;
+}
 
 const char* const kProduct = "H10OnlineTest";
 const char* const kLocalizeFile = "h10_online_localize.txt";
@@ -359,38 +391,39 @@ TEST(OnlineStateTest, ClosesAreReportedOnlyOutsideTheWaitingPhases)
 TEST(OnlineStateTest, WorldRecordsFillByWorldNumber)
 {
     CTestOnlineApp app;
-    WORD count = 3;
+    CWorldNotifyObj count;
+    count.value = 3;
     app.socket.Inject(6, 31, &count);
-    CWorldInfo a, b, c, d;
-    a.SetInUse(TRUE); a.SetField(1, 7); a.SetField(2, 100);
-    b.SetInUse(TRUE); b.SetField(1, 9);
-    c.SetInUse(TRUE); c.SetField(1, 11);
-    d.SetInUse(TRUE); d.SetField(1, 13);
+    CWorldNotifyObj a, b, c, d;
+    a.world.valid = 1; a.world.worldId = 7; a.world.value2 = 100;
+    b.world.valid = 1; b.world.worldId = 9;
+    c.world.valid = 1; c.world.worldId = 11;
+    d.world.valid = 1; d.world.worldId = 13;
     app.socket.Inject(6, 30, &a);
     app.socket.Inject(6, 30, &b);
     app.socket.Inject(6, 30, &c);
-    a.SetField(2, 200);
+    a.world.value2 = 200;
     app.socket.Inject(6, 30, &a);  // same world: overwritten in place
-    b.SetField(2, 300);
+    b.world.value2 = 300;
     app.socket.Inject(6, 30, &b);
     app.socket.Inject(6, 30, &d);  // no room left: dropped
     ASSERT_EQ(3, app.GetWorldList().GetSize());
-    EXPECT_EQ(7u, app.GetWorldList()[0].GetWorldNumber());
-    EXPECT_EQ(200u, app.GetWorldList()[0].GetField(2));
-    EXPECT_EQ(9u, app.GetWorldList()[1].GetWorldNumber());
-    EXPECT_EQ(300u, app.GetWorldList()[1].GetField(2));
-    EXPECT_EQ(11u, app.GetWorldList()[2].GetWorldNumber());
+    EXPECT_EQ(7, app.GetWorldList()[0].worldId);
+    EXPECT_EQ(200, app.GetWorldList()[0].value2);
+    EXPECT_EQ(9, app.GetWorldList()[1].worldId);
+    EXPECT_EQ(300, app.GetWorldList()[1].value2);
+    EXPECT_EQ(11, app.GetWorldList()[2].worldId);
 
     // A new count frees every entry; a count of 0 leaves no list.
-    count = 1;
+    count.value = 1;
     app.socket.Inject(6, 31, &count);
     ASSERT_EQ(1, app.GetWorldList().GetSize());
-    EXPECT_FALSE(app.GetWorldList()[0].IsInUse());
+    EXPECT_FALSE(app.GetWorldList()[0].IsValid());
     app.socket.Inject(6, 30, &d);
-    EXPECT_EQ(13u, app.GetWorldList()[0].GetWorldNumber());
+    EXPECT_EQ(13, app.GetWorldList()[0].worldId);
     EXPECT_FALSE(app.SetWorldCount(0));
     EXPECT_EQ(0, app.GetWorldList().GetSize());
-    EXPECT_TRUE(app.StoreWorldInfo(a) == NULL);
+    EXPECT_TRUE(app.StoreWorldInfo(a.world) == NULL);
 
     // The end of the list comes off the wire as system record 32.
     app.BeginWorldListWait();
@@ -425,31 +458,30 @@ TEST(OnlineStateTest, LocalDataNoticeRecordSetsTheValueAndTheFlag)
 TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
 {
     CTestOnlineApp app;
-    const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2, sizeof(check)));
+    ASSERT_TRUE(app.SetCheckVersionList(Checks({1, 2})));
     ASSERT_TRUE(app.AllocNoticeText());
     app.BeginVersionCheck();
     const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
     CMMORPGBaseApp::CVersionRecord r = {1510001, 1, 1, 1, chunk, 4, "web.example/x", "auth.example:5555", 1};
-    app.socket.Inject(6, 34, &r);  // kind 1 complete; kind 2 pending
+    app.socket.InjectVersion(34, r);  // kind 1 complete; kind 2 pending
     EXPECT_EQ(1, app.m_nVersionReplyLevel);
     r.kindCode = 2;
     r.result = -1;
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     EXPECT_EQ(6, app.m_nVersionReplyLevel);
     app.RaiseVersionReplyLevel(2);
     EXPECT_EQ(6, app.m_nVersionReplyLevel);
-    ASSERT_TRUE(app.FindReadyUpdateInfo() != NULL);
-    EXPECT_EQ(4, app.FindReadyUpdateInfo()->m_nFilled);
+    ASSERT_TRUE(app.FindUpdateRequiredEntry() != NULL);
+    EXPECT_EQ(4u, app.FindUpdateRequiredEntry()->GetFill());
 
     r.kindCode = 99;  // not in the list
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     EXPECT_EQ(7, app.m_nVersionReplyLevel);
 
     r.kindCode = 1;
     r.index = 0;
     r.result = 0;
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
     EXPECT_STREQ("auth.example", GetAuthServerHost());
     EXPECT_EQ(5555, GetAuthServerPort());
@@ -457,28 +489,27 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     // A failure outcome at index 0 carries no addresses.
     r.result = -99;
     r.firstText = "other.example";
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
 }
 
 TEST(OnlineStateTest, VersionDataThatFindsNoBlockIsAFailureNotAnAcceptedVersion)
 {
     CTestOnlineApp app;
-    const BYTE check[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(app.PrepareUpdateInfoList(check, 2, sizeof(check)));
+    ASSERT_TRUE(app.SetCheckVersionList(Checks({1, 2})));
     app.BeginVersionCheck();
     const BYTE chunk[4] = {'a', 'b', 'c', 'd'};
     // Kind 1 announces a count too large for a block: its first chunk finds none.
     CMMORPGBaseApp::CVersionRecord r = {1510001, 1, 0x10000, 1, chunk, 4, "", "", 1};
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     EXPECT_EQ(1, app.m_nVersionReplyLevel);  // kind 2 still pending
     r.index = r.count;  // its last chunk
-    app.socket.Inject(6, 34, &r);
+    app.socket.InjectVersion(34, r);
     // Kind 2 completes without data.
     CMMORPGBaseApp::CVersionRecord done = {1510001, 2, 1, 1, NULL, 0, "", "", 0};
-    app.socket.Inject(6, 34, &done);
+    app.socket.InjectVersion(34, done);
     EXPECT_EQ(7, app.m_nVersionReplyLevel);
-    EXPECT_TRUE(app.FindReadyUpdateInfo() == NULL);
+    EXPECT_TRUE(app.FindUpdateRequiredEntry() == NULL);
 }
 
 // A part of the update data that finds no room in its block, or comes without
@@ -501,32 +532,30 @@ TEST(OnlineStateTest, VersionDataPartsThatDoNotFitFailTheEntry)
         {36, 2, 0, data.data(), 6145},  // parts from 0: block of 3 x 2,048 bytes
         {36, 2, 0, NULL, 4},
     };
-    const BYTE check[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "record " << row.type << ", " << row.length << " bytes");
         CTestOnlineApp app;
-        ASSERT_TRUE(app.PrepareUpdateInfoList(check, 1, sizeof(check)));
+        ASSERT_TRUE(app.SetCheckVersionList(Checks({1})));
         app.BeginVersionCheck();
         CMMORPGBaseApp::CVersionRecord r = {1510001, 1, row.count, row.index, row.chunk, row.length, "", "", 1};
-        app.socket.Inject(6, row.type, &r);
+        app.socket.InjectVersion(row.type, r);
         EXPECT_EQ(7, app.m_nVersionReplyLevel);
         r.index = row.type == 34 ? row.count : row.count - 1;
         r.chunk = data.data();
         r.chunkLength = 4;
-        app.socket.Inject(6, row.type, &r);
+        app.socket.InjectVersion(row.type, r);
         EXPECT_EQ(7, app.m_nVersionReplyLevel);
-        EXPECT_TRUE(app.FindReadyUpdateInfo() == NULL);
-        if (row.type == 34)
-            EXPECT_EQ(6, app.FindUpdateInfo(1510001, 1)->m_nState);
+        EXPECT_TRUE(app.FindUpdateRequiredEntry() == NULL);
+        if (row.type == 34) {
+            EXPECT_EQ(6, app.FindUpdateInfo(1510001, 1)->GetState());
+        }
     }
 
-    // The list reads no entry past the bytes its caller holds.
+    // A check of no entry makes no list to wait on.
     CTestOnlineApp app;
-    const BYTE two[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_FALSE(app.PrepareUpdateInfoList(two, 3, sizeof(two)));
+    EXPECT_FALSE(app.SetCheckVersionList(Checks({})));
     EXPECT_EQ(0, app.GetUpdateInfoList()->GetCount());
-    EXPECT_FALSE(app.PrepareUpdateInfoList(two, 2, sizeof(two) - 1));
-    EXPECT_TRUE(app.PrepareUpdateInfoList(two, 2, sizeof(two)));
+    EXPECT_TRUE(app.SetCheckVersionList(Checks({1, 2})));
     EXPECT_EQ(2, app.GetUpdateInfoList()->GetCount());
 }
 
@@ -790,4 +819,276 @@ TEST_F(OnlineStartTest, FrameIsBlackUntilTheGameStartsAndIgnoresTheReservedMessa
     }
     app.ExitServices();
     AfxWinTerm();
+}
+
+// ---------------------------------------------------------------------------
+// The login steps' records: worlds and version answers as the readers raise
+// them, the terms agreement record and the result-code texts.
+
+namespace
+{
+std::string Bytes(std::initializer_list<int> bytes)
+{
+    std::string out;
+    for (int b : bytes)
+        out += static_cast<char>(b);
+    return out;
+}
+
+// Record 30 of a world: id, name "W", host "h", port, status 9, the
+// extension {open 1, flags 1, 0, 0}, no extra byte.
+std::string WorldRecord(int id, int port)
+{
+    return Bytes({30, 0, id, 0, 0, 0, 0, 0, 0, 1, 'W', 0, 1, 'h', port >> 8, port & 0xFF, 9, 0, 0, 13, 1, 0, 0, 0, 1}) +
+           std::string(8, '\0');
+}
+
+std::string U32(DWORD v)
+{
+    return Bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
+}
+
+// Record 34 or 36 as the login server sends it (short arrays only).
+std::string VersionRecord(int type, DWORD keyA, DWORD keyB, int code, int count, int index, const std::string& data = "",
+                          const std::string& text1 = "", const std::string& text2 = "")
+{
+    std::string out = Bytes({type}) + U32(keyA) + U32(keyB) + U32(static_cast<DWORD>(code)) + Bytes({count & 0xFF, index & 0xFF});
+    out += Bytes({int(data.size())}) + data + Bytes({int(text1.size())}) + text1;
+    if (type == 34)
+        out += Bytes({int(text2.size())}) + text2;
+    return out;
+}
+
+// A terms entry as the terms file holds it, each unit masked.
+std::string TermsEntry(const char* id, const std::wstring& text, DWORD count)
+{
+    std::string out(id);
+    out += '\0';
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((count >> (8 * i)) & 0xFF);
+    for (size_t k = 0; k < text.size(); ++k) {
+        WORD unit = static_cast<WORD>(text[k]) ^ TermsUnitMask(count, static_cast<UINT>(k));
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
+BOOL LoadTerms(CTermsAgreement& terms, const std::string& entry)
+{
+    return terms.LoadTextFrom(reinterpret_cast<const BYTE*>(entry.data()), entry.size());
+}
+}  // namespace
+
+TEST(LoginRecordsTest, WorldRecordsFromTheWireFillTheTableAndVersionAnswersMap)
+{
+    CTestOnlineApp app;
+    ASSERT_EQ(0, app.socket.Feed(Bytes({31, 0, 2})));
+    ASSERT_EQ(0, app.socket.Feed(WorldRecord(4, 0xC350)));
+    ASSERT_EQ(0, app.socket.Feed(WorldRecord(6, 9100)));
+    ASSERT_EQ(0, app.socket.Feed(WorldRecord(4, 9200)));   // world 4 again: replaced
+    ASSERT_EQ(2, app.GetWorldList().GetSize());
+    EXPECT_EQ(4, app.GetWorldList()[0].worldId);
+    EXPECT_EQ(9200, app.GetWorldList()[0].port);
+    EXPECT_EQ(-5, app.GetWorldList()[0].extra);
+    EXPECT_EQ(6, app.GetWorldList()[1].worldId);
+    EXPECT_TRUE(app.HasKind9World());
+    EXPECT_GT(0, app.socket.Feed(WorldRecord(8, 9300).substr(0, 12)));   // cut short: refused
+
+    // Record 34 code 1 with its one part: the entry needs an update (state 2).
+    ASSERT_TRUE(app.SetCheckVersionList(Checks({10000})));
+    app.BeginVersionCheck();
+    ASSERT_EQ(0, app.socket.Feed(VersionRecord(34, app.GetServiceCode(), 10000, 1, 1, 1, "up")));
+    ASSERT_TRUE(app.FindUpdateRequiredEntry() != NULL);
+    EXPECT_EQ(2u, app.FindUpdateRequiredEntry()->GetFill());
+    EXPECT_EQ(2, app.GetVersionStatus());
+}
+
+// The verdicts of the version check as the peer's switches send them, each
+// after the first notice that carries the notice text and the addresses.
+TEST(LoginRecordsTest, VersionVerdictsFromTheWire)
+{
+    struct Row
+    {
+        const char* what;
+        int type, code, count, index;
+        int status;
+        BOOL updateRequired;
+    };
+    const Row rows[] = {
+        {"current", 34, 0, 1, 1, 2, FALSE},      {"update required", 34, 1, 1, 1, 2, TRUE},
+        {"verdict 3", 34, -100, 0, 0, 3, FALSE}, {"verdict 4", 36, -98, 1, 1, 4, FALSE},
+        {"verdict 5", 34, -99, 0, 0, 5, FALSE},  {"verdict 6", 34, -1, 0, 0, 6, FALSE},
+        {"verdict 7", 34, -2, 0, 0, 7, FALSE},   {"unknown code", 34, 5, 0, 0, 7, FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CTestOnlineApp app;
+        ASSERT_TRUE(app.SetCheckVersionList(Checks({10000})));
+        ASSERT_TRUE(app.AllocNoticeBuffer());
+        app.BeginVersionCheck();
+        const DWORD service = app.GetServiceCode();
+        ASSERT_EQ(0, app.socket.Feed(VersionRecord(34, service, 10000, 0, 0, 0, "news^pmore", "web.test/a", "127.0.0.1:9071")));
+        EXPECT_EQ(1, app.GetVersionStatus());
+        ASSERT_EQ(0, app.socket.Feed(VersionRecord(row.type, service, 10000, row.code, row.count, row.index, "x")));
+        EXPECT_EQ(row.status, app.GetVersionStatus());
+        EXPECT_EQ(row.updateRequired, app.FindUpdateRequiredEntry() != NULL);
+        CStringArray pages;
+        ASSERT_TRUE(app.SplitNoticePages(pages));
+        EXPECT_EQ(2, pages.GetSize());
+    }
+}
+
+TEST(LoginRecordsTest, LoginCallsKeepTheirState)
+{
+    CTestOnlineApp app;
+    app.BeginLoginConnect();
+    EXPECT_EQ(1, app.GetLoginConnectStatus());
+    EXPECT_FALSE(app.IsLoginConnectionLost());
+    EXPECT_TRUE(app.IsLoginConnectionClosed());   // the fake socket is idle
+    EXPECT_EQ(0, app.GetLoginConnectStatus());
+    app.PrepareVersionSend();
+    EXPECT_EQ(0, app.GetWorldListStatus());
+    app.BeginWorldListRequest();
+    EXPECT_EQ(8, app.GetWorldListStatus());
+    app.SetWorldServer("10.0.0.9", 9400);
+    EXPECT_STREQ("10.0.0.9", app.GetWorldHost());
+    EXPECT_EQ(9400, app.GetWorldPort());
+    app.SetAllowedRuleMask(0xFFFF);
+    EXPECT_EQ(0x1FFu, app.GetAllowedRuleMask());
+    app.BeginTermsQuery();
+    EXPECT_EQ(1, app.GetAuthState());
+    EXPECT_EQ(1, app.GetTermsReplyValue());
+    app.BeginAgreement();
+    EXPECT_EQ(3, app.GetAuthState());
+    EXPECT_EQ(10, app.GetReplyTimeoutSeconds());
+    EXPECT_FALSE(app.IsTokenObtained());
+    app.ResetLoginFlags();
+    EXPECT_EQ(1, app.GetLoginFlagA());
+    EXPECT_EQ(0, app.GetLoginFlagB());
+}
+
+TEST(LoginRecordsTest, TermsEntryCountIsCheckedAgainstTheEntryFirst)
+{
+    CTermsAgreement terms;
+    struct Row
+    {
+        const char* what;
+        std::string entry;
+        BOOL loaded;
+        int lines;
+    };
+    const Row rows[] = {
+        {"two lines", TermsEntry("T0001", L"first\nsecond", 12), TRUE, 2},
+        {"an empty line between two line feeds", TermsEntry("T0002", L"a\n\nb\n", 5), TRUE, 3},
+        {"count 0", TermsEntry("T0003", L"", 0), TRUE, 0},
+        {"count past the entry", TermsEntry("T0004", L"short", 5000), FALSE, 0},
+        {"count whose double wraps 32 bits", TermsEntry("T0005", L"x", 0x80000001u), FALSE, 0},
+        {"no terminator", std::string("T0006"), FALSE, 0},
+        {"count cut short", std::string("T0007\0\1\0", 8), FALSE, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.loaded, LoadTerms(terms, row.entry));
+        EXPECT_EQ(row.lines, terms.GetLines().GetCount());
+        if (!row.loaded) {
+            EXPECT_TRUE(terms.GetTermsId().IsEmpty());
+        }
+    }
+    ASSERT_TRUE(LoadTerms(terms, TermsEntry("T0001", L"first\nsecond", 12)));
+    EXPECT_STREQ(L"first", terms.GetLines().GetHead());
+    EXPECT_STREQ(L"second", terms.GetLines().GetTail());
+}
+
+TEST(LoginRecordsTest, TermsFileEntriesLoadByKind)
+{
+    CTermsAgreement terms;
+    ASSERT_TRUE(terms.Load("tester", 0, 4));
+    EXPECT_STREQ("T0001", terms.GetTermsId());
+    EXPECT_STREQ("tester", terms.GetAccountName());
+    EXPECT_EQ(2, terms.GetLines().GetCount());
+    ASSERT_TRUE(terms.Load("tester", 0, 0));
+    EXPECT_TRUE(terms.IsWithoutTerms());
+    EXPECT_FALSE(terms.Load("other", 1, 99));
+    EXPECT_TRUE(terms.GetTermsId().IsEmpty());
+    EXPECT_STREQ("tester", terms.GetAccountName());   // a failed load keeps the account
+}
+
+// The mark is written only while the local-data notice lets the client keep
+// records, and never for "NONE".
+TEST(LoginRecordsTest, AgreementMarkPerAccountAndTermsVersion)
+{
+    CTestOnlineApp app;
+    app.SetRegistryKey("Tavrin");
+    const std::string section = std::string("Software\\Tavrin\\") + kProduct + "\\login";
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, section.c_str());
+
+    CTermsAgreement terms;
+    ASSERT_TRUE(terms.Load("abc", 1, 0));
+    ASSERT_TRUE(terms.IsWithoutTerms());
+    terms.SetAgreed();
+    EXPECT_EQ(0, terms.IsAgreed());
+
+    ASSERT_TRUE(terms.Load("abc", 1, 4));
+    EXPECT_EQ(0, terms.IsAgreed());
+    struct Row
+    {
+        int noticeValue;
+        BOOL noLocalData;
+        int agreed;
+    };
+    const Row rows[] = {{0, FALSE, 0}, {1, TRUE, 0}, {2, TRUE, 0}, {1, FALSE, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.noticeValue << "/" << row.noLocalData);
+        app.m_nLocalDataNoticeValue = row.noticeValue;
+        app.m_bNoLocalData = row.noLocalData;
+        terms.SetAgreed();
+        app.m_nLocalDataNoticeValue = 1;
+        app.m_bNoLocalData = FALSE;
+        EXPECT_EQ(row.agreed, terms.IsAgreed());
+    }
+    app.m_bNoLocalData = TRUE;
+    EXPECT_EQ(0, terms.IsAgreed());   // agreed, but no local records: shown again
+    app.m_bNoLocalData = FALSE;
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, section.c_str());
+}
+
+TEST(LoginRecordsTest, AgreementEntryNameDigestsAccountAndNumber)
+{
+    CTermsAgreement a, b;
+    ASSERT_TRUE(a.Load("abc", 1, 4));
+    ASSERT_TRUE(b.Load("abc", 2, 4));
+    EXPECT_STREQ("1834bca46bfbffd631f79b2d1b3dd63eae0db3d0", a.GetProfileEntry());   // SHA-1 of "abc0000000010000"
+    EXPECT_STRNE(a.GetProfileEntry(), b.GetProfileEntry());
+    EXPECT_STREQ("login\\T0001", a.GetProfileSection());
+}
+
+TEST(LoginRecordsTest, ResultCodeTexts)
+{
+    struct Row
+    {
+        int code;
+        int detail;
+        UINT id;
+    };
+    const Row rows[] = {
+        {0, 0, 2501},      {7, 0, 30400},     {19, 0, 2521},     {20, 0, 2521},     {41, 0, 2539},
+        {41, -504, 2559},  {41, -528, 2559},  {41, -10, 2559},   {41, -6114, 2539}, {41, -6206, 22079},
+        {42, -504, 2542},  {42, -6114, 30602}, {42, -6119, 30607}, {43, -6119, 2542}, {62, 0, 26106},
+        {63, 0, 0},        {-1, 0, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.id, GetLoginResultMessageId(row.code, row.detail)) << row.code << "/" << row.detail;
+    EXPECT_EQ(2578u, GetCharaSelectResultMessageId(0));
+    EXPECT_EQ(2580u, GetCharaSelectResultMessageId(3));
+    EXPECT_EQ(43715u, GetCharaSelectResultMessageId(11));
+    EXPECT_EQ(0u, GetCharaSelectResultMessageId(12));
+    EXPECT_EQ(15105u, GetScreenshotResultMessageId(2));
+    EXPECT_EQ(0u, GetScreenshotResultMessageId(3));
+    CStringW text(L"old");
+    GetLoginResultText(63, text, 0);
+    EXPECT_TRUE(text.IsEmpty());
+    text = L"old";
+    GetCharaSelectResultText(-1, text);
+    EXPECT_TRUE(text.IsEmpty());
 }
