@@ -5,12 +5,7 @@
 
 #include <windows.h>
 
-// Wide display lines.
-class CUStringList : public CList<CStringW, const CStringW&>
-{
-public:
-    CUStringList() : CList<CStringW, const CStringW&>(10) {}
-};
+#include "ui/WideString.h"
 
 class CTermsAgreement
 {

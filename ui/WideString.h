@@ -55,6 +55,7 @@ public:
     int GetCount() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
     CNode* GetHeadNode() const { return m_pNodeHead; }
+    CNode* GetTailNode() const { return m_pNodeTail; }
     CNode* AddTail(const CStringW& text);
     // The narrow text converted with the system code page.
     CNode* AddTailA(const char* text);

@@ -996,8 +996,8 @@ TEST(LoginRecordsTest, TermsEntryCountIsCheckedAgainstTheEntryFirst)
         }
     }
     ASSERT_TRUE(LoadTerms(terms, TermsEntry("T0001", L"first\nsecond", 12)));
-    EXPECT_STREQ(L"first", terms.GetLines().GetHead());
-    EXPECT_STREQ(L"second", terms.GetLines().GetTail());
+    EXPECT_STREQ(L"first", terms.GetLines().GetHeadNode()->data);
+    EXPECT_STREQ(L"second", terms.GetLines().GetTailNode()->data);
 }
 
 TEST(LoginRecordsTest, TermsFileEntriesLoadByKind)
