@@ -1,5 +1,6 @@
 #include "protocol/VersionMessages.h"
 
+#include "platform/text/TextEncoding.h"
 #include "protocol/MessageConventions.h"
 #include "protocol/MvSocket.h"
 
