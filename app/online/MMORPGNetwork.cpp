@@ -5,6 +5,7 @@
 
 #include "data/Checksum.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
+#include "world/ServerAddress.h"
 
 // ---------------------------------------------------------------------------
 // Network service.
@@ -376,7 +377,7 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
             AppendNoticeText(r.chunk, chunkLength);
             if (r.index == 0) {
                 SetServiceAddress(r.firstText);
-                SetAuthServerAddress(r.secondText);
+                GetServerAddress().Set(r.secondText);
             }
         } else if (r.result == 1) {
             if (r.index == 1 && (r.count <= 0 || r.count >= 0x10000 || !entry->AllocData(r.count * 2048)))

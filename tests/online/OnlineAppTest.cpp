@@ -6,6 +6,7 @@
 #include "app/MMORPGBaseMainFrame.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
+#include "world/ServerAddress.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "tests/support/TestProductApp.h"
@@ -451,8 +452,8 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     r.result = 0;
     app.socket.Inject(6, 34, &r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
-    EXPECT_STREQ("auth.example", GetAuthServerHost());
-    EXPECT_EQ(5555, GetAuthServerPort());
+    EXPECT_STREQ("auth.example", GetServerAddress().GetHost());
+    EXPECT_EQ(5555, atoi(GetServerAddress().GetPort()));
 
     // A failure outcome at index 0 carries no addresses.
     r.result = -99;
