@@ -617,11 +617,17 @@ void CHttpVelstraCommand::MaskText(const void* text, int length, BYTE key, BYTE*
 
 BOOL CHttpVelstraCommand::SealText(const void* text, int length, CString& out)
 {
-    const SSealingLibrary& library = GetSealingLibrary();
-    if (length < 0 || !library.IsLoaded())
+    return SealTextWith(GetSealingLibrary(), text, length, static_cast<BYTE>(::GetTickCount()), out);
+}
+
+BOOL CHttpVelstraCommand::SealTextWith(const SSealingLibrary& library, const void* text, int length, BYTE key,
+                                       CString& out)
+{
+    if (length < 0 || !library.Func0101 || !library.Func0103)
         return FALSE;
     std::vector<BYTE> masked(static_cast<size_t>(length) + 1);
-    MaskText(text, length, static_cast<BYTE>(::GetTickCount()), masked.data());
+    MaskText(text, length, key, masked.data());
+    // A negative size is the library refusing the input, not a size to allocate.
     const int size = library.Func0103(length + 1);
     if (size <= 0)
         return FALSE;

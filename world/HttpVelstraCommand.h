@@ -4,10 +4,9 @@
 // Static operations only; no object of the class is made.
 #pragma once
 
-#include <afx.h>
-#include <afxtempl.h>
 
 class CAccountInfo;
+struct SSealingLibrary;
 
 // What the token-exchange reply hands to the application.
 class ITokenReplySink
@@ -91,6 +90,7 @@ public:
     // Masks with the low byte of the tick count and seals through the sealing
     // library; FALSE when the library refuses (output as the library left it).
     static BOOL SealText(const void* text, int length, CString& out);
+    static BOOL SealTextWith(const SSealingLibrary& library, const void* text, int length, BYTE key, CString& out);
 
     // Set to 0 by every login reply; filled in the edition form.
     static int ExtraValue;

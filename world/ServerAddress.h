@@ -2,7 +2,6 @@
 // and port texts for the scene that connects to it. One instance per run.
 #pragma once
 
-#include <afx.h>
 
 class CServerAddress
 {

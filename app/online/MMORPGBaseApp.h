@@ -11,6 +11,7 @@
 
 class CTavrinOnlineGameBaseSocket;
 class CVceSocket;
+class CCallHttpsRequest;
 class CMMORPGBaseVersionInfo;
 
 class CMMORPGBaseApp : public CGameWinApp
@@ -104,6 +105,30 @@ public:
     virtual void OnDisconnected(int why, int reason) { (void)why; (void)reason; }
     virtual void OnRequestFailed(int kind, int reason) { (void)kind; (void)reason; }
     virtual void OnBootError(int code);
+
+    // Web requests: one current request, parked ones whose worker still runs.
+    enum EWebParser { kWebParserNone, kWebParserToken };
+    enum { kWebRequestMessage = 0x8201 };
+    BOOL CreateWebRequest(int parser);
+    void ReleaseWebRequest(BOOL wait);
+    void PurgeWebRequests();
+    void CancelAllWebRequests();
+    int RequestTokenExchange(const CString& headerLine);
+    // The token service's host[:port]: the "Special" override of the host
+    // that "auth_test" picks when set and not empty, else the built-in one.
+    void GetTokenServiceHost(CString& host);
+    BOOL IsWebRequestAnswered() const;
+    BOOL IsWebRequestClosed() const;
+    LRESULT OnWebRequestMessage(WPARAM kind, LPARAM data);
+    void OnWebRequestDone(int kind, CCallHttpsRequest* request);
+    int GetWebResult() const { return m_nWebResult; }
+    int GetWebResultDetail() const { return m_nWebResultDetail; }
+    CCallHttpsRequest* GetWebRequest() const { return m_pWebRequest; }
+    INT_PTR GetParkedWebRequestCount() const { return m_parkedWebRequests.GetSize(); }
+    void SetTokenAge(int age) { m_nTokenAge = age; }
+    int GetTokenAge() const { return m_nTokenAge; }
+    void SetTokenObtained(BOOL obtained) { m_bTokenObtained = obtained; }
+    BOOL IsTokenObtained() const { return m_bTokenObtained; }
 
     // Start of the game's clocks (frame and network).
     void StartClocks();
@@ -270,6 +295,13 @@ private:
     CString m_strWorldAddress;
     int m_nWorldPort;
     WORD m_wSlotCount;
+    CCallHttpsRequest* m_pWebRequest;
+    CArray<CCallHttpsRequest*, CCallHttpsRequest*> m_parkedWebRequests;
+    int m_nWebParser;
+    int m_nWebResult;
+    int m_nWebResultDetail;
+    int m_nTokenAge;
+    BOOL m_bTokenObtained;
     int m_nAccountNumber;
     int m_nAccountNumberCopy;
     DWORD m_dwAccountFlags;

@@ -52,6 +52,7 @@ BOOL CMMORPGBaseApp::IsOnline()
 
 BOOL CMMORPGBaseApp::UpdateNetwork()
 {
+    PurgeWebRequests();
     if (m_dwNetworkInterval == 0)
         return TRUE;
     DWORD now = GetGameClockNow();

@@ -6,10 +6,10 @@
 #include "app/MMORPGBaseMainFrame.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
-#include "world/ServerAddress.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "tests/support/TestProductApp.h"
+#include "world/ServerAddress.h"
 
 namespace
 {
