@@ -47,7 +47,7 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
       m_pUpdateList(NULL), m_pNoticeText(NULL), m_nNoticeLength(0), m_nWorldPort(0),
       m_wSlotCount(0),
       m_pWebRequest(NULL), m_nWebParser(kWebParserNone), m_nWebResult(0), m_nWebResultDetail(0), m_nTokenAge(0),
-      m_bTokenObtained(FALSE),
+      m_bTokenObtained(FALSE), m_nAccountListExtra(0),
       m_nAccountNumber(0), m_nAccountNumberCopy(0), m_dwAccountFlags(0)
 {
     m_calendarTime = static_cast<__int64>(time(NULL));

@@ -8,6 +8,7 @@
 
 #include "app/GameWinApp.h"
 #include "app/online/OnlineServices.h"
+#include "world/services/CharacterServices.h"
 
 class CTavrinOnlineGameBaseSocket;
 class CVceSocket;
@@ -48,7 +49,7 @@ public:
     virtual BOOL IsWorldRealUsersEnabled();
     virtual BOOL IsLockedWorldEnabled();
     virtual void GetServiceCodes(CArray<DWORD, DWORD>& codes);
-    virtual BOOL LoadAuthCommandFile(CString& address) { address.Empty(); return FALSE; }
+    virtual BOOL LoadAuthCommandFile(CString& address);
     virtual BOOL LoadServerListFile(CArray<CSwpIpInfo, const CSwpIpInfo&>& list, int* mode);
     virtual void MergeServerList();
     virtual BOOL UpdateNetwork();
@@ -107,13 +108,22 @@ public:
     virtual void OnBootError(int code);
 
     // Web requests: one current request, parked ones whose worker still runs.
-    enum EWebParser { kWebParserNone, kWebParserToken };
+    enum EWebParser { kWebParserNone, kWebParserToken, kWebParserAccountList, kWebParserTemporaryAccount };
     enum { kWebRequestMessage = 0x8201 };
     BOOL CreateWebRequest(int parser);
     void ReleaseWebRequest(BOOL wait);
     void PurgeWebRequests();
     void CancelAllWebRequests();
     int RequestTokenExchange(const CString& headerLine);
+    int RequestAccountList(const char* name, const char* password, const char* third, const char* fourth);
+    int RequestTemporaryAccount();
+    int RequestReadCommand();
+    void BuildRegistrationMailUrl(CString& out);
+    CArray<CAccountInfo, const CAccountInfo&>& GetAccountList() { return m_accountList; }
+    CArray<CAccountInfo, const CAccountInfo&>& GetFullAccountList() { return m_fullAccountList; }
+    // The account messages of the last account list, confirmed by the read command.
+    CArray<CAccountInfo, const CAccountInfo&>& GetAccountMessages() { return m_accountMessages; }
+    int GetAccountListExtra() const { return m_nAccountListExtra; }
     // The token service's host[:port]: the "Special" override of the host
     // that "auth_test" picks when set and not empty, else the built-in one.
     void GetTokenServiceHost(CString& host);
@@ -121,6 +131,7 @@ public:
     BOOL IsWebRequestClosed() const;
     LRESULT OnWebRequestMessage(WPARAM kind, LPARAM data);
     void OnWebRequestDone(int kind, CCallHttpsRequest* request);
+    void ParseAccountList(const CStringArray& lines);
     int GetWebResult() const { return m_nWebResult; }
     int GetWebResultDetail() const { return m_nWebResultDetail; }
     CCallHttpsRequest* GetWebRequest() const { return m_pWebRequest; }
@@ -302,6 +313,10 @@ private:
     int m_nWebResultDetail;
     int m_nTokenAge;
     BOOL m_bTokenObtained;
+    CArray<CAccountInfo, const CAccountInfo&> m_accountList;
+    CArray<CAccountInfo, const CAccountInfo&> m_fullAccountList;
+    CArray<CAccountInfo, const CAccountInfo&> m_accountMessages;
+    int m_nAccountListExtra;
     int m_nAccountNumber;
     int m_nAccountNumberCopy;
     DWORD m_dwAccountFlags;

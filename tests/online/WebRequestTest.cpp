@@ -456,3 +456,61 @@ TEST_F(WebRequestTest, ReplyLinesAndTheirLimits)
         m_app.ReleaseWebRequest(TRUE);
     }
 }
+
+TEST_F(WebRequestTest, AccountListKeepsOnlyThisClientsPlayers)
+{
+    SetSpecialDword("HTTP", 1);
+    EXPECT_EQ(-201, m_app.RequestAccountList("id", "pw", "", ""));
+    const char* header = "0 1 20240131235959+0900 0 0\n";
+    // Field 2 is the service code: 170A71 is this client's.
+    const char* ours = "1,170A71,,0,,1,0,20240131235959,,,,,,,A,,,,,,,,\n";
+    const char* other = "2,2,,0,,1,0,20240131235959,,,,,,,B,,,,,,,,\n";
+    const struct {
+        std::string body;
+        int listed;
+        int full;
+    } rows[] = {
+        {std::string(header) + other + ours + "\n1,1,0,Hi\n", 2, 2},
+        {std::string(header) + other, 0, 1},
+    };
+    for (const auto& r : rows) {
+        COneReplySite site(r.body);
+        CString address;
+        address.Format("127.0.0.1:%d/auth", site.Port());
+        m_app.SetServiceAddress(address);
+        ASSERT_EQ(1, m_app.RequestAccountList("id", "pw", "", ""));
+        ASSERT_TRUE(WaitForAnswer());
+        EXPECT_EQ(0, m_app.GetWebResult());
+        EXPECT_EQ(r.listed, m_app.GetAccountList().GetSize());
+        EXPECT_EQ(r.full, m_app.GetFullAccountList().GetSize());
+    }
+    EXPECT_EQ(0, m_app.GetAccountListExtra());
+    EXPECT_EQ(-200, m_app.RequestAccountList("", "pw", "", ""));
+}
+
+TEST_F(WebRequestTest, AddressFileLastUsefulLineWins)
+{
+    CString path;
+    MakeModulePath("h21_auth_cmd.txt", path);
+    FILE* f = fopen(path, "wb");
+    ASSERT_TRUE(f != NULL);
+    fputs("  first.example/a  \r\n\r\n  second.example/b \r\n# comment\r\n// note\r\n\r\n", f);
+    fclose(f);
+    CString address;
+    EXPECT_FALSE(m_app.LoadAuthCommandFile(address));
+    HKEY key = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, (SpecialPath() + "\\AUTH").c_str(), 0, NULL, 0,
+                                               KEY_ALL_ACCESS, NULL, &key, NULL));
+    ::RegCloseKey(key);
+    EXPECT_FALSE(m_app.LoadAuthCommandFile(address));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, (SpecialPath() + "\\AUTH").c_str(), 0, NULL, 0,
+                                               KEY_ALL_ACCESS, NULL, &key, NULL));
+    ::RegSetValueExA(key, "Cmd", 0, REG_SZ, reinterpret_cast<const BYTE*>((LPCSTR)path), path.GetLength() + 1);
+    EXPECT_TRUE(m_app.LoadAuthCommandFile(address));
+    EXPECT_STREQ("second.example/b", address);
+    const DWORD off = 0;
+    ::RegSetValueExA(key, "Enable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    EXPECT_FALSE(m_app.LoadAuthCommandFile(address));
+    ::RegCloseKey(key);
+    ::DeleteFileA(path);
+}
