@@ -13,16 +13,15 @@ const DWORD kNoCacheWrite = 0x04000000;  // keep the response out of the cache
 const char kListDownloadName[] = "repair.tmp";
 const char kListInflatedName[] = "repair.tmp_";
 const char kListName[] = "repair.dat";
-const DWORD kCrcBlockBytes = 65536;
-const DWORD kEnvelopeHeaderBytes = 12;
+const DWORD kRepairCrcBlockBytes = 65536;
 
 CRepairDownloader* g_pDownloader = NULL;
 
 // A bounds-checked reader over the plain list.
-class CListReader
+class CRepairListReader
 {
 public:
-    CListReader(const BYTE* data, size_t length) : m_data(data), m_length(length), m_pos(0) {}
+    CRepairListReader(const BYTE* data, size_t length) : m_data(data), m_length(length), m_pos(0) {}
 
     bool AtEnd() const { return m_pos >= m_length; }
     bool Byte(DWORD* out) { return Bytes(out, 1); }
@@ -79,13 +78,13 @@ private:
     size_t m_pos;
 };
 
-CString LastComponent(const CString& partName)
+CString PartFileName(const CString& partName)
 {
     int slash = partName.ReverseFind('/');
     return slash < 0 ? partName : partName.Mid(slash + 1);
 }
 
-BOOL CreateFolderPath(const CString& folder)
+BOOL CreateRepairFolderPath(const CString& folder)
 {
     // Every prefix ending with a backslash, past the drive or share root.
     for (int i = 3; i < folder.GetLength(); ++i) {
@@ -98,7 +97,7 @@ BOOL CreateFolderPath(const CString& folder)
     return TRUE;
 }
 
-CString FolderOf(const CString& path)
+CString RepairFolderOf(const CString& path)
 {
     int slash = path.ReverseFind('\\');
     return slash < 0 ? CString() : path.Left(slash + 1);
@@ -107,7 +106,7 @@ CString FolderOf(const CString& path)
 // Removes a folder and what is in it. A reparse point (a link to a folder
 // elsewhere) is removed itself and never entered. A failing deletion stops
 // the walk of that folder and leaves it in place.
-BOOL RemoveFolderTree(const CString& folder)
+BOOL RemoveRepairFolderTree(const CString& folder)
 {
     CString base = folder;
     if (base.Right(1) != "\\")
@@ -125,7 +124,7 @@ BOOL RemoveFolderTree(const CString& folder)
             if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
                 SetFileAttributesA(path, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
             if (isFolder && !isLink)
-                ok = RemoveFolderTree(path);
+                ok = RemoveRepairFolderTree(path);
             else if (isFolder)
                 ok = RemoveDirectoryA(path);
             else
@@ -136,7 +135,7 @@ BOOL RemoveFolderTree(const CString& folder)
     return ok && RemoveDirectoryA(base.Left(base.GetLength() - 1));
 }
 
-struct SCopyContext
+struct SRepairCopyContext
 {
     CRepairDownloader* self;
     BOOL (*report)(CRepairDownloader*, ULONGLONG, ULONGLONG);
@@ -151,7 +150,7 @@ BOOL IsPlainPartName(LPCSTR partName)
 {
     if (partName == NULL)
         return FALSE;
-    CString name = LastComponent(partName);
+    CString name = PartFileName(partName);
     if (name.IsEmpty() || name == "." || name == "..")
         return FALSE;
     return name.FindOneOf("\\:") < 0;
@@ -186,11 +185,11 @@ int CCrc32forBI::AddFile(LPCSTR path, DWORD* error)
             *error = GetLastError();
         return 0;
     }
-    std::vector<BYTE> block(kCrcBlockBytes);
+    std::vector<BYTE> block(kRepairCrcBlockBytes);
     int result = 1;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, block.data(), kCrcBlockBytes, &got, NULL)) {
+        if (!ReadFile(file, block.data(), kRepairCrcBlockBytes, &got, NULL)) {
             if (error)
                 *error = GetLastError();
             result = 0;
@@ -244,7 +243,7 @@ BOOL CRepairDownloader::SetWorkFolder(LPCSTR folder)
     CString own;
     own.Format("w_%08x%08x", (unsigned)GetCurrentProcessId(), (unsigned)GetTickCount());
     m_strWorkFolder = base + own + "\\";
-    if (!CreateFolderPath(base))
+    if (!CreateRepairFolderPath(base))
         return FALSE;
     // Only a folder made here is ours to remove at teardown.
     if (!CreateDirectoryA(base + own, NULL)) {
@@ -411,7 +410,7 @@ int CRepairDownloader::UpdateRepairList(LPCSTR listUrl)
 int CRepairDownloader::ParseRepairList(const BYTE* data, size_t length)
 {
     m_files.clear();
-    CListReader in(data, length);
+    CRepairListReader in(data, length);
     while (!in.AtEnd()) {
         SFileInfo info;
         DWORD count, flags, size;
@@ -469,7 +468,7 @@ int CRepairDownloader::InstallRepairFiles(LPCSTR relativePath)
         m_bytesTotal += m_current.parts[i].size;
     for (size_t i = 0; i < m_current.parts.size(); ++i) {
         const SDownloadFileInfo& part = m_current.parts[i];
-        CString local = m_strWorkFolder + LastComponent(part.name);
+        CString local = m_strWorkFolder + PartFileName(part.name);
         int result = HttpDownloadToFile(m_strBaseUrl + part.name, local, part.size);
         if (result != kRepairDone)
             return result;
@@ -505,7 +504,7 @@ int CRepairDownloader::InstallRepairFiles(LPCSTR relativePath)
         CloseHandle(file);
     }
     for (size_t i = 0; i < m_current.parts.size(); ++i)
-        DeleteFileA(m_strWorkFolder + LastComponent(m_current.parts[i].name));
+        DeleteFileA(m_strWorkFolder + PartFileName(m_current.parts[i].name));
     return kRepairDone;
 }
 
@@ -519,7 +518,7 @@ int CRepairDownloader::JoinParts(const CString& tempPath)
     int result = kRepairDone;
     for (size_t i = 0; i < m_current.parts.size() && result == kRepairDone; ++i) {
         const SDownloadFileInfo& part = m_current.parts[i];
-        CString local = m_strWorkFolder + LastComponent(part.name);
+        CString local = m_strWorkFolder + PartFileName(part.name);
         CString source = local;
         if ((part.flags & kPartUnpacked) == 0) {
             source = local + ".tmp";
@@ -560,26 +559,26 @@ int CRepairDownloader::JoinParts(const CString& tempPath)
     return result;
 }
 
-static DWORD CALLBACK CopyProgress(LARGE_INTEGER total, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+static DWORD CALLBACK RepairCopyProgress(LARGE_INTEGER total, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD,
                                    DWORD, HANDLE, HANDLE, LPVOID data)
 {
-    SCopyContext* context = static_cast<SCopyContext*>(data);
+    SRepairCopyContext* context = static_cast<SRepairCopyContext*>(data);
     return context->report(context->self, done.QuadPart, total.QuadPart) ? PROGRESS_CONTINUE : PROGRESS_CANCEL;
 }
 
 int CRepairDownloader::PlaceFile(const CString& tempPath, const CString& destination)
 {
-    CString folder = FolderOf(destination);
+    CString folder = RepairFolderOf(destination);
     if (!folder.IsEmpty())
-        CreateFolderPath(folder);
+        CreateRepairFolderPath(folder);
     BOOL placed;
     if (tempPath.Left(2).CompareNoCase(destination.Left(2)) == 0) {
         placed = MoveFileExA(tempPath, destination, MOVEFILE_REPLACE_EXISTING);
     } else {
-        SCopyContext context = {this, [](CRepairDownloader* self, ULONGLONG done, ULONGLONG total) {
+        SRepairCopyContext context = {this, [](CRepairDownloader* self, ULONGLONG done, ULONGLONG total) {
                                     return self->Report(kPhaseCopy, done, total);
                                 }};
-        placed = CopyFileExA(tempPath, destination, CopyProgress, &context, NULL, 0);
+        placed = CopyFileExA(tempPath, destination, RepairCopyProgress, &context, NULL, 0);
     }
     if (placed)
         return kRepairDone;
@@ -592,7 +591,7 @@ void CRepairDownloader::Teardown()
     m_files.clear();
     // Only the folder made here goes, never the folder it was made in.
     if (m_bOwnWorkFolder && !m_strWorkFolder.IsEmpty())
-        RemoveFolderTree(m_strWorkFolder);
+        RemoveRepairFolderTree(m_strWorkFolder);
     m_bOwnWorkFolder = FALSE;
     m_strWorkFolder.Empty();
 }

@@ -31,13 +31,14 @@ SWITCHES = {
     "verdict3", "verdict4", "verdict5", "verdict6", "verdict7", "update-required",
     "no-urls", "silent", "no-end", "local-data", "drop-after", "refuse-login", "refuse-auth",
     "repair-404", "repair-plain", "repair-bad-name", "repair-bad-crc", "repair-truncated",
+    "repair-bad-part", "repair-long-part", "repair-oversize", "repair-large",
     "token-refused", "token-untrusted", "terms-required", "agreement-refused", "notice",
 }
 VERDICTS = ("verdict3", "verdict4", "verdict5", "verdict6", "verdict7", "update-required")
 # Switches that need a value.
-VALUED = {"local-data", "drop-after", "notice"}
+VALUED = {"local-data", "drop-after", "notice", "repair-large"}
 # Switches whose value is a number, with its largest value.
-NUMBERED = {"local-data": 0xFF, "drop-after": 1 << 20}
+NUMBERED = {"local-data": 0xFF, "drop-after": 1 << 20, "repair-large": 100000}
 
 
 class Values:

@@ -280,6 +280,12 @@ class FaultSwitchTest(unittest.TestCase):
             ("repair-truncated", "list", lambda a: list_error(a) == "list ends inside a name"),
             ("repair-bad-crc", "list", lambda a: read_list(inflate(a[1]))[0]["crc"]
              != zlib.crc32(get_part(web.Site(scenario.Values()), "data/readme.txt")[1])),
+            ("repair-bad-part", "list", lambda a: read_list(inflate(a[1]))[-1]["parts"][0]["name"] == "a/..\\x"),
+            ("repair-long-part", "list", lambda a: read_list(inflate(a[1]))[-1]["parts"][0]["size"]
+             == web.LONG_PART_LISTED),
+            ("repair-large=20000", "list", lambda a: [r["name"] for r in read_list(inflate(a[1]))][::9999]
+             == ["bench\\00000.bin", "bench\\09999.bin", "bench\\19998.bin"]),
+            ("repair-oversize", "list", lambda a: len(a[1]) == web.MAX_LIST_BYTES + 1),
             ("token-refused", "token", lambda a: a == (401, b'{"error":"invalid_token"}')),
         ]
         for switch, exchange, check in cases:

@@ -18,6 +18,9 @@ import zlib
 ENVELOPE_MAGIC = 0x1A43574D
 FLAG_UNPACKED = 0x40
 PART_COUNT = 3
+MAX_LIST_BYTES = 16 << 20   # the client stops a list download past this
+LONG_PART_BYTES = 50000     # served for a part listed with LONG_PART_LISTED bytes
+LONG_PART_LISTED = 4
 MAX_HEAD = 16384            # request line and headers
 MAX_BODY = 65536
 TOKEN_PATH = "/api/v1/secured/tokens/exchange/MRV"
@@ -85,6 +88,22 @@ class Site:
         self.files[listed.decode("ascii")] = (crc, len(data), shown)
         return rec
 
+    def extra_record(self, listed, part, data, body, listed_part_size=None):
+        """A whole-published record that is not part of the site's files."""
+        size = len(body) if listed_part_size is None else listed_part_size
+        return (bytes([0, FLAG_UNPACKED]) + struct.pack("<I", crc32(data)) + varnum(len(data))
+                + struct.pack("<QQ", self.created, self.modified) + named(listed)
+                + struct.pack("<I", crc32(body)) + varnum(size) + named(part))
+
+    def large_list(self, count):
+        """A generated list of COUNT whole-published files (for the
+        benchmark), enveloped; kept for the next ask of the same size."""
+        if getattr(self, "_large", (None,))[0] != count:
+            out = b"".join(self.extra_record(b"bench\\%05d.bin" % i, b"bench/%05d.bin" % i,
+                                             b"%08d" % i, b"%08d" % i) for i in range(count))
+            self._large = (count, envelope(out))
+        return self._large[1]
+
     def records(self, bad_crc=False):
         out = b""
         for i, (rel, data, publish) in enumerate(self.sources):
@@ -107,6 +126,20 @@ class Site:
             return envelope(plain)
         if faults.take("repair-truncated"):
             return envelope(self.good[:-3])
+        if faults.take("repair-bad-part"):
+            # A listed file whose part names a path outside the work folder.
+            return envelope(self.good + self.extra_record(b"data\\evil.txt", b"a/..\\x", b"evil", b"evil"))
+        if faults.take("repair-long-part"):
+            # A part that runs past the size the list gives for it.
+            body = b"L" * LONG_PART_BYTES
+            self.parts["long.bin"] = body
+            return envelope(self.good + self.extra_record(b"data\\long.txt", b"long.bin", body, body,
+                                                          listed_part_size=LONG_PART_LISTED))
+        large = faults.take("repair-large")
+        if large is not None:
+            return self.large_list(int(large.value, 0))
+        if faults.take("repair-oversize"):
+            return b"\0" * (MAX_LIST_BYTES + 1)
         if faults.take("repair-plain"):
             return self.good
         return envelope(self.good)
