@@ -408,8 +408,9 @@ TEST_F(WebRequestTest, RepliesOfAReplacedRequestAreDropped)
     // network service once its worker has ended.
     ASSERT_EQ(1, m_app.RequestTokenExchange(Bearer()));
     ASSERT_TRUE(m_app.CreateWebRequest(CMMORPGBaseApp::kWebParserNone));
-    const INT_PTR parked = m_app.GetParkedWebRequestCount();
-    EXPECT_LE(parked, 1);
+    // (The request before it may still be parked too: its thread posts its
+    // last message a moment before it ends.)
+    EXPECT_GE(m_app.GetParkedWebRequestCount(), 1);
     for (int i = 0; i < 500 && m_app.GetParkedWebRequestCount() > 0; ++i) {
         ::Sleep(10);
         Pump(0);
