@@ -51,7 +51,7 @@ CString InstallRootOf(const CString& folder)
 }  // namespace
 
 CFileInstaller::CFileInstaller()
-    : m_nStep(0), m_nDetail(0), m_dwStepStart(0), m_requestId(0), m_pInstallThread(NULL), m_pBackgroundThread(NULL),
+    : m_nStep(0), m_nDetail(0), m_dwStepStart(0), m_bSocketConnected(FALSE), m_requestId(0), m_pInstallThread(NULL), m_pBackgroundThread(NULL),
       m_backgroundTimer(0), m_pendingRequest(kRequestNone), m_pendingId(0), m_pApp(NULL), m_fieldList(NULL),
       m_state(INSTALL_CHECKING), m_busy(0), m_backgroundDone(0), m_errorKind(INSTALL_ERROR_NONE), m_quitThreads(0),
       m_lastResult(0)
@@ -126,13 +126,18 @@ void CFileInstaller::StartupVersionStep()
             Fail(5);
             break;
         }
+        m_bSocketConnected = FALSE;
         m_nStep = 2;
         break;
     }
     case 2:
+        if (socket->GetState() == CVceSocket::kStateConnected)
+            m_bSocketConnected = TRUE;
         if (app->m_nConnectionState == 1) {
+            // A refused connect reaches the online layer as a close: one
+            // before the socket ever connected is the failed connect.
             if (app->m_bCloseFlag)
-                Fail(6);
+                Fail(m_bSocketConnected ? 6 : 8);
             else if (GameTimeMs() - m_dwStepStart > timeoutMs)
                 Fail(7);
         } else if (app->m_nConnectionState == 3) {

@@ -119,6 +119,7 @@ private:
     int m_nStep;
     int m_nDetail;
     DWORD m_dwStepStart;
+    BOOL m_bSocketConnected;
     std::atomic<int> m_requestId;
     CSimpleThread* m_pInstallThread;
     CSimpleThread* m_pBackgroundThread;

@@ -57,7 +57,7 @@ TEST(RepairListTest, RecordsAndPartsAsListed)
     // Published whole: one part with the record's flags.
     std::string whole = Head(0, 0x40, 0x11111111, "\x05", "a\\one") + Le32(0x22) + "\x05" + Name("one");
     // Two parts: each skips a 4-byte value and a variable number first.
-    std::string parts = Head(2, 0, 0x33, std::string("\xff\x34\x12", 3), "b\\two") + "\x00" + Le32(9) +
+    std::string parts = Head(2, 0, 0x33, std::string("\xff\x34\x12", 3), "b\\two") + std::string(1, '\0') + Le32(9) +
                         "\x07" + Le32(0x44) + std::string("\xff\xff\xff", 3) + Le32(0x12345678) + Name("two.000") +
                         "\x40" + Le32(9) + "\x07" + Le32(0x55) + "\x03" + Name("two.001");
     ASSERT_EQ(kRepairDone, Parse(d, whole + parts));
@@ -87,7 +87,7 @@ TEST(RepairListTest, MalformedListsGiveMinusThree)
     std::string long259 = std::string("\xff", 1) + std::string("\x03\x01", 2) + n259;
     std::string long260 = std::string("\xff", 1) + std::string("\x04\x01", 2) + n260;
     std::string head = std::string(1, 0) + "\x40" + Le32(1) + "\x01" + std::string(16, '\x01');
-    std::string twoParts = Head(2, 0, 1, "\x01", "c") + "\x00" + Le32(0) + "\x00" + Le32(1) + "\x01" + Name("c.0");
+    std::string twoParts = Head(2, 0, 1, "\x01", "c") + std::string(1, '\0') + Le32(0) + std::string(1, '\0') + Le32(1) + "\x01" + Name("c.0");
     struct {
         const char* what;
         std::string list;

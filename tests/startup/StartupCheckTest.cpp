@@ -13,6 +13,7 @@
 #include "app/startup/FileInstaller.h"
 #include "app/startup/RepairDownloader.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
+#include "platform/afx/AfxThread.h"
 #include "platform/seams/GameClock.h"
 #include "tests/net/PeerControl.h"
 #include "tests/startup/RepairTestSupport.h"
@@ -264,8 +265,33 @@ TEST(FileInstallerTest, NeverFetchedFieldsCountAsPresent)
 TEST(FileInstallerTest, SecondRequestWhilePendingIsRefused)
 {
     CFileInstaller installer;
+    EXPECT_EQ(1, installer.RequestInstall(9, 1));  // unknown kinds are ignored
+    EXPECT_FALSE(installer.IsRequestPending());
     EXPECT_EQ(1, installer.RequestInstall(CFileInstaller::kRequestMusic, 7));
     EXPECT_TRUE(installer.IsRequestPending());
     EXPECT_EQ(0, installer.RequestInstall(CFileInstaller::kRequestMusic, 8));
-    EXPECT_EQ(1, installer.RequestInstall(9, 1));  // unknown kinds are ignored
+}
+
+namespace {
+
+DWORD ReturnStillActiveCode(CSimpleThread*, void* ran)
+{
+    *static_cast<volatile LONG*>(ran) = 1;
+    return STILL_ACTIVE;  // 259, what a poll of the exit code would wait on forever
+}
+
+}  // namespace
+
+TEST(SimpleThreadTest, RunsAfterItsStartEventAndJoinEndsForAnyExitCode)
+{
+    volatile LONG ran = 0;
+    CSimpleThread* thread = CSimpleThread::Create(ReturnStillActiveCode, const_cast<LONG*>(&ran), 64 * 1024,
+                                                  CSimpleThread::kPriorityNormal, "Test");
+    ASSERT_TRUE(thread != nullptr);
+    Sleep(20);
+    EXPECT_EQ(0, ran);  // waits for its start event
+    thread->SetEvent();
+    EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), thread->Join());
+    EXPECT_EQ(1, ran);
+    thread->Release();
 }
