@@ -1,6 +1,7 @@
 #include "app/MMORPGBaseMainFrame.h"
 
 #include "app/online/MMORPGBaseApp.h"
+#include "net/HttpsRequest.h"
 #include "platform/seams/MessageBoxSeam.h"
 
 IMPLEMENT_DYNCREATE(CMMORPGBaseMainFrame, CGameMainFrame)
@@ -95,8 +96,15 @@ BOOL CMMORPGBaseMainFrame::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-// No web request is kept in this build of the layer: nothing is awaited.
-LRESULT CMMORPGBaseMainFrame::OnWebRequestMessage(WPARAM, LPARAM) { return 0; }
+LRESULT CMMORPGBaseMainFrame::OnWebRequestMessage(WPARAM kind, LPARAM data)
+{
+    CMMORPGBaseApp* app = GetBaseApp();
+    if (app == NULL) {
+        CCallHttpsRequest::FreeMessage(data);
+        return 0;
+    }
+    return app->OnWebRequestMessage(kind, data);
+}
 
 LRESULT CMMORPGBaseMainFrame::OnReservedMessage(WPARAM, LPARAM) { return 0; }
 

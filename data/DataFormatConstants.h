@@ -35,6 +35,10 @@ inline BYTE WordScrambleByte(UINT position)
     return static_cast<BYTE>(kWordScrambleBase + position * kWordScrambleStep);
 }
 
+// Sealed login texts: masked byte i = plain byte i ^ (key + i * kLoginTextMaskStep),
+// the key being the byte in front of the masked text.
+const BYTE kLoginTextMaskStep = 0x6B;
+
 // Terms text: plain unit k = stored unit ^ TermsUnitMask(count, k).
 const DWORD kTermsMaskCountFactor = 0x6F4D;
 const DWORD kTermsMaskStep = 0x2B93;

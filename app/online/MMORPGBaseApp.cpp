@@ -45,7 +45,10 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
       m_pChatLog(NULL), m_pChatLogSnapshot(NULL),
       m_nTimerPeriod(0), m_dwClockStartTime(0),
       m_pUpdateList(NULL), m_pNoticeText(NULL), m_nNoticeLength(0), m_nWorldPort(0),
-      m_wSlotCount(0), m_nAccountNumber(0), m_nAccountNumberCopy(0), m_dwAccountFlags(0)
+      m_wSlotCount(0),
+      m_pWebRequest(NULL), m_nWebParser(kWebParserNone), m_nWebResult(0), m_nWebResultDetail(0), m_nTokenAge(0),
+      m_bTokenObtained(FALSE), m_nAccountListExtra(0),
+      m_nAccountNumber(0), m_nAccountNumberCopy(0), m_dwAccountFlags(0)
 {
     m_calendarTime = static_cast<__int64>(time(NULL));
     // The game clock runs at the finest period the multimedia timer offers.
@@ -57,6 +60,8 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
 
 CMMORPGBaseApp::~CMMORPGBaseApp()
 {
+    ReleaseWebRequest(TRUE);
+    CancelAllWebRequests();
     ReleaseVersionList();
     FreeNoticeText();
     free(m_pChatLog);
@@ -181,6 +186,8 @@ void CMMORPGBaseApp::ExitServices()
     CTavrinOnlineGameBaseSocket* socket = GetSocket();
     if (socket != NULL)
         socket->CVceSocket::Close();
+    ReleaseWebRequest(TRUE);
+    CancelAllWebRequests();
     free(m_pChatLog);
     m_pChatLog = NULL;
     free(m_pChatLogSnapshot);

@@ -8,9 +8,11 @@
 
 #include "app/GameWinApp.h"
 #include "app/online/OnlineServices.h"
+#include "world/services/CharacterServices.h"
 
 class CTavrinOnlineGameBaseSocket;
 class CVceSocket;
+class CCallHttpsRequest;
 class CMMORPGBaseVersionInfo;
 
 class CMMORPGBaseApp : public CGameWinApp
@@ -49,7 +51,7 @@ public:
     virtual BOOL IsWorldRealUsersEnabled();
     virtual BOOL IsLockedWorldEnabled();
     virtual void GetServiceCodes(CArray<DWORD, DWORD>& codes);
-    virtual BOOL LoadAuthCommandFile(CString& address) { address.Empty(); return FALSE; }
+    virtual BOOL LoadAuthCommandFile(CString& address);
     virtual BOOL LoadServerListFile(CArray<CSwpIpInfo, const CSwpIpInfo&>& list, int* mode);
     virtual void MergeServerList();
     virtual BOOL UpdateNetwork();
@@ -106,6 +108,40 @@ public:
     virtual void OnDisconnected(int why, int reason) { (void)why; (void)reason; }
     virtual void OnRequestFailed(int kind, int reason) { (void)kind; (void)reason; }
     virtual void OnBootError(int code);
+
+    // Web requests: one current request, parked ones whose worker still runs.
+    enum EWebParser { kWebParserNone, kWebParserToken, kWebParserAccountList, kWebParserTemporaryAccount };
+    enum { kWebRequestMessage = 0x8201 };
+    BOOL CreateWebRequest(int parser);
+    void ReleaseWebRequest(BOOL wait);
+    void PurgeWebRequests();
+    void CancelAllWebRequests();
+    int RequestTokenExchange(const CString& headerLine);
+    int RequestAccountList(const char* name, const char* password, const char* third, const char* fourth);
+    int RequestTemporaryAccount();
+    int RequestReadCommand();
+    void BuildRegistrationMailUrl(CString& out);
+    CArray<CAccountInfo, const CAccountInfo&>& GetAccountList() { return m_accountList; }
+    CArray<CAccountInfo, const CAccountInfo&>& GetFullAccountList() { return m_fullAccountList; }
+    // The account messages of the last account list, confirmed by the read command.
+    CArray<CAccountInfo, const CAccountInfo&>& GetAccountMessages() { return m_accountMessages; }
+    int GetAccountListExtra() const { return m_nAccountListExtra; }
+    // The token service's host[:port]: the "Special" override of the host
+    // that "auth_test" picks when set and not empty, else the built-in one.
+    void GetTokenServiceHost(CString& host);
+    BOOL IsWebRequestAnswered() const;
+    BOOL IsWebRequestClosed() const;
+    LRESULT OnWebRequestMessage(WPARAM kind, LPARAM data);
+    void OnWebRequestDone(int kind, CCallHttpsRequest* request);
+    void ParseAccountList(const CStringArray& lines);
+    int GetWebResult() const { return m_nWebResult; }
+    int GetWebResultDetail() const { return m_nWebResultDetail; }
+    CCallHttpsRequest* GetWebRequest() const { return m_pWebRequest; }
+    INT_PTR GetParkedWebRequestCount() const { return m_parkedWebRequests.GetSize(); }
+    void SetTokenAge(int age) { m_nTokenAge = age; }
+    int GetTokenAge() const { return m_nTokenAge; }
+    void SetTokenObtained(BOOL obtained) { m_bTokenObtained = obtained; }
+    BOOL IsTokenObtained() const { return m_bTokenObtained; }
 
     // Start of the game's clocks (frame and network).
     void StartClocks();
@@ -240,12 +276,10 @@ public:
     int GetTermsReplyValue() const { return m_nAuthValue; }
     BOOL GetAgreementRecordFlag() const { return m_bAuthResult; }
     void ClearAgreementFlags() { m_nAuthValue = 0; m_bAuthResult = FALSE; }
-    // The web login's values: the player's age (0 without a web login) and
-    // whether this run already holds the exchanged token.
+    // The web login's player age (0 without a web login); whether this run
+    // already holds the exchanged token is the web block's flag.
     int GetPlayerAge() const { return m_nPlayerAge; }
     void SetPlayerAge(int age) { m_nPlayerAge = age; }
-    BOOL IsTokenObtained() const { return m_bTokenObtained; }
-    void SetTokenObtained() { m_bTokenObtained = TRUE; }
     void GetAccountId(CString& out) { GetAccountName(out); }
     void SetSelectedAccount(int number, DWORD second) { SetAccountNumbers(number, second); }
     int GetSelectedAccount() const { return m_nAccountNumber; }
@@ -329,6 +363,17 @@ private:
     CString m_strWorldAddress;
     int m_nWorldPort;
     WORD m_wSlotCount;
+    CCallHttpsRequest* m_pWebRequest;
+    CArray<CCallHttpsRequest*, CCallHttpsRequest*> m_parkedWebRequests;
+    int m_nWebParser;
+    int m_nWebResult;
+    int m_nWebResultDetail;
+    int m_nTokenAge;
+    BOOL m_bTokenObtained;
+    CArray<CAccountInfo, const CAccountInfo&> m_accountList;
+    CArray<CAccountInfo, const CAccountInfo&> m_fullAccountList;
+    CArray<CAccountInfo, const CAccountInfo&> m_accountMessages;
+    int m_nAccountListExtra;
     int m_nAccountNumber;
     int m_nAccountNumberCopy;
     DWORD m_dwAccountFlags;
@@ -338,7 +383,6 @@ private:
     DWORD m_dwAllowedRuleMask = 0;
     CStringW m_strCurrentWorldName;
     int m_nPlayerAge = 0;
-    BOOL m_bTokenObtained = FALSE;
     DWORD m_dwSelectedServiceCode = 0;
     BYTE m_bySelectedDateStatus = 0;
 };

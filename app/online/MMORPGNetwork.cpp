@@ -5,6 +5,7 @@
 
 #include "data/Checksum.h"
 #include "net/TavrinOnlineGameBaseSocket.h"
+#include "world/ServerAddress.h"
 
 // ---------------------------------------------------------------------------
 // Network service.
@@ -51,6 +52,7 @@ BOOL CMMORPGBaseApp::IsOnline()
 
 BOOL CMMORPGBaseApp::UpdateNetwork()
 {
+    PurgeWebRequests();
     if (m_dwNetworkInterval == 0)
         return TRUE;
     DWORD now = GetGameClockNow();
@@ -411,7 +413,7 @@ void CMMORPGBaseApp::OnVersionRecord(int type, const CVersionRecord& r)
             AppendNoticeText(r.chunk, chunkLength);
             if (r.index == 0) {
                 SetServiceAddress(r.firstText);
-                SetAuthServerAddress(r.secondText);
+                GetServerAddress().Set(r.secondText);
             }
         } else if (r.result == 1) {
             if (r.index == 1 && !entry->AllocBuffer(r.count))

@@ -2,39 +2,6 @@
 
 namespace
 {
-CString& AuthHost()
-{
-    static CString host;
-    return host;
-}
-int s_authPort = 0;
-}  // namespace
-
-void SetAuthServerAddress(const char* text)
-{
-    CString all(text ? text : "");
-    all.Trim();
-    int colon = all.Find(':');
-    CString host = colon < 0 ? all : all.Left(colon);
-    host.Trim();
-    int port = 0;
-    if (colon >= 0) {
-        CString rest = all.Mid(colon + 1);
-        int end = rest.Find(':');
-        if (end >= 0)
-            rest = rest.Left(end);
-        rest.Trim();
-        port = atoi(rest);
-    }
-    AuthHost() = host;
-    s_authPort = port;
-}
-
-const CString& GetAuthServerHost() { return AuthHost(); }
-int GetAuthServerPort() { return s_authPort; }
-
-namespace
-{
 int s_lastAccountNumberAsked = 0;
 }  // namespace
 

@@ -44,11 +44,6 @@ private:
     HANDLE m_hThread;
 };
 
-// The authentication-server address given with the version reply: "host:port".
-void SetAuthServerAddress(const char* text);
-const CString& GetAuthServerHost();
-int GetAuthServerPort();
-
 // The nine-letter account code of an account number; FALSE for a number
 // without a code.
 BOOL FormatAccountCode(int number, CString& out);

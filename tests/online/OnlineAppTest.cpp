@@ -12,6 +12,7 @@
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
 #include "tests/support/TestProductApp.h"
+#include "world/ServerAddress.h"
 
 namespace
 {
@@ -483,8 +484,8 @@ TEST(OnlineStateTest, VersionReplyLevelNeverDecreases)
     r.result = 0;
     app.socket.InjectVersion(34, r);
     EXPECT_STREQ("web.example/x", app.GetServiceAddress());
-    EXPECT_STREQ("auth.example", GetAuthServerHost());
-    EXPECT_EQ(5555, GetAuthServerPort());
+    EXPECT_STREQ("auth.example", GetServerAddress().GetHost());
+    EXPECT_EQ(5555, atoi(GetServerAddress().GetPort()));
 
     // A failure outcome at index 0 carries no addresses.
     r.result = -99;

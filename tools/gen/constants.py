@@ -37,6 +37,10 @@ def word_scramble(position):
     return (WORD_SCRAMBLE_BASE + position * WORD_SCRAMBLE_STEP) & 0xFF
 
 
+# Sealed login texts: masked byte i = plain byte i ^ ((key + i * LOGIN_TEXT_MASK_STEP) & 0xFF).
+LOGIN_TEXT_MASK_STEP = 0x6B
+
+
 # Terms text: stored unit k = plain unit ^ terms_mask(count, k).
 TERMS_MASK_COUNT_FACTOR = 0x6F4D
 TERMS_MASK_STEP = 0x2B93
