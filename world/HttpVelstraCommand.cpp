@@ -9,6 +9,7 @@
 #include "data/DataFormatConstants.h"
 #include "data/LoginSettings.h"
 #include "net/NetDigests.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/Vidizizuvu/Vidizizuvu.h"
 #include "protocol/MessageConventions.h"
 #include "world/services/CharacterServices.h"

@@ -105,8 +105,10 @@ void CFileInstaller::StartupVersionStep()
         break;
     case 1: {
         app->BeginConnect();
-        CCheckVerInfo check = {static_cast<DWORD>(app->GetClientKindCode()), 1};
-        if (!app->PrepareUpdateInfoList(reinterpret_cast<const BYTE*>(&check), 1, sizeof(check))) {
+        CArray<CCheckVerInfo, CCheckVerInfo&> checks;
+        CCheckVerInfo check = {static_cast<uint32_t>(app->GetClientKindCode()), 1};
+        checks.Add(check);
+        if (!app->SetCheckVersionList(checks)) {
             Fail(4);
             break;
         }
@@ -195,11 +197,14 @@ int CFileInstaller::BeginRepair()
     CMMORPGBaseApp* app = App();
     CVersionUpdateInfo* info = app->FindUpdateInfo(app->GetServiceCode(), static_cast<DWORD>(app->GetClientKindCode()));
     CString text;
-    if (info != NULL && info->m_pData != NULL && info->m_nFilled > 0) {
-        int n = 0;
-        while (n < info->m_nFilled && info->m_pData[n] != 0)
+    if (info != NULL && info->GetBuffer() != NULL && info->GetFill() > 0) {
+        const DWORD size = static_cast<DWORD>(info->GetBufferSize());
+        const DWORD filled = info->GetFill() < size ? info->GetFill() : size;
+        const BYTE* data = info->GetBuffer();
+        DWORD n = 0;
+        while (n < filled && data[n] != 0)
             ++n;
-        text = CString(reinterpret_cast<const char*>(info->m_pData), n);
+        text = CString(reinterpret_cast<const char*>(data), static_cast<int>(n));
     }
     if (text.IsEmpty()) {
         Fail(2);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "net/TavrinOnlineGameBaseSocket.h"
 #include "platform/afx/AfxString.h"
 
 class CSimpleThread;
@@ -35,13 +36,6 @@ enum EInstallError
     INSTALL_ERROR_CHECK = 1,      // with a detail
     INSTALL_ERROR_DISK_SPACE = 2,
     INSTALL_ERROR_DOWNLOAD = 3,   // a download returned a negative code
-};
-
-// The one entry of the version-check list: the client kind code and 1.
-struct CCheckVerInfo
-{
-    DWORD kindCode;
-    DWORD value;
 };
 
 class CFileInstaller

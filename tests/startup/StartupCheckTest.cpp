@@ -196,7 +196,7 @@ TEST_F(StartupCheckTest, FailureDetailsKeepStartRefused)
         EndRepair();
         m_app.socket.Close();
         ASSERT_EQ(TRUE, m_app.socket.Init());
-        m_app.ClearUpdateInfoList();
+        m_app.ReleaseVersionList();
         m_app.m_nVersionReplyLevel = 0;
         m_app.m_nConnectionState = 0;
         m_installer.reset(new CFileInstaller);
