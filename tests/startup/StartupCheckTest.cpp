@@ -110,8 +110,8 @@ protected:
         CVersionUpdateInfo* info = m_app.FindUpdateInfo(m_app.GetServiceCode(), 40000);
         ASSERT_TRUE(info != nullptr);
         if (!urls.empty()) {
-            ASSERT_TRUE(info->AllocData(2048));
-            ASSERT_TRUE(info->AppendData(urls.c_str(), static_cast<int>(urls.size()) + 1));
+            ASSERT_TRUE(info->AllocBuffer(1));
+            ASSERT_GT(info->Append(urls.c_str(), static_cast<int>(urls.size()) + 1), 0);
         }
         m_app.RaiseVersionReplyLevel(level);
     }
