@@ -39,9 +39,7 @@ protected:
         CDxWindowManager::Reset();
         CDxWindowManager::OnScreenSize(320, 240);
         Calls().clear();
-        m_previousSound = GetSoundEffectOutput();
-        SetSoundEffectOutput(&m_sound);
-        m_sound.SetRunning(TRUE);
+        m_sound.Install();
         m_top.Make(0, 0, 300, 220, CDxWindow::kTopLevel, 0, NULL);
         m_top.ShowWindow(0);
     }
@@ -49,7 +47,7 @@ protected:
     {
         m_top.DestroyWindow();
         CDxWindowManager::Shutdown();
-        SetSoundEffectOutput(m_previousSound);
+        m_sound.Remove();
         Calls().clear();
         CGlyphTest::TearDown();
     }
@@ -85,7 +83,6 @@ protected:
 
     CRecWindow m_top{"Top"};
     CSoundRecorder m_sound;
-    ISoundEffectOutput* m_previousSound = NULL;
 };
 
 const RECT kButtonRect = {10, 10, 60, 30};

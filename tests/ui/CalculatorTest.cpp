@@ -36,9 +36,7 @@ protected:
         CDxWindowManager::Reset();
         CDxWindowManager::OnScreenSize(800, 600);
         Calls().clear();
-        m_previousSound = GetSoundEffectOutput();
-        SetSoundEffectOutput(&m_sound);
-        m_sound.SetRunning(TRUE);
+        m_sound.Install();
         m_owner.Make(0, 0, 600, 500, CDxWindow::kTopLevel, 0x40, NULL);
         m_owner.ShowWindow(0);
     }
@@ -46,7 +44,7 @@ protected:
     {
         m_owner.DestroyWindow();
         CDxWindowManager::Shutdown();
-        SetSoundEffectOutput(m_previousSound);
+        m_sound.Remove();
         Calls().clear();
     }
     // The owner's notifications delivered by the next frame.
@@ -87,7 +85,6 @@ protected:
 
     CRecWindow m_owner{"Owner"};
     CSoundRecorder m_sound;
-    ISoundEffectOutput* m_previousSound = NULL;
 };
 }  // namespace
 

@@ -45,9 +45,7 @@ protected:
         CDxWindowManager::Reset();
         CDxWindowManager::OnScreenSize(800, 600);
         Calls().clear();
-        m_previousSound = GetSoundEffectOutput();
-        SetSoundEffectOutput(&m_sound);
-        m_sound.SetRunning(TRUE);
+        m_sound.Install();
         const RECT rc = {0, 0, 400, 300};
         m_owner.Create(&rc, CDxWindow::kTopLevel, 0, 0, NULL);
         m_owner.ShowWindow(0);
@@ -57,7 +55,7 @@ protected:
     {
         m_owner.DestroyWindow();
         CDxWindowManager::Shutdown();
-        SetSoundEffectOutput(m_previousSound);
+        m_sound.Remove();
         SetManualClock(NULL);
         Calls().clear();
     }
@@ -114,5 +112,4 @@ protected:
     static volatile DWORD s_clock;
     COwnerWindow m_owner{"Owner"};
     CSoundRecorder m_sound;
-    ISoundEffectOutput* m_previousSound = NULL;
 };

@@ -18,9 +18,7 @@ void MessageBoxTest::SetUp()
     CDxWindowManager::Reset();
     CDxWindowManager::OnScreenSize(320, 240);
     Calls().clear();
-    m_previousSound = GetSoundEffectOutput();
-    SetSoundEffectOutput(&m_sound);
-    m_sound.SetRunning(TRUE);
+    m_sound.Install();
     m_stills = new CMemoryStills(5, {{0, 139, 40, 20, 0xFFFF0000},
                                      {0, 142, 48, 20, 0xFF00FF00},
                                      {0, 4, 24, 20, 0xFFFFFF00},
@@ -48,7 +46,7 @@ void MessageBoxTest::TearDown()
     CDxWindowManager::Shutdown();
     delete m_stills;
     m_stills = NULL;
-    SetSoundEffectOutput(m_previousSound);
+    m_sound.Remove();
     Calls().clear();
     CGlyphTest::TearDown();
 }

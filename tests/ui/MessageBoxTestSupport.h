@@ -40,7 +40,6 @@ protected:
 
     CRecWindow m_top{"Top"};
     CSoundRecorder m_sound;
-    ISoundEffectOutput* m_previousSound = NULL;
     // Set 5: Yes 139 (40 x 20, red), No 142 (48 x 20, green), confirm modes
     // 4 (24 wide) and 13 (32 wide), and their legacy images.
     CMemoryStills* m_stills = NULL;

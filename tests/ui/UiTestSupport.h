@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/SoundEffects.h"
 #include "sound/SoundManager.h"
 #include "ui/StillCache.h"
 
@@ -15,12 +16,24 @@ class CSoundRecorder : public CSoundManager
 public:
     std::vector<int> m_ids;
 
+    // Takes the place of the sound-effect output until Remove.
+    void Install()
+    {
+        m_previous = GetSoundEffectOutput();
+        SetSoundEffectOutput(this);
+        SetRunning(TRUE);
+    }
+    void Remove() { SetSoundEffectOutput(m_previous); }
+
 protected:
     BOOL StartPlay(EPlayKind, const SSoundPlay& play, float, float, float) override
     {
         m_ids.push_back(play.bank * 256 + play.index);
         return TRUE;
     }
+
+private:
+    ISoundEffectOutput* m_previous = NULL;
 };
 
 // A still set made in memory (the memory set's index record and picture
