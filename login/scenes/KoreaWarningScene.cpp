@@ -17,10 +17,6 @@ const int kStartSelectScene = 5;
 
 CKoreaWarningScene::CKoreaWarningScene() : m_fShownTime(0.0f) {}
 
-BOOL CKoreaWarningScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
-{
-    return CPrepareScene::Create(device, frame, param);
-}
 
 BOOL CKoreaWarningScene::Destroy()
 {
@@ -89,8 +85,3 @@ BOOL CKoreaWarningScene::Update(float seconds)
     return CPrepareScene::Update(seconds);
 }
 
-void CKoreaWarningScene::OnWindowModeChanged(int width, int height)
-{
-    CBaseScene::OnWindowModeChanged(width, height);
-    LayoutBackground();
-}

@@ -21,12 +21,10 @@ public:
 
     CKoreaWarningScene();
 
-    BOOL Create(C3DDevice* device, CGameMainFrame* frame, int param) override;
     BOOL Destroy() override;
     void Enter(int param) override;
     void Leave() override;
     BOOL Update(float seconds) override;
-    void OnWindowModeChanged(int width, int height) override;
 
     float GetShownTime() const { return m_fShownTime; }
     CKoreaWarningSceneWindow& GetWarningWindow() { return m_window; }

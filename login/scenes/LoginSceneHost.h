@@ -128,9 +128,6 @@ public:
 class CLoginSceneHost : public ILoginSceneHost
 {
 public:
-    ~ILoginSceneHost() {}
-
-    // The full-screen fade.
     void SetFadeBlack() override;
     void FadeIn() override;
     void FadeOut() override;

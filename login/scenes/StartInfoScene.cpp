@@ -62,10 +62,6 @@ CStartInfoScene::~CStartInfoScene()
     CloseInformationDialog();
 }
 
-BOOL CStartInfoScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
-{
-    return CPrepareScene::Create(device, frame, param);
-}
 
 BOOL CStartInfoScene::Destroy()
 {
@@ -95,7 +91,6 @@ void CStartInfoScene::Leave()
     CloseInformationDialog();
 }
 
-void CStartInfoScene::OnWindowModeChanged(int width, int height) { CPrepareScene::OnWindowModeChanged(width, height); }
 
 BOOL CStartInfoScene::Update(float seconds)
 {

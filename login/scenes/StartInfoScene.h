@@ -31,12 +31,10 @@ public:
     CStartInfoScene();
     ~CStartInfoScene() override;
 
-    BOOL Create(C3DDevice* device, CGameMainFrame* frame, int param) override;
     BOOL Destroy() override;
     void Enter(int param) override;
     void Leave() override;
     BOOL Update(float seconds) override;
-    void OnWindowModeChanged(int width, int height) override;
 
     CStartupInformationDialog* GetInformationDialog() const { return m_pDialog; }
     CYesNoSceneWindow& GetRetryBox() { return *m_pRetryBox; }

@@ -146,11 +146,6 @@ BOOL CStartScene::Update(float seconds)
     return CPrepareScene::Update(seconds);
 }
 
-void CStartScene::OnWindowModeChanged(int width, int height)
-{
-    CBaseScene::OnWindowModeChanged(width, height);
-    LayoutBackground();
-}
 
 void CStartScene::BeginTokenExchange()
 {

@@ -54,7 +54,6 @@ public:
     void Enter(int param) override;
     void Leave() override;
     BOOL Update(float seconds) override;
-    void OnWindowModeChanged(int width, int height) override;
 
     CStartSceneWindow& GetStartWindow() { return m_window; }
 

@@ -255,7 +255,6 @@ void CStartSelectScene::Leave()
         m_pErrorBox->DestroyWindow();
 }
 
-void CStartSelectScene::OnWindowModeChanged(int width, int height) { CPrepareScene::OnWindowModeChanged(width, height); }
 
 BOOL CStartSelectScene::Update(float seconds)
 {

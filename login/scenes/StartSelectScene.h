@@ -88,7 +88,6 @@ public:
     void Enter(int param) override;
     void Leave() override;
     BOOL Update(float seconds) override;
-    void OnWindowModeChanged(int width, int height) override;
 
     CStartSelectWindow& GetSelectWindow() { return m_window; }
     CConfirmSceneWindow& GetDownloadErrorBox() { return *m_pErrorBox; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/GameMainFrame.h"
 #include "data/DataFileNames.h"
 #include "data/MessageText.h"
 #include "login/scenes/KoreaWarningScene.h"
@@ -192,7 +193,7 @@ protected:
         T* scene = new T;
         scene->SetHost(&m_requests);
         m_pScene = scene;
-        if (!scene->Create(m_device, NULL, 0))
+        if (!scene->Create(m_device, &m_frame, 0))
             return NULL;
         scene->Enter(0);
         return scene;
@@ -222,6 +223,7 @@ protected:
     }
     std::vector<int>& Requested() { return m_requests.requested; }
 
+    CGameMainFrame m_frame;
     CRecordingLoginHost m_host;
     ILoginSceneHost* m_previous = NULL;
     CRequestLog m_requests;
