@@ -2,10 +2,6 @@
 
 #include "world/services/ServiceCallObserver.h"
 
-IMPLEMENT_DYNCREATE(CStartScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CKoreaWarningScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CStartSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CStartInfoScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CLicenseScene, CPrepareScene)

@@ -4,29 +4,13 @@
 // behaviour is written.
 #pragma once
 
+#include "login/scenes/KoreaWarningScene.h"
 #include "login/scenes/MovieScenes.h"
 #include "login/scenes/PrepareScene.h"
+#include "login/scenes/StartInfoScene.h"
+#include "login/scenes/StartScene.h"
+#include "login/scenes/StartSelectScene.h"
 #include "world/services/SceneServices.h"
-
-class CStartScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartScene)
-};
-
-class CKoreaWarningScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CKoreaWarningScene)
-};
-
-class CStartSelectScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartSelectScene)
-};
-
-class CStartInfoScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartInfoScene)
-};
 
 class CAuthScene : public CPrepareScene
 {
