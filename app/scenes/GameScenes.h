@@ -5,7 +5,9 @@
 #pragma once
 
 #include "login/scenes/MovieScenes.h"
+#include "login/scenes/LicenseScene.h"
 #include "login/scenes/PrepareScene.h"
+#include "login/scenes/WorldSelectScene.h"
 #include "world/services/SceneServices.h"
 
 class CStartScene : public CPrepareScene
@@ -38,19 +40,9 @@ class CAccountGetScene : public CPrepareScene
     DECLARE_DYNCREATE(CAccountGetScene)
 };
 
-class CLicenseScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CLicenseScene)
-};
-
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CWorldSelectScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CWorldSelectScene)
 };
 
 class CLoginWorldScene : public CPrepareScene
