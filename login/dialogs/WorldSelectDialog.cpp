@@ -2,12 +2,16 @@
 
 #include "login/dialogs/WorldSelectDialog.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "data/LoginSettings.h"
 #include "data/MessageText.h"
 #include "data/SoundEffects.h"
 #include "platform/seams/GameClock.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/DxButton.h"
+#include "ui/ImageFont.h"
 #include "ui/TextRenderer.h"
 #include "ui/TitleWindow.h"
 #include "ui/WindowManager.h"
@@ -125,7 +129,7 @@ void CListGmsvWorld::SetWorlds(const std::vector<SLoginWorld>& worlds)
     for (const SLoginWorld& world : m_worlds) {
         RECT text = {0, 0, 0, 0};
         CalcTextRect(world.name, &text, -1, 0, 0);
-        AddItem(new CListGmsvWorldItem(&world), max(static_cast<int>(kMinRowWidth), static_cast<int>(text.right)));
+        AddItem(new CListGmsvWorldItem(&world), std::max(static_cast<int>(kMinRowWidth), static_cast<int>(text.right)));
     }
     SetScrollState(scroll);
     UpdateLayout();

@@ -206,7 +206,8 @@ BOOL CWorldSelectScene::Update(float seconds)
     case 0:
         m_nNextScene = -1;
         m_nSceneState = kStateClose;
-        // fall through: the close starts in the same frame
+        // The close starts in the same frame.
+        [[fallthrough]];
     case kStateClose:
         Host()->CloseLoginConnection();
         m_nSceneState = kStateWaitClosed;

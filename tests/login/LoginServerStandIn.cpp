@@ -133,7 +133,7 @@ BOOL LoginServerSceneTest::Start(CPrepareScene* scene)
 {
     m_pScene = scene;
     scene->SetHost(this);
-    if (!scene->Create(m_device, NULL, 0))
+    if (!scene->Create(m_device, &m_frame, 0))
         return FALSE;
     scene->Enter(0);
     return TRUE;

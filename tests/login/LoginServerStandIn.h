@@ -121,6 +121,7 @@ public:
 SLoginWorld MakeWorld(DWORD id, LPCWSTR name, DWORD state, int users, BOOL withKey = FALSE, DWORD key = 0);
 
 #include "LoginTestSupport.h"
+#include "app/GameMainFrame.h"
 #include "world/scene/GameScene.h"
 
 class CPrepareScene;
@@ -142,6 +143,7 @@ public:
     // Closes the scene's message box as the player does.
     void CloseSceneMessage();
 
+    CGameMainFrame m_frame;
     CLoginServerStandIn m_host;
     std::vector<int> m_requested;
     CPrepareScene* m_pScene = NULL;

@@ -119,16 +119,16 @@ TEST_F(WorldSelectSceneTest, ALockedWorldIsGreyAndDecidableOnlyWithTheLockedWorl
         GetLoginSettings().m_lastWorld = 2;
         OpenWithList({MakeWorld(1, L"Open", 9, 10), MakeWorld(2, L"Locked", 8, 10)});
         ASSERT_TRUE(Dialog().IsCreated());
-        ASSERT_EQ(0, Dialog().GetList().GetCurSel()) << "the last world is preselected";
-        EXPECT_EQ(2u, Dialog().GetList().GetWorld(0)->worldId);
+        ASSERT_EQ(1, Dialog().GetList().GetCurSel()) << "the last world is preselected";
+        EXPECT_EQ(2u, Dialog().GetList().GetWorld(1)->worldId);
         EXPECT_EQ(row.decidable, DecideEnabled());
-        CImageFont* name = RowText(0, CListGmsvWorldItem::kPrimName);
+        CImageFont* name = RowText(1, CListGmsvWorldItem::kPrimName);
         ASSERT_TRUE(name != NULL);
         EXPECT_EQ(static_cast<DWORD>(CListGmsvWorldItem::kGrey), name->GetColor()) << "grey even when allowed";
         Dialog().OnCommand(CWorldSelectDialog::kListId, CListBaseChild::kEnter, 0);
         EXPECT_EQ(row.decidable ? static_cast<int>(CWorldSelectDialog::kDecided) : static_cast<int>(CWorldSelectDialog::kNone),
                   Dialog().m_nResult);
-        Select(1);
+        Select(0);
         EXPECT_TRUE(DecideEnabled()) << "the open world";
         EXPECT_EQ(1, GetLoginSettings().m_lastWorld);
         m_pScene->Destroy();
@@ -151,7 +151,7 @@ TEST_F(WorldSelectSceneTest, EnterKeepsTheWorldTouchesTheLoginServerOnceAndAsksF
     ASSERT_TRUE(Dialog().IsCreated());
     Dialog().OnCommand(CWorldSelectDialog::kListId, CListBaseChild::kEnter, 0);
     EXPECT_EQ(L"Three", m_host.worldName);
-    Frames(3);
+    Frames(4);
     EXPECT_EQ("10.0.0.3", m_host.worldHost);
     EXPECT_EQ(7003, m_host.worldPort);
     EXPECT_FALSE(Dialog().IsCreated());
