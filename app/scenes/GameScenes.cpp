@@ -4,9 +4,7 @@
 
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CLicenseScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CWorldSelectScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CLoginWorldScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CCharaSelectScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CRealTimeLandScene, CMainScene)

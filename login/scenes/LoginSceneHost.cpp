@@ -7,17 +7,54 @@
 
 namespace {
 
-// The failure kinds of the login scenes and their message texts.
-struct SLoginErrorRow
+// The login failure kinds and their message texts; kind 41 is chosen by
+// the refusal reason below.
+struct SLoginTextRow
 {
     int kind;
     UINT textId;
 };
-const SLoginErrorRow kLoginErrorTexts[] = {
+const SLoginTextRow kLoginErrorTexts[] = {
     {0, 2501},  {1, 2502},  {2, 2504},  {3, 2505},  {4, 2506},  {5, 2508},  {6, 2507},  {11, 2509},
-    {12, 2511}, {13, 2512}, {14, 2513}, {15, 2514}, {16, 2515}, {18, 2518}, {19, 2521},
+    {12, 2511}, {13, 2512}, {14, 2513}, {15, 2514}, {16, 2515}, {17, 2516}, {18, 2518}, {19, 2521},
+    {20, 2521}, {21, 2522}, {22, 2524}, {23, 2588}, {24, 2589}, {25, 2591}, {26, 2593}, {27, 2595},
+    {28, 2527}, {29, 2528}, {30, 2529}, {31, 2530}, {32, 2531}, {33, 2532}, {34, 2533}, {35, 2534},
+    {36, 2535}, {37, 2535}, {38, 2536}, {39, 2537}, {40, 2538}, {42, 2542}, {43, 2542}, {44, 2543},
+    {45, 2544}, {46, 2545}, {47, 2546}, {48, 21602}, {49, 2540}, {51, 30403}, {52, 30404}, {53, 30405},
+    {54, 30406}, {55, 30407}, {56, 30407}, {57, 30409},
 };
-const UINT kRetryTextId = 2578;
+const int kRefusalKind = 41;
+const SLoginTextRow kLoginRetryTexts[] = {
+    {0, 2578}, {1, 2579}, {2, 2580}, {3, 2580},  {4, 2581},  {5, 2582},
+    {6, 2583}, {7, 2584}, {8, 2587}, {9, 2585}, {10, 2586}, {11, 43715},
+};
+
+UINT FindText(const SLoginTextRow* rows, size_t count, int kind)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (rows[i].kind == kind)
+            return rows[i].textId;
+    return 0;
+}
+
+// The text of a login server's refusal reason.
+UINT GetRefusalTextId(int reason)
+{
+    if (reason == -524)
+        return 30601;
+    if (reason == -510)
+        return 2566;
+    if (reason >= -506 && reason <= -500)
+        return static_cast<UINT>(2555 + (-500 - reason));
+    if (reason == -528 || reason == -10)
+        return 2559;
+    if (reason >= -6119 && reason <= -6115)
+        return static_cast<UINT>(30603 + (-6115 - reason));
+    if (reason == -6206)
+        return 22079;
+    return 2539;
+}
+
 // What the application answers when it cannot make the web request.
 const int kRequestNotCreated = -202;
 const int kNoConnection = -1;
@@ -29,12 +66,16 @@ ILoginSceneHost* s_pHost = &s_defaultHost;
 
 }  // namespace
 
-UINT GetLoginErrorTextId(int kind)
+UINT GetLoginErrorTextId(int kind, int number)
 {
-    for (const SLoginErrorRow& row : kLoginErrorTexts)
-        if (row.kind == kind)
-            return row.textId;
-    return 0;
+    if (kind == kRefusalKind)
+        return GetRefusalTextId(number);
+    return FindText(kLoginErrorTexts, sizeof(kLoginErrorTexts) / sizeof(kLoginErrorTexts[0]), kind);
+}
+
+UINT GetLoginRetryTextId(int kind)
+{
+    return FindText(kLoginRetryTexts, sizeof(kLoginRetryTexts) / sizeof(kLoginRetryTexts[0]), kind);
 }
 
 void SplitNoticeText(const char* text, std::vector<CStringA>& pages)
@@ -106,13 +147,18 @@ BOOL CLoginSceneHost::IsGameWindowMinimized()
 
 int CLoginSceneHost::GetPlayerAge() { return 0; }
 
-CStringW CLoginSceneHost::GetLoginErrorText(int kind, int number)
+void CLoginSceneHost::GetLoginErrorText(int kind, CStringW& out, int number)
 {
     CParamDigit value(number);
-    return CStringW(GetMessageText(GetLoginErrorTextId(kind), &value));
+    const UINT id = GetLoginErrorTextId(kind, number);
+    out = id != 0 ? CStringW(GetMessageText(id, &value)) : CStringW();
 }
 
-CStringW CLoginSceneHost::GetLoginRetryText(int) { return CStringW(GetMessageText(kRetryTextId)); }
+void CLoginSceneHost::GetLoginRetryText(int kind, CStringW& out)
+{
+    const UINT id = GetLoginRetryTextId(kind);
+    out = id != 0 ? CStringW(GetMessageText(id)) : CStringW();
+}
 
 BOOL CLoginSceneHost::IsTokenObtained() { return FALSE; }
 void CLoginSceneHost::GetAccessToken(CString& out) { out.Empty(); }
@@ -151,12 +197,8 @@ void CLoginSceneHost::GetLoginServerAddress(CString& host, int& port)
     port = 0;
 }
 
-int CLoginSceneHost::ConnectLoginServer(LPCSTR, int, int* error)
-{
-    if (error != NULL)
-        *error = 0;
-    return kNoConnection;
-}
+int CLoginSceneHost::Connect(const char*, int, int) { return kNoConnection; }
+int CLoginSceneHost::GetLastConnectError() { return kNoConnection; }
 
 int CLoginSceneHost::GetConnectStatus() { return 0; }
 BOOL CLoginSceneHost::IsConnectionLost() { return TRUE; }
@@ -173,3 +215,31 @@ CStringA CLoginSceneHost::GetNoticeText() { return CStringA(); }
 void CLoginSceneHost::SplitNoticePages(std::vector<CStringA>& pages) { SplitNoticeText(GetNoticeText(), pages); }
 void CLoginSceneHost::ReleaseVersionList() {}
 void CLoginSceneHost::ReleaseNoticeBuffer() {}
+
+void CLoginSceneHost::GetAuthServerAddress(CString& host, CString& port)
+{
+    host.Empty();
+    port.Empty();
+}
+
+void CLoginSceneHost::BeginTermsQuery() {}
+void CLoginSceneHost::BeginAgreement() {}
+int CLoginSceneHost::GetAuthState() { return 0; }
+int CLoginSceneHost::GetTermsReplyValue() { return 1; }
+int CLoginSceneHost::GetAgreementRecordFlag() { return 0; }
+BOOL CLoginSceneHost::SendTermsRecord(int, DWORD, DWORD, DWORD, DWORD, const char*, DWORD) { return FALSE; }
+DWORD CLoginSceneHost::GetServiceCodeAlt() { return 0; }
+void CLoginSceneHost::GetAccountName(CString& out) { out.Empty(); }
+int CLoginSceneHost::GetFirstAccountNumber() { return 0; }
+ITermsAgreement* CLoginSceneHost::GetTermsAgreement() { return NULL; }
+void CLoginSceneHost::ClearAgreementFlags() {}
+void CLoginSceneHost::GetWorlds(std::vector<SLoginWorld>& out) { out.clear(); }
+int CLoginSceneHost::GetSelectedDateStatus() { return 0; }
+BOOL CLoginSceneHost::IsSpecialAccount() { return FALSE; }
+BOOL CLoginSceneHost::IsLockedWorldEnabled() { return FALSE; }
+BOOL CLoginSceneHost::IsWorldRealUsersEnabled() { return FALSE; }
+void CLoginSceneHost::SetWorldServer(const char*, int) {}
+void CLoginSceneHost::SetCurrentWorldName(LPCWSTR) {}
+DWORD CLoginSceneHost::GetWorldRuleFlags() { return 0; }
+void CLoginSceneHost::SetWorldRuleFlags(DWORD) {}
+DWORD CLoginSceneHost::GetAllowedRuleMask() { return 0; }

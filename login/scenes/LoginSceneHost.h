@@ -1,18 +1,54 @@
-// What the start, warning, start-select and start-information scenes ask of
-// the application, which is built above them: the screen fade, the music,
-// the web login (the token exchange), the start-up installer and the login
-// server's version check and world list. The application registers its
-// answers at start-up. Without a registered host every request fails as the
-// application's does when it cannot do the work, and the screen has no fade.
+// What the login scenes ask of the application, which is built above them:
+// the screen fade, the music, the web login (the token exchange), the
+// start-up installer, the login server's version check and world list, the
+// terms exchange on the authentication connection and the world chosen. The
+// application registers its answers at start-up. Without a registered host
+// every request fails as the application's does when it cannot do the work:
+// no connection is made, nothing is sent, no terms load, the world list is
+// empty and the screen has no fade.
 #pragma once
 
 #include <vector>
 
-// One version-check entry: a component the login server verifies.
-struct CCheckVerInfo
+#include "net/CheckVerInfo.h"
+
+// One world of the login server's list as the login screens use it.
+struct SLoginWorld
 {
-    DWORD id;
-    DWORD version;
+    SLoginWorld()
+        : valid(0), worldId(0), port(0), sortKey(0), state(0), users(0), ruleByte(0), ruleFlags(0), available(FALSE)
+    {
+    }
+
+    enum { kStateLocked = 8, kStateOpen = 9 };
+    enum { kRuleHidesPlain = 0x200 };
+
+    DWORD valid;
+    DWORD worldId;
+    CStringW name;
+    CString host;
+    DWORD port;
+    DWORD sortKey;  // compared unsigned
+    DWORD state;
+    int users;
+    BYTE ruleByte;
+    DWORD ruleFlags;
+    // The world carries rules (rule flag bit 0, open, rule byte set).
+    BOOL available;
+};
+
+// The terms of one kind with the agreement the player gave to them.
+class ITermsAgreement
+{
+public:
+    virtual ~ITermsAgreement() {}
+    // FALSE when the terms of the entry cannot be loaded.
+    virtual BOOL Load(const char* accountName, int accountNumber, int entry) = 0;
+    virtual int GetLineCount() = 0;
+    virtual LPCWSTR GetLine(int index) = 0;
+    // Writes the agreement to the profile (nothing for terms without a version).
+    virtual void SetAgreed() = 0;
+    virtual void Clear() = 0;
 };
 
 class ILoginSceneHost
@@ -59,9 +95,10 @@ public:
     // The player's age from the web login, 0 when none was received.
     virtual int GetPlayerAge() = 0;
 
-    // The texts of a login failure and of the question whether to wait on.
-    virtual CStringW GetLoginErrorText(int kind, int number) = 0;
-    virtual CStringW GetLoginRetryText(int kind) = 0;
+    // The texts of a login failure kind (with its number) and of the
+    // question whether to wait on after a time-out of a kind.
+    virtual void GetLoginErrorText(int kind, CStringW& out, int number) = 0;
+    virtual void GetLoginRetryText(int kind, CStringW& out) = 0;
 
     // The token exchange: the launcher's access token, sealed in the
     // application, goes out as a bearer header.
@@ -99,9 +136,13 @@ public:
     virtual BOOL SetCheckVersionList(const std::vector<CCheckVerInfo>& entries) = 0;
     virtual void BeginVersionCheck() = 0;
     virtual void GetLoginServerAddress(CString& host, int& port) = 0;
-    // 0 when the connection is under way; otherwise the connection kit's
-    // last error code in *error.
-    virtual int ConnectLoginServer(LPCSTR host, int port, int* error) = 0;
+    // Connection of the game socket in a mode (1 login, 3 authentication):
+    // 0 when the connect was started; otherwise the connection kit's error,
+    // kept for GetLastConnectError. Status 1 connecting, 2 failed,
+    // 3 connected, 0 closed; the lost flag is set when it failed or closed
+    // while a login step waited.
+    virtual int Connect(const char* host, int port, int mode) = 0;
+    virtual int GetLastConnectError() = 0;
     virtual int GetConnectStatus() = 0;
     virtual BOOL IsConnectionLost() = 0;
     virtual void PrepareVersionSend() = 0;
@@ -112,6 +153,7 @@ public:
     // FALSE when the socket refused the record.
     virtual BOOL SendWorldListRequest() = 0;
     virtual void CloseLoginConnection() = 0;
+    // TRUE, with the status reset to 0, once the socket is down.
     virtual BOOL IsLoginConnectionClosed() = 0;
     virtual BOOL FindUpdateRequiredEntry() = 0;
     // The server's notice text (UTF-8) and its pages, cut at each "^p".
@@ -119,11 +161,45 @@ public:
     virtual void SplitNoticePages(std::vector<CStringA>& pages) = 0;
     virtual void ReleaseVersionList() = 0;
     virtual void ReleaseNoticeBuffer() = 0;
+
+    virtual void GetAuthServerAddress(CString& host, CString& port) = 0;
+    // Terms exchange on the authentication connection: state 1 waiting for
+    // the terms reply, 2 arrived (with the reply value, 0 nothing to agree),
+    // 3 waiting for the agreement reply, 4 arrived (record flag 1 when its
+    // value was 0 or more).
+    virtual void BeginTermsQuery() = 0;
+    virtual void BeginAgreement() = 0;
+    virtual int GetAuthState() = 0;
+    virtual int GetTermsReplyValue() = 0;
+    virtual int GetAgreementRecordFlag() = 0;
+    // Record 12 (query) or 13 (agreement); FALSE when not sent.
+    virtual BOOL SendTermsRecord(int record, DWORD first, DWORD serviceCode, DWORD kindCode, DWORD fourth,
+                                 const char* accountName, DWORD last) = 0;
+    virtual DWORD GetServiceCodeAlt() = 0;
+    virtual void GetAccountName(CString& out) = 0;
+    // The first account's number, 0 when there is none.
+    virtual int GetFirstAccountNumber() = 0;
+    virtual ITermsAgreement* GetTermsAgreement() = 0;
+    virtual void ClearAgreementFlags() = 0;
+
+    // The world list as the login server sent it.
+    virtual void GetWorlds(std::vector<SLoginWorld>& out) = 0;
+    // The chosen account's play-period status: 3 expired, 5 none.
+    virtual int GetSelectedDateStatus() = 0;
+    virtual BOOL IsSpecialAccount() = 0;
+    virtual BOOL IsLockedWorldEnabled() = 0;
+    virtual BOOL IsWorldRealUsersEnabled() = 0;
+    virtual void SetWorldServer(const char* host, int port) = 0;
+    virtual void SetCurrentWorldName(LPCWSTR name) = 0;
+    virtual DWORD GetWorldRuleFlags() = 0;
+    virtual void SetWorldRuleFlags(DWORD flags) = 0;
+    virtual DWORD GetAllowedRuleMask() = 0;
 };
 
 // The answers without an application: no fade (the screen counts as faded
 // either way), no sound, no token, an idle installer that takes no request,
-// and no version information, so the version check fails with its first text.
+// no version information (the version check fails with its first text), no
+// connection and no terms.
 // The application derives its host from it.
 class CLoginSceneHost : public ILoginSceneHost
 {
@@ -145,8 +221,8 @@ public:
     void ResetAccountInfo() override;
     BOOL IsGameWindowMinimized() override;
     int GetPlayerAge() override;
-    CStringW GetLoginErrorText(int kind, int number) override;
-    CStringW GetLoginRetryText(int kind) override;
+    void GetLoginErrorText(int kind, CStringW& out, int number) override;
+    void GetLoginRetryText(int kind, CStringW& out) override;
     BOOL IsTokenObtained() override;
     void GetAccessToken(CString& out) override;
     int StartTokenExchange(LPCSTR headerLine) override;
@@ -169,7 +245,8 @@ public:
     BOOL SetCheckVersionList(const std::vector<CCheckVerInfo>& entries) override;
     void BeginVersionCheck() override;
     void GetLoginServerAddress(CString& host, int& port) override;
-    int ConnectLoginServer(LPCSTR host, int port, int* error) override;
+    int Connect(const char* host, int port, int mode) override;
+    int GetLastConnectError() override;
     int GetConnectStatus() override;
     BOOL IsConnectionLost() override;
     void PrepareVersionSend() override;
@@ -185,14 +262,38 @@ public:
     void SplitNoticePages(std::vector<CStringA>& pages) override;
     void ReleaseVersionList() override;
     void ReleaseNoticeBuffer() override;
+    void GetAuthServerAddress(CString& host, CString& port) override;
+    void BeginTermsQuery() override;
+    void BeginAgreement() override;
+    int GetAuthState() override;
+    int GetTermsReplyValue() override;
+    int GetAgreementRecordFlag() override;
+    BOOL SendTermsRecord(int record, DWORD first, DWORD serviceCode, DWORD kindCode, DWORD fourth, const char* accountName, DWORD last) override;
+    DWORD GetServiceCodeAlt() override;
+    void GetAccountName(CString& out) override;
+    int GetFirstAccountNumber() override;
+    ITermsAgreement* GetTermsAgreement() override;
+    void ClearAgreementFlags() override;
+    void GetWorlds(std::vector<SLoginWorld>& out) override;
+    int GetSelectedDateStatus() override;
+    BOOL IsSpecialAccount() override;
+    BOOL IsLockedWorldEnabled() override;
+    BOOL IsWorldRealUsersEnabled() override;
+    void SetWorldServer(const char* host, int port) override;
+    void SetCurrentWorldName(LPCWSTR name) override;
+    DWORD GetWorldRuleFlags() override;
+    void SetWorldRuleFlags(DWORD flags) override;
+    DWORD GetAllowedRuleMask() override;
 };
 
 ILoginSceneHost* GetLoginSceneHost();
 // NULL puts the default answers back. Returns the previous host.
 ILoginSceneHost* SetLoginSceneHost(ILoginSceneHost* host);
 
-// The text ids of the login failure kinds these scenes show.
-UINT GetLoginErrorTextId(int kind);
+// The message ids of the login failure kinds (the refusal reason chooses
+// among kind 41's texts) and of the time-out question kinds; 0 for none.
+UINT GetLoginErrorTextId(int kind, int number);
+UINT GetLoginRetryTextId(int kind);
 
 // The notice text cut into pages at each "^p": a CR LF right after a marker
 // is dropped, multi-byte sequences are stepped over whole, empty pages are

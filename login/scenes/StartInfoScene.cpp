@@ -16,6 +16,8 @@ const int kEndLogoScene = 25;
 const int kTitleMusic = 2;
 const int kCommunicateText = 5045;
 const int kLoginConnectMode = 1;
+// The time-out question of the connect and the answers (text 2578).
+const int kRetryConnect = 0;
 
 // The login failure kinds of this scene.
 enum
@@ -172,8 +174,8 @@ BOOL CStartInfoScene::ConnectLoginServer()
         return FALSE;
     }
     std::vector<CCheckVerInfo> entries(1);
-    entries[0].id = host->GetExpansionId(0);
-    entries[0].version = host->GetClientVersion();
+    entries[0].first = host->GetExpansionId(0);
+    entries[0].second = host->GetClientVersion();
     if (!host->AllocNoticeBuffer() || !host->SetCheckVersionList(entries)) {
         ShowLoginError(kErrorNoMemory, 0, &CStartInfoScene::OnErrorBackToStart);
         return FALSE;
@@ -183,9 +185,8 @@ BOOL CStartInfoScene::ConnectLoginServer()
     CString address;
     int port = 0;
     host->GetLoginServerAddress(address, port);
-    int error = 0;
-    if (host->ConnectLoginServer(address, port, &error) != 0) {
-        ShowLoginError(kErrorConnect, error, &CStartInfoScene::OnErrorBackToStart);
+    if (host->Connect(address, port, kLoginConnectMode) != 0) {
+        ShowLoginError(kErrorConnect, host->GetLastConnectError(), &CStartInfoScene::OnErrorBackToStart);
         return FALSE;
     }
     return TRUE;
@@ -309,7 +310,9 @@ void CStartInfoScene::ShowError(const CStringW& text, PFN_SCENE_BOX_CLOSED onClo
 
 void CStartInfoScene::ShowLoginError(int kind, int number, PFN_SCENE_BOX_CLOSED onClosed)
 {
-    ShowError(GetLoginSceneHost()->GetLoginErrorText(kind, number), onClosed);
+    CStringW text;
+    GetLoginSceneHost()->GetLoginErrorText(kind, text, number);
+    ShowError(text, onClosed);
 }
 
 void CStartInfoScene::AskRetry(int resumeState)
@@ -319,7 +322,9 @@ void CStartInfoScene::AskRetry(int resumeState)
     ShowCommunicateText(-1);
     if (m_pRetryBox->IsCreated())
         m_pRetryBox->DestroyWindow();
-    if (m_pRetryBox->Create(CDxWindowManager::GetDesktopRoot(), GetLoginSceneHost()->GetLoginRetryText(0),
+    CStringW text;
+    GetLoginSceneHost()->GetLoginRetryText(kRetryConnect, text);
+    if (m_pRetryBox->Create(CDxWindowManager::GetDesktopRoot(), text,
                             &CStartInfoScene::OnRetryAnswered, this, 0))
         m_pRetryBox->ShowWindow(0);
 }

@@ -26,6 +26,13 @@ void Wipe(CString& text)
     text.ReleaseBuffer(0);
 }
 
+CStringW LoginErrorText(int kind, int number)
+{
+    CStringW text;
+    GetLoginSceneHost()->GetLoginErrorText(kind, text, number);
+    return text;
+}
+
 }  // namespace
 
 BOOL CStartSceneWindow::CreateFullScreen(const RECT* rect)
@@ -162,7 +169,7 @@ void CStartScene::BeginTokenExchange()
         m_nSceneState = kStatePoll;
         return;
     }
-    ShowError(host->GetLoginErrorText(kErrorRefused, result));
+    ShowError(LoginErrorText(kErrorRefused, result));
 }
 
 void CStartScene::PollTokenExchange()
@@ -173,7 +180,7 @@ void CStartScene::PollTokenExchange()
         if (!host->IsWebRequestAborted())
             return;
         host->CloseWebRequest();
-        ShowError(host->GetLoginErrorText(kErrorFailed, -1));
+        ShowError(LoginErrorText(kErrorFailed, -1));
         return;
     }
     int detail = 0;
@@ -184,9 +191,9 @@ void CStartScene::PollTokenExchange()
         return;
     }
     if (result == ILoginSceneHost::kTokenRefused)
-        ShowError(host->GetLoginErrorText(kErrorRefused, -detail));
+        ShowError(LoginErrorText(kErrorRefused, -detail));
     else
-        ShowError(host->GetLoginErrorText(kErrorFailed, -1));
+        ShowError(LoginErrorText(kErrorFailed, -1));
 }
 
 void CStartScene::ShowError(const CStringW& text)

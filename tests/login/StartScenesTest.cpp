@@ -99,9 +99,11 @@ public:
         return TRUE;
     }
     void BeginVersionCheck() override { versionStatus = kVersionWaiting; }
-    int ConnectLoginServer(LPCSTR, int, int*) override
+    int connectMode = 0;
+    int Connect(const char*, int, int mode) override
     {
         calls.push_back("Connect");
+        connectMode = mode;
         connectStatus = kConnecting;
         connectionOpen = TRUE;
         return 0;
@@ -481,8 +483,9 @@ TEST_F(StartScenesTest, TheVersionCheckGoesBeforeTheWorldListOnOneConnection)
     EXPECT_EQ(std::vector<std::string>({"Connect", "SendVersionCheck", "SendWorldListRequest", "CloseLoginConnection"}),
               m_host.calls);
     ASSERT_EQ(1u, m_host.entries.size());
-    EXPECT_EQ(10000u, m_host.entries[0].id);
-    EXPECT_EQ(1234u, m_host.entries[0].version);
+    EXPECT_EQ(1, m_host.connectMode) << "the login server is spoken to without a cipher";
+    EXPECT_EQ(10000u, m_host.entries[0].first);
+    EXPECT_EQ(1234u, m_host.entries[0].second);
 }
 
 TEST_F(StartScenesTest, NoticePagesShowOneByOneAndOkOnTheLastLeadsToTheTerms)
