@@ -44,7 +44,6 @@ LOOK_BYTES = 17
 MAX_MAKING_BYTES = 4096
 # The client keeps ids of its characters below this.
 MAX_CHARACTER_ID = 0x1000000
-MAX_LIST_RECORDS = 20
 # Sections of the creation data block and the record layout of each
 # (little-endian struct codes); "one" sections hold a single value.
 CREATION_SECTIONS = 24

@@ -3,7 +3,8 @@ section), and the fault switches that make it misbehave on purpose.
 
 A switch is NAME, NAME=VALUE, or either with ":once". A once-switch serves
 only the first exchange that asks for it; while unused it goes before a
-standing switch of the same answer.
+standing switch of the same answer. The game server's switches are those
+of login.py.
 """
 import copy
 import json
