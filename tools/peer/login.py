@@ -58,9 +58,10 @@ CREATION_LAYOUT = (
     ["carried20", "<B4s"], ["carried21", "<B4s"], ["fixed_item", "one<I"], ["places", "<iffffff"],
 )
 
-# The default look of the scenario's character: body model 100, colour A,
-# part A 0/1, part B 7, colour B (the generated kit's first body and parts).
-DEFAULT_LOOK = [100, 0x80, 0x60, 0x40, 0x30, 0x20, 0x10, 0, 1, 7, 0x50, 0x50, 0x50, 0x20, 0x20, 0x20, 0]
+# The look of a character whose scenario entry names none: body model 0 in
+# colour c8 96 78, part A 1/0, part B 1 in colour 3c 28 14 (the generated
+# kit's first body and parts).
+DEFAULT_LOOK = list(bytes.fromhex("00c896780000000100013c281400000000"))
 
 DEFAULT_ACCOUNT = {
     "account_id": 42,
@@ -70,15 +71,15 @@ DEFAULT_ACCOUNT = {
     "other_world_name": "OtherWorld",
     "settings_value": 3,
     "list_values": [-1, -1, -1, -1],
-    "characters": [{"id": 1001, "name": "Tester", "nation": 1, "job": 1, "third": 0, "class": 0,
-                    "world": 1, "status": 0, "flags": 0, "equipment": []}],
+    "characters": [{"id": 1001, "name": "Tester", "look_of": "Aldo", "nation": 1, "job": 1, "third": 0,
+                    "class": 0, "world": 1, "status": 0, "flags": 0, "equipment": []}],
     "creation": {
         "nations": [[1]], "jobs": [[1]],
         "job_values": [[1, 0, 10], [1, 1, 10], [1, 2, 10]],
         "nation_skills": [[1, 100, 1]], "job_skills": [[1, 200, 1]],
         "carried5": 0, "carried6": 0, "carried7": 0, "carried8": 0, "carried9": 0,
-        "styles": [[1, 100]], "part_b": [[100, 7]], "part_a_types": [[0]], "part_a_variants": [[1, 1]],
-        "colours_a": [[0x00806040, 0x00302010]], "colours_b": [[0x00505050, 0x00202020]],
+        "styles": [[1, 0]], "part_b": [[0, 1]], "part_a_types": [[1]], "part_a_variants": [[1, 0]],
+        "colours_a": [[0x00C89678, 0]], "colours_b": [[0x003C2814, 0]],
         "equipment1": [[1, 1, 1001]], "equipment2": [], "equipment3": [], "equipment4": [],
         "carried20": [], "carried21": [], "fixed_item": 0,
         "places": [[0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0]],
@@ -351,8 +352,9 @@ def ping_echo(t):
 
 # ---- the scenario's account
 def account_section(values):
-    """The scenario's account section over the defaults; the character's
-    look comes from the scenario's character looks when it has them."""
+    """The scenario's account section over the defaults. A character
+    without its own "look" takes the packed look of the scenario character
+    its "look_of" names (the generator's looks), else the default."""
     a = copy.deepcopy(DEFAULT_ACCOUNT)
     own = values.get("account") or {}
     a.update({k: copy.deepcopy(own[k]) for k in own})
@@ -363,23 +365,23 @@ def account_section(values):
         c.setdefault("location", field)
         c.setdefault("equipment", [])
         if "look" not in c:
-            c["look"] = list(looks.get(c["id"], looks.get(c["name"], DEFAULT_LOOK)))
+            c["look"] = list(looks.get(c.get("look_of"), DEFAULT_LOOK))
         if len(c["look"]) != LOOK_BYTES or not 0 < c["id"] < MAX_CHARACTER_ID:
             raise ValueError("scenario character %r" % c.get("name"))
     return a
 
 
 def looks_of(values):
-    """Packed 17-byte looks the scenario holds for its characters, by id and
-    by name: a "characters" list whose entries carry "id" or "name" and a
-    "look" (or "packed_look") of 17 bytes."""
+    """Packed 17-byte looks of the scenario's characters by name: its
+    "characters" entries with a "packed_look" in hex."""
     out = {}
     for c in values.get("characters") or []:
-        look = c.get("packed_look", c.get("look")) if isinstance(c, dict) else None
-        if isinstance(look, list) and len(look) == LOOK_BYTES:
-            for key in ("id", "name"):
-                if key in c:
-                    out[c[key]] = look
+        try:
+            look = bytes.fromhex(c["packed_look"])
+        except (KeyError, TypeError, ValueError):
+            continue
+        if len(look) == LOOK_BYTES:
+            out[c.get("name")] = list(look)
     return out
 
 

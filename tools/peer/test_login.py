@@ -28,7 +28,21 @@ def hx(text, **ss):
     return H(text.format(**{k: "%04x" % v for k, v in ss.items()}))
 
 
-LOOK = "64 806040 302010 00 01 07 505050 202020 00"
+
+
+def scenario_look():
+    """The 17 look bytes of the scenario's character: the packed look of the
+    scenario character its account entry names, as the generator's looks
+    hold it, else the peer's default, written out here."""
+    whole = scenario.Values().scenario
+    wanted = whole["account"]["characters"][0].get("look_of")
+    for c in whole.get("characters") or []:
+        if c.get("name") == wanted:
+            return c["packed_look"]
+    return "00 c89678 000000 01 00 01 3c2814 000000 00"
+
+
+LOOK = scenario_look()
 F = "00001771"          # the scenario's port field, 6001
 NAME60 = bytes(range(0x41, 0x41 + 26)) * 2 + b"01234567"
 
