@@ -2,7 +2,6 @@
 // port the world records name): the 8-byte key exchange completes and the
 // first record is the admission notice [255][0]. The fixture names the peer's
 // ready file (JSON with every port) and its transcript in MRV_PEER_READY.
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,19 +16,11 @@ typedef CTavrinOnlineGameBaseSocket Base;
 
 TEST(GameServerListenerTest, EightByteKeyExchangeThenTheAdmissionNoticeComesFirst)
 {
-    const char* ready = getenv("MRV_PEER_READY");
-    ASSERT_TRUE(ready && *ready) << "MRV_PEER_READY is not set: run through ctest, whose fixture starts tools/peer";
-    std::string json = ReadHostFile(ready);
-    unsigned port = ReadyNumber(json, "game_server");
-    std::string transcript = ReadyText(json, "transcript");
-    ASSERT_NE(0u, port) << "no game_server port in the peer's ready file " << ready;
-    ASSERT_FALSE(transcript.empty()) << "no transcript in the peer's ready file " << ready;
-
     volatile DWORD clock = 5000000;
     SetManualClock(&clock);
     CTestGameSocket sock;
-    ASSERT_EQ(TRUE, sock.Init());
-    ASSERT_EQ(0, sock.Connect("127.0.0.1", static_cast<uint16_t>(port), Base::kModeGame));
+    std::string transcript;
+    ASSERT_EQ("", ConnectToPeerListener(sock, "game_server", Base::kModeGame, &transcript));
     ASSERT_TRUE(PumpUntil(sock, [&] { return sock.Last(Base::kEventNotice) != nullptr; }))
         << ReadHostFile(transcript);
     // Connected, then the notice: nothing came before it.

@@ -127,6 +127,41 @@ class Reader:
             raise RequestError("%s with %d bytes after its fields" % (what, len(self.data) - self.pos))
 
 
+def _look_length(r, what):
+    n = r.u16(what)
+    if n != LOOK_BYTES:
+        raise RequestError("%s of %d" % (what, n))
+    return n
+
+
+def _empty_text(r, what):
+    if r.text(what) != "":
+        raise RequestError("%s not empty" % what)
+
+
+FIELD_READERS = {
+    "u8": Reader.u8, "u16": Reader.u16, "u32": Reader.u32, "text": Reader.text,
+    "look length": _look_length, "look": lambda r, what: list(r.take(LOOK_BYTES, what)),
+    "items": lambda r, what: [r.u32(what) for _ in range(4)], "empty text": _empty_text,
+}
+
+# The client's requests: (category, sub) -> (name, fields after the
+# sequence number in wire order); an empty text's value is not kept.
+REQUESTS = {
+    (CAT_PRELOGIN, 1): ("pre-login", [("text_a", "text"), ("text_b", "text"), ("third", "empty text")]),
+    (CAT_CHARACTER, SUB_LIST): ("list", []),
+    (CAT_CHARACTER, SUB_MAKING): ("creation data", []),
+    (CAT_CHARACTER, SUB_ENTRY): ("entry", [("id", "u32"), ("text", "text"), ("world", "u32")]),
+    (CAT_CHARACTER, SUB_CREATE): ("create", [
+        ("name", "text"), ("body_type", "u8"), ("nation", "u8"), ("job", "u16"), ("look_length", "look length"),
+        ("look", "look"), ("items", "items"), ("zero", "u32"), ("extra", "u32")]),
+    (CAT_CHARACTER, SUB_DELETE): ("delete", [("id", "u32")]),
+    (CAT_CHARACTER, SUB_RENAME): ("rename", [("id", "u32"), ("text1", "text"), ("text2", "text"), ("byte", "u8"),
+                                             ("value", "u32")]),
+    (CAT_CHARACTER, SUB_CHECK): ("name check", [("id", "u32"), ("text1", "text"), ("text2", "text")]),
+}
+
+
 def parse_request(m):
     """The fields of one game message from the client as a dict with "cat"
     and, for a request, "sub" and "ss"; raises RequestError for a request of
@@ -141,77 +176,15 @@ def parse_request(m):
         return {"cat": cat, "time": struct.unpack(">I", m[1:5])[0]}
     if len(m) < 4 or (cat, m[1]) not in REQUESTS:
         return {"cat": cat, "sub": m[1] if len(m) > 1 else None, "known": False}
+    name, fields = REQUESTS[(cat, m[1])]
     r = Reader(m, 2)
     f = {"cat": cat, "sub": m[1], "ss": r.u16("sequence number")}
-    REQUESTS[(cat, m[1])](r, f)
+    for field, kind in fields:
+        value = FIELD_READERS[kind](r, "%s %s" % (name, field))
+        if kind != "empty text":
+            f[field] = value
+    r.end(name)
     return f
-
-
-def _prelogin(r, f):
-    f["text_a"] = r.text("pre-login text A")
-    f["text_b"] = r.text("pre-login text B")
-    if r.text("pre-login third text") != "":
-        raise RequestError("pre-login third text not empty")
-    r.end("pre-login")
-
-
-def _header_only(r, f):
-    r.end("request")
-
-
-def _entry(r, f):
-    f["id"] = r.u32("entry character id")
-    f["text"] = r.text("entry text")
-    f["world"] = r.u32("entry world")
-    r.end("entry")
-
-
-def _create(r, f):
-    f["name"] = r.text("create name")
-    f["body_type"] = r.u8("create body type")
-    f["nation"] = r.u8("create nation")
-    f["job"] = r.u16("create job")
-    f["look_length"] = r.u16("create look length")
-    if f["look_length"] != LOOK_BYTES:
-        raise RequestError("create look of %d bytes" % f["look_length"])
-    f["look"] = list(r.take(LOOK_BYTES, "create look"))
-    f["items"] = [r.u32("create item") for _ in range(4)]
-    f["zero"] = r.u32("create zero")
-    f["extra"] = r.u32("create extra value")
-    r.end("create")
-
-
-def _delete(r, f):
-    f["id"] = r.u32("delete character id")
-    r.end("delete")
-
-
-def _rename(r, f):
-    f["id"] = r.u32("rename character id")
-    f["text1"] = r.text("rename text 1")
-    f["text2"] = r.text("rename text 2")
-    f["byte"] = r.u8("rename byte")
-    f["value"] = r.u32("rename value")
-    r.end("rename")
-
-
-def _check(r, f):
-    f["id"] = r.u32("name check character id")
-    f["text1"] = r.text("name check text 1")
-    f["text2"] = r.text("name check text 2")
-    r.end("name check")
-
-
-REQUESTS = {
-    (CAT_PRELOGIN, 1): _prelogin,
-    (CAT_CHARACTER, SUB_LIST): _header_only,
-    (CAT_CHARACTER, SUB_MAKING): _header_only,
-    (CAT_CHARACTER, SUB_ENTRY): _entry,
-    (CAT_CHARACTER, SUB_CREATE): _create,
-    (CAT_CHARACTER, SUB_DELETE): _delete,
-    (CAT_CHARACTER, SUB_RENAME): _rename,
-    (CAT_CHARACTER, SUB_CHECK): _check,
-}
 
 
 def messages_of(payload, depth=0):

@@ -297,6 +297,7 @@ class ServiceConnection:
                 data = await self.reader.read(65536)
                 if not data:
                     return self.close("client")
+                was_open = self.session.state == "open"
                 out, records, lines = self.session.feed(data)
                 for line in lines:
                     if line.startswith(("hello", "params", "reply")):
@@ -306,39 +307,51 @@ class ServiceConnection:
                     await self.writer.drain()
                 if self.session.failed:
                     return self.close("peer", "key exchange: " + self.session.failed)
+                if not was_open and self.session.state == "open":
+                    await self.on_open()
                 for payload in records:
                     taken += 1
                     if taken > MAX_RECORDS_PER_CONNECTION:
                         return self.close("peer", "record bound")
-                    try:
-                        fields = self.parse(payload)
-                    except ValueError as e:
-                        self.log("record", dir="in", type=payload[0] if payload else None,
-                                 error=str(e), hex=payload.hex())
-                        continue
-                    self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
-                    out = bytearray()
-                    for reply in self.answers.answer(fields):
-                        self.send(reply, out)
-                        if self.drop_after is not None and self.sent >= self.drop_after:
-                            self.put(out)
-                            await self.writer.drain()
-                            return self.close("peer", "drop-after")
-                    if out:
-                        self.put(out)
-                        await self.writer.drain()
+                    if not await self.on_record(payload):
+                        return self.close("peer", "drop-after")
                 self.peer.events.flush()
         except (ConnectionError, OSError) as e:
             self.log("close", by="client", why=type(e).__name__)
 
+    async def on_open(self):
+        """Called once the key exchange has ended."""
 
-class GameServerConnection:
+    async def on_record(self, payload):
+        """Answers one record; False when the connection is to be dropped."""
+        try:
+            fields = self.parse(payload)
+        except ValueError as e:
+            self.log("record", dir="in", type=payload[0] if payload else None,
+                     error=str(e), hex=payload.hex())
+            return True
+        self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+        out = bytearray()
+        for reply in self.answers.answer(fields):
+            self.send(reply, out)
+            if self.drop_after is not None and self.sent >= self.drop_after:
+                self.put(out)
+                await self.writer.drain()
+                return False
+        if out:
+            self.put(out)
+            await self.writer.drain()
+        return True
+
+
+class GameServerConnection(ServiceConnection):
     """One connection to the game server listener: the key exchange (8-byte
     key), the admission notice, then the login script of login.py. Every
     request, answer, ping and error is one transcript event."""
 
     def __init__(self, peer, reader, writer):
-        self.peer, self.reader, self.writer = peer, reader, writer
+        self.peer, self.listener = peer, "game_server"
+        self.reader, self.writer = reader, writer
         self.number = next(peer.numbers)
         s = peer.settings
         settings = {k: s.get(k) for k in login.SWITCHES}
@@ -349,56 +362,19 @@ class GameServerConnection:
                                         (token["access_token"], token["refresh_token"]))
         self.session = KitSession(cipher="blowfish", keylen=str(login.KEY_LENGTH))
 
-    def log(self, event, flush=True, **fields):
-        self.peer.events.write(flush, listener="game_server", conn=self.number, event=event, **fields)
-
-    async def send(self, events, records):
+    async def answer(self, events, records):
         for e in events:
             name = e.pop("event")
             self.log(name, False, **e)
-        self.peer.events.flush()
-        out = b"".join(self.session.wrap_record(r) for r in records)
-        if out:
-            self.writer.write(out)
-            await self.writer.drain()
+        self.put(b"".join(self.session.wrap_record(r) for r in records))
+        await self.writer.drain()
 
-    async def run(self):
-        self.log("open")
-        sock = self.writer.get_extra_info("socket")
-        if sock is not None:
-            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        taken = 0
-        try:
-            while True:
-                data = await self.reader.read(65536)
-                if not data:
-                    return self.close("client")
-                was_open = self.session.state == "open"
-                out, records, lines = self.session.feed(data)
-                for line in lines:
-                    if line.startswith(("hello", "params", "reply")):
-                        self.log("kit", dir="out" if line.startswith("params") else "in", text=line)
-                if out:
-                    self.writer.write(out)
-                    await self.writer.drain()
-                if self.session.failed:
-                    return self.close("peer", "key exchange: " + self.session.failed)
-                if not was_open and self.session.state == "open":
-                    await self.send(*self.script.opening())
-                for payload in records:
-                    taken += 1
-                    if taken > MAX_RECORDS_PER_CONNECTION:
-                        return self.close("peer", "record bound")
-                    await self.send(*self.script.on_record(payload))
-        except (ConnectionError, OSError) as e:
-            self.log("close", by="client", why=type(e).__name__)
+    async def on_open(self):
+        await self.answer(*self.script.opening())
 
-    def close(self, by, why=None):
-        self.log("close", by=by, **({"why": why} if why else {}))
-        try:
-            self.writer.close()
-        except OSError:
-            pass
+    async def on_record(self, payload):
+        await self.answer(*self.script.on_record(payload))
+        return True
 
 
 async def web_connection(peer, listener, reader, writer, route, tls=None):
