@@ -187,24 +187,32 @@ def parse_request(m):
     return f
 
 
-def messages_of(payload, depth=0):
+def messages_of(payload, depth=0, out=None):
     """(depth, message) of one record, bundles unpacked in order; raises
-    RequestError for a bundle whose entry runs past it."""
+    RequestError, with the messages before the fault in .messages, for a
+    bundle whose entry runs past it."""
+    out = [] if out is None else out
     if not payload or payload[0] != CAT_BUNDLE:
-        return [(depth, payload)]
-    if depth >= MAX_DEPTH:
-        raise RequestError("bundles nested deeper than %d" % MAX_DEPTH)
-    out, pos = [], 1
+        out.append((depth, payload))
+        return out
+    pos = 1
     while pos < len(payload):
-        if pos + 2 > len(payload):
-            raise RequestError("bundle entry length runs past the bundle")
-        (n,) = struct.unpack(">H", payload[pos:pos + 2])
-        pos += 2
-        if pos + n > len(payload):
-            raise RequestError("bundle entry of %d bytes runs past the bundle" % n)
+        fault = None
+        if depth >= MAX_DEPTH:
+            fault = "bundles nested deeper than %d" % MAX_DEPTH
+        elif pos + 2 > len(payload):
+            fault = "bundle entry length runs past the bundle"
+        else:
+            (n,) = struct.unpack(">H", payload[pos:pos + 2])
+            if pos + 2 + n > len(payload):
+                fault = "bundle entry of %d bytes runs past the bundle" % n
+        if fault:
+            e = RequestError(fault)
+            e.messages = out
+            raise e
         if n:
-            out += messages_of(payload[pos:pos + n], depth + 1)
-        pos += n
+            messages_of(payload[pos + 2:pos + 2 + n], depth + 1, out)
+        pos += 2 + n
     return out
 
 
@@ -434,10 +442,14 @@ class LoginScript:
         setting first (a flag switch set to 0 is off), then the run's
         switches."""
         v = self.settings.get(name)
-        if v is not None and not (name in FLAG_SWITCHES and v == "0"):
-            return True, v
-        s = self.faults.take(name)
-        return (True, s.value) if s else (False, None)
+        if v is None:
+            s = self.faults.take(name)
+            v = s.value if s else None
+            if s and v is None:
+                v = "1"
+        if v is None or (name in FLAG_SWITCHES and v == "0"):
+            return False, None
+        return True, v
 
     def result(self, name):
         on, value = self.switch(name)
@@ -452,11 +464,14 @@ class LoginScript:
         return [{"event": "admission", "flag": flag, "hex": notice.hex()}], [notice]
 
     def on_record(self, payload):
-        events, records = [], []
+        """Events and records for one record: each message in order (the
+        messages of a bundle before an entry that runs past it too), each
+        answer or answer group one record."""
+        events, records, fault = [], [], None
         try:
             messages = messages_of(payload)
         except RequestError as e:
-            return [{"event": "error", "error": str(e), "hex": payload.hex()}], []
+            messages, fault = e.messages, e
         for depth, m in messages:
             ev, out = self.on_message(m)
             ev["depth"] = depth
@@ -466,6 +481,8 @@ class LoginScript:
                 records.append(rec)
                 events.append({"event": "answer", "cat": out[-1][0], "sub": out[-1][1],
                                "messages": [x.hex() for x in out], "hex": rec.hex()})
+        if fault:
+            events.append({"event": "error", "error": str(fault), "hex": payload.hex()})
         return events, records
 
     def on_message(self, m):

@@ -190,8 +190,10 @@ class RequestParsingTest(unittest.TestCase):
                           ("ping", 2, True), ("answer", None, None)],
                          [(e["event"], e.get("depth"), e.get("answered", e.get("echoed"))) for e in events])
         self.assertEqual(2, len(out))
-        events, out = s.on_record(H("63 0009 0a03"))
-        self.assertEqual(([], "error"), (out, events[0]["event"]))
+        # An entry that runs past its bundle: the entries before it are answered.
+        events, out = s.on_record(H("63 0004") + hx(LIST, ss=3) + H("0009 0a03"))
+        self.assertEqual(["request", "answer", "error"], [e["event"] for e in events])
+        self.assertEqual(1, len(out))
 
 
 # ---- switches: the standard exchange of a connection, twice
