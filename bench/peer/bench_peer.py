@@ -6,7 +6,10 @@ loopback, each next to an anchor measured in the same run:
   answered by 31, 30 and 32, on one connection), next to plain TCP round trips
   of the same byte counts to a Python server that answers canned bytes;
 - HTTPS token exchanges per second (one TLS connection each, as the client
-  makes them), next to plain HTTP GETs of the repair list.
+  makes them), next to plain HTTP GETs of the repair list;
+- complete game server logins per second (one mode-2 connection each: hello,
+  key exchange, admission, pre-login, character list, entry answer), next to
+  bare key exchanges with the same listener (hello to the admission notice).
 
 The peer runs as the tests run it (its own process, transcript file on), and
 the anchor server runs in a process of its own too: a client and a server in
@@ -31,7 +34,9 @@ import time
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "peer")
 sys.path.insert(0, os.path.abspath(TOOLS))
 
+import login  # noqa: E402
 import system  # noqa: E402
+from kitclient import KitClient  # noqa: E402
 import scenario  # noqa: E402
 import web  # noqa: E402
 
@@ -40,6 +45,9 @@ WARM_UP_SECONDS = 0.5
 ROUNDS = 3
 REC21 = bytes.fromhex("15 00000001 0007B035 00002710 00000011")
 REC20 = bytes.fromhex("14 0007B035")
+PRELOGIN = bytes.fromhex("63 000d 5001 0001 415431 00 525431 00 00")
+LIST = bytes.fromhex("63 0004 0a03 0002")
+ENTRY = bytes.fromhex("63 0014 0a02 0003 000003e9 6d616368696e65 00 00000001")
 
 
 def framed(payload):
@@ -140,6 +148,25 @@ def http_step(port, request, context=None):
     return step
 
 
+def game_login_step(port, whole):
+    """One game server connection: the key exchange up to the admission
+    notice, and with WHOLE the pre-login, the list and the entry too."""
+    def step():
+        c = KitClient(port)
+        try:
+            if c.exchange() != 0 or c.record() != login.admission(0):
+                raise RuntimeError("no admission")
+            if whole:
+                for request, cat in ((PRELOGIN, login.CAT_PRELOGIN), (LIST, login.CAT_CHARACTER),
+                                     (ENTRY, login.CAT_CHARA_STATE)):
+                    c.send(request)
+                    if login.messages_of(c.record())[0][1][0] != cat:
+                        raise RuntimeError("unexpected answer")
+        finally:
+            c.close()
+    return step
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--anchor-server", nargs=2, metavar=("READY", "PORTFILE"),
@@ -181,6 +208,12 @@ def main():
                 http_step(ports["http"], b"GET /repair.lst HTTP/1.0\r\n\r\n")])
             print("peer HTTPS token exchanges: %.0f/s; anchor, plain HTTP GETs of the repair list: %.0f/s; "
                   "ratio %.3f" % (token, lists, token / lists))
+
+            logins, exchanges = best_rates([game_login_step(ports["game_server"], True),
+                                            game_login_step(ports["game_server"], False)])
+            print("peer game server logins (hello to the entry answer): %.0f/s; anchor, bare key exchanges "
+                  "with the same listener (hello to the admission notice): %.0f/s; ratio %.3f"
+                  % (logins, exchanges, logins / exchanges))
         finally:
             for proc in (peer, anchor):
                 if proc is not None:

@@ -2,8 +2,6 @@
 // terms scene talks to): the 16-byte key exchange completes and record 12 is
 // answered with [12][u32 0][u32 1]. The fixture names the peer's ready file
 // (JSON with every port) and its transcript in MRV_PEER_READY.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,21 +16,11 @@ typedef CTavrinOnlineGameBaseSocket Base;
 
 TEST(AuthListenerTest, SixteenByteKeyExchangeThenRecord12IsAnswered)
 {
-    const char* ready = getenv("MRV_PEER_READY");
-    ASSERT_TRUE(ready && *ready) << "MRV_PEER_READY is not set: run through ctest, whose fixture starts tools/peer";
-    std::string json = ReadHostFile(ready);
-    unsigned port = ReadyNumber(json, "auth");
-    std::string transcript = ReadyText(json, "transcript");
-    ASSERT_NE(0u, port) << "no auth port in the peer's ready file " << ready;
-    ASSERT_FALSE(transcript.empty()) << "no transcript in the peer's ready file " << ready;
-
     volatile DWORD clock = 5000000;
     SetManualClock(&clock);
     CTestGameSocket sock;
-    ASSERT_EQ(TRUE, sock.Init());
-    ASSERT_EQ(0, sock.Connect("127.0.0.1", static_cast<uint16_t>(port), Base::kModeAuth));
-    PumpUntil(sock, [&] { return sock.GetState() != CVceSocket::kStateConnecting; });
-    ASSERT_EQ(CVceSocket::kStateConnected, sock.GetState());
+    std::string transcript;
+    ASSERT_EQ("", ConnectToPeerListener(sock, "auth", Base::kModeAuth, &transcript));
     // The peer logs the client's key reply once it holds the key too.
     bool agreed = PumpUntil(sock, [&] {
         std::string t = ReadHostFile(transcript);

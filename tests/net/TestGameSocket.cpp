@@ -1,5 +1,7 @@
 #include "tests/net/TestGameSocket.h"
 
+#include <cstdlib>
+
 #include "platform/seams/GameClock.h"
 #include "tests/net/PeerControl.h"
 
@@ -99,4 +101,27 @@ const SSocketEvent* CTestGameSocket::Last(int kind) const
             return &*it;
     }
     return nullptr;
+}
+
+std::string ConnectToPeerListener(CTestGameSocket& sock, const std::string& key, int mode,
+                                  std::string* transcript)
+{
+    const char* ready = getenv("MRV_PEER_READY");
+    if (!ready || !*ready)
+        return "MRV_PEER_READY is not set: run through ctest, whose fixture starts tools/peer";
+    std::string json = ReadHostFile(ready);
+    unsigned port = ReadyNumber(json, key);
+    *transcript = ReadyText(json, "transcript");
+    if (port == 0)
+        return "no " + key + " port in the peer's ready file " + ready;
+    if (transcript->empty())
+        return std::string("no transcript in the peer's ready file ") + ready;
+    if (sock.Init() != TRUE)
+        return "the socket did not start";
+    if (sock.Connect("127.0.0.1", static_cast<uint16_t>(port), mode) != 0)
+        return "the connect to " + key + " was refused at once";
+    PumpUntil(sock, [&] { return sock.GetState() != CVceSocket::kStateConnecting; });
+    if (sock.GetState() != CVceSocket::kStateConnected)
+        return "no connection to the peer's " + key + " listener";
+    return "";
 }

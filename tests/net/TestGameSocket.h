@@ -37,3 +37,10 @@ public:
     std::vector<std::string> messages;   // hex of every game message dispatched
     CPingTracker tracker;
 };
+
+// Connects sock in `mode` to the peer listener named `key` in the ready file
+// that MRV_PEER_READY names and runs it until the connect has ended; returns
+// "" when connected, else the reason. *transcript gets the peer's transcript
+// path.
+std::string ConnectToPeerListener(CTestGameSocket& sock, const std::string& key, int mode,
+                                  std::string* transcript);

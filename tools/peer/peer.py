@@ -13,16 +13,21 @@ admission notice); the control port takes one-line commands from the tests:
                          mode=system|game|auth  echo=0|1  admission=N
                          delivery=whole|split|bytes
                          close=accept|hello|keyex  oversized=1
+                       and, for the game server listener, every switch of
+                       login.py (prelogin=R list-silent=1 position=off ...);
+                       echo=0 there is no-echo, "none" unsets a setting
   send HEX             one record (payload, at most 65,535 bytes) on the newest connection
   sendraw HEX          raw bytes on the newest connection
   close                close the newest connection
   transcript           every line recorded so far, then "end"
   fault NAME[=VALUE][:once]  set a fault switch (see scenario.py)
-  reset                forget the transcript, the settings and the switches
+  reset                forget the transcript, the settings, the switches and the
+                       characters made, deleted or renamed
   quit                 stop the peer
 
-Beside the game port it serves, on 127.0.0.1 only, the login server's system
-records (mode 1), the authentication records of the terms step (mode 3), the
+Beside the game port it serves, on 127.0.0.1 only, the game server's login
+side (mode 2, login.py; the world records name its port), the login server's
+system records (mode 1), the authentication records of the terms step (mode 3), the
 repair site over HTTP and the token service over HTTPS; their events go to
 the JSON-lines transcript (--transcript) and all ports to the ready file
 (--ready), written last.
@@ -50,6 +55,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vcekit import KitSession, CIPHER_NONE  # noqa: E402
 from gamebase import GameBase, admission_notice  # noqa: E402
 import game  # noqa: E402
+import login  # noqa: E402
 import auth  # noqa: E402
 import certs  # noqa: E402
 import scenario  # noqa: E402
@@ -61,6 +67,8 @@ DEFAULTS = {
     "mode": "game", "echo": "1", "admission": None, "delivery": "whole",
     "close": None, "oversized": None,
 }
+# The game server listener's switches; "admission" is shared with the game port.
+DEFAULTS.update({name: None for name in login.SWITCHES if name not in DEFAULTS})
 OVERSIZED_FRAME_BYTES = 32768
 # The largest record a u16 length can carry; a control line holds it as hex
 # after the command word, so the control port reads lines of this size.
@@ -126,6 +134,7 @@ class Peer:
         self.events = transcript or Transcript()
         self.numbers = itertools.count(1)
         self.ports = {}
+        self.account = login.Account(self.values.scenario)
 
     def log(self, line):
         self.transcript.append(line)
@@ -288,6 +297,7 @@ class ServiceConnection:
                 data = await self.reader.read(65536)
                 if not data:
                     return self.close("client")
+                was_open = self.session.state == "open"
                 out, records, lines = self.session.feed(data)
                 for line in lines:
                     if line.startswith(("hello", "params", "reply")):
@@ -297,30 +307,74 @@ class ServiceConnection:
                     await self.writer.drain()
                 if self.session.failed:
                     return self.close("peer", "key exchange: " + self.session.failed)
+                if not was_open and self.session.state == "open":
+                    await self.on_open()
                 for payload in records:
                     taken += 1
                     if taken > MAX_RECORDS_PER_CONNECTION:
                         return self.close("peer", "record bound")
-                    try:
-                        fields = self.parse(payload)
-                    except ValueError as e:
-                        self.log("record", dir="in", type=payload[0] if payload else None,
-                                 error=str(e), hex=payload.hex())
-                        continue
-                    self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
-                    out = bytearray()
-                    for reply in self.answers.answer(fields):
-                        self.send(reply, out)
-                        if self.drop_after is not None and self.sent >= self.drop_after:
-                            self.put(out)
-                            await self.writer.drain()
-                            return self.close("peer", "drop-after")
-                    if out:
-                        self.put(out)
-                        await self.writer.drain()
+                    if not await self.on_record(payload):
+                        return self.close("peer", "drop-after")
                 self.peer.events.flush()
         except (ConnectionError, OSError) as e:
             self.log("close", by="client", why=type(e).__name__)
+
+    async def on_open(self):
+        """Called once the key exchange has ended."""
+
+    async def on_record(self, payload):
+        """Answers one record; False when the connection is to be dropped."""
+        try:
+            fields = self.parse(payload)
+        except ValueError as e:
+            self.log("record", dir="in", type=payload[0] if payload else None,
+                     error=str(e), hex=payload.hex())
+            return True
+        self.log("record", False, dir="in", type=fields["type"], fields=fields, hex=payload.hex())
+        out = bytearray()
+        for reply in self.answers.answer(fields):
+            self.send(reply, out)
+            if self.drop_after is not None and self.sent >= self.drop_after:
+                self.put(out)
+                await self.writer.drain()
+                return False
+        if out:
+            self.put(out)
+            await self.writer.drain()
+        return True
+
+
+class GameServerConnection(ServiceConnection):
+    """One connection to the game server listener: the key exchange (8-byte
+    key), the admission notice, then the login script of login.py. Every
+    request, answer, ping and error is one transcript event."""
+
+    def __init__(self, peer, reader, writer):
+        self.peer, self.listener = peer, "game_server"
+        self.reader, self.writer = reader, writer
+        self.number = next(peer.numbers)
+        s = peer.settings
+        settings = {k: s.get(k) for k in login.SWITCHES}
+        if s.get("echo") == "0":
+            settings["no-echo"] = "1"
+        token = peer.values["token"]
+        self.script = login.LoginScript(peer.account, peer.faults, settings,
+                                        (token["access_token"], token["refresh_token"]))
+        self.session = KitSession(cipher="blowfish", keylen=str(login.KEY_LENGTH))
+
+    async def answer(self, events, records):
+        for e in events:
+            name = e.pop("event")
+            self.log(name, False, **e)
+        self.put(b"".join(self.session.wrap_record(r) for r in records))
+        await self.writer.drain()
+
+    async def on_open(self):
+        await self.answer(*self.script.opening())
+
+    async def on_record(self, payload):
+        await self.answer(*self.script.on_record(payload))
+        return True
 
 
 async def web_connection(peer, listener, reader, writer, route, tls=None):
@@ -414,6 +468,7 @@ async def start_services(peer, fixed_ports=False, cert_folder=None):
     else:
         peer.ports["https"] = None
 
+    await bind("game_server", lambda r, w: GameServerConnection(peer, r, w).run())
     if not faults.standing("refuse-auth"):
         await bind("auth", lambda r, w: ServiceConnection(
             peer, "auth", r, w, KitSession(cipher="blowfish", keylen=str(auth.KEY_LENGTH)),
@@ -463,7 +518,10 @@ async def control(peer, reader, writer):
                         k, _, v = a.partition("=")
                         if k not in DEFAULTS:
                             raise ValueError("unknown setting " + k)
-                        peer.settings[k] = None if v in ("", "none") and k != "cipher" else v
+                        value = None if v in ("", "none") and k != "cipher" else v
+                        if k in login.SWITCHES and value is not None:
+                            login.check_switch(k, value)
+                        peer.settings[k] = value
                 elif cmd == "send":
                     if not conn or conn.closed:
                         raise ValueError("no connection")
@@ -491,6 +549,7 @@ async def control(peer, reader, writer):
                     peer.settings = dict(DEFAULTS)
                     peer.transcript.clear()
                     peer.faults.clear()
+                    peer.account.reset()
                 elif cmd == "quit":
                     peer.stop.set()
                 else:

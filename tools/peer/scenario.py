@@ -3,11 +3,14 @@ section), and the fault switches that make it misbehave on purpose.
 
 A switch is NAME, NAME=VALUE, or either with ":once". A once-switch serves
 only the first exchange that asks for it; while unused it goes before a
-standing switch of the same answer.
+standing switch of the same answer. The game server's switches are those
+of login.py.
 """
 import copy
 import json
 import os
+
+import login
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_SCENARIO = os.path.join(HERE, "..", "gen", "scenario", "test_world.json")
@@ -33,7 +36,7 @@ SWITCHES = {
     "repair-404", "repair-plain", "repair-bad-name", "repair-bad-crc", "repair-truncated",
     "repair-bad-part", "repair-long-part", "repair-oversize", "repair-large",
     "token-refused", "token-untrusted", "terms-required", "agreement-refused", "notice",
-}
+} | set(login.SWITCHES)
 VERDICTS = ("verdict3", "verdict4", "verdict5", "verdict6", "verdict7", "update-required")
 # Switches that need a value.
 VALUED = {"local-data", "drop-after", "notice", "repair-large"}
@@ -53,6 +56,8 @@ class Values:
         v.update({k: own[k] for k in own})
         self.values = v
         self.folder = os.path.dirname(path)
+        # The whole scenario, for the game server's account and characters.
+        self.scenario = whole
 
     def __getitem__(self, key):
         return self.values[key]
@@ -76,6 +81,8 @@ def parse_switch(text):
     base = name[:-3] if name.endswith("@23") else name
     if base not in SWITCHES or (name != base and base not in VERDICTS):
         raise ValueError("unknown switch " + name)
+    if base in login.SWITCHES:
+        login.check_switch(base, value if eq else None)
     if base in VALUED and not eq:
         raise ValueError("switch %s needs a value" % name)
     if base in NUMBERED:

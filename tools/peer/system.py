@@ -105,7 +105,8 @@ def local_data(flag):
 class SystemAnswers:
     """What the login listener sends for each client record.
 
-    ports: dict with "https", "auth", "http" and "game"."""
+    ports: dict with "https", "auth", "http" and "game_server" (the game
+    server listener, whose port the world records carry)."""
 
     def __init__(self, values, faults, ports):
         self.v = values
@@ -159,7 +160,7 @@ class SystemAnswers:
             return out
         if t == 20:
             worlds = self.v["worlds"]
-            out = [world_count(len(worlds))] + [world(w, self.ports["game"]) for w in worlds]
+            out = [world_count(len(worlds))] + [world(w, self.ports["game_server"]) for w in worlds]
             if not self.faults.take("no-end"):
                 out.append(END_OF_LIST)
             local = self.faults.take("local-data")

@@ -30,7 +30,7 @@ from vcekit import (KitSession, BlockCipher, RFC2409_PRIME_1024, key_from_secret
 GUARD_SECONDS = 30
 CERTS = tempfile.TemporaryDirectory()  # made once for every check here
 SC = 503861
-PORTS = {"https": 9443, "auth": 9100, "http": 8080, "game": 40000}
+PORTS = {"https": 9443, "auth": 9100, "http": 8080, "game_server": 40000}
 H = bytes.fromhex
 
 
@@ -391,7 +391,7 @@ class LiveTest(unittest.TestCase):
             self.assertEqual(([34, 34], [34, 34], [31, 30, 32]),
                              ([r[0] for r in r23], [r[0] for r in r21], [r[0] for r in r20]))
             self.assertEqual(url_record(p.ports), r23[1])
-            self.assertEqual(world_record(p.ports["game"]), r20[1])
+            self.assertEqual(world_record(p.ports["game_server"]), r20[1])
             # Still open: a garbled record is logged and ignored, the next one answered.
             c.send(H("63 0102"))
             c.send(REC20)
@@ -589,7 +589,7 @@ class ProcessTest(unittest.TestCase):
             self.assertIn("lifetime over", out)
             with open(ready) as f:
                 ports = json.load(f)
-            for name in ("login", "auth", "http", "https", "game", "control"):
+            for name in ("login", "auth", "http", "https", "game", "game_server", "control"):
                 self.assertIsInstance(ports[name], int, name)
             refused = subprocess.run([sys.executable, "-B", os.path.join(HERE, "peer.py"), "--bind", "0.0.0.0",
                                       "--lifetime", "1"], capture_output=True, timeout=GUARD_SECONDS)
@@ -602,7 +602,7 @@ class ProcessTest(unittest.TestCase):
                 p = peer_module.Peer()
                 servers = list(await peer_module.start_servers(p, 0, 0))
                 servers += list((await peer_module.start_services(p, False, CERTS.name)).values())
-                self.assertEqual(6, len(servers))
+                self.assertEqual(7, len(servers))
                 for s in servers:
                     for sock in s.sockets:
                         self.assertEqual((socket.AF_INET, "127.0.0.1"), (sock.family, sock.getsockname()[0]))
