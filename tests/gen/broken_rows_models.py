@@ -1,0 +1,3 @@
+"""The models' rows of the broken-variant table (see broken_variants.py)."""
+
+ROWS = []
