@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Sample-data generator of the client's data files.
 
-    gen.py --out DIR [--broken] [--bench] [--only NAME ...]
+    gen.py --out DIR [--broken] [--bench] [--only NAME ...]   (NAME "kit": the character kit alone)
     gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
@@ -33,12 +33,17 @@ MODULES = [
     "tables", "seal",
     "fields", "landmarks", "item_data",
     "chara_parts",
+    "motions",
     "texture",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
     "movies",
+    "kit_check",  # last before packing: the kit's named ids are all written
 ]
+
+# Names that --only expands to several modules.
+GROUPS = {"kit": ["chara_parts", "motions", "kit_check"]}
 
 
 class Context:
@@ -97,11 +102,13 @@ def main(argv):
                                       args.movies)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
-    run(ctx, MODULES if not args.only else [m for m in MODULES if m in args.only], args.broken, args.bench)
+    only = [m for name in args.only or [] for m in GROUPS.get(name, [name])]
+    run(ctx, MODULES if not args.only else [m for m in MODULES if m in only], args.broken, args.bench)
     return 0
 
 
 def run(ctx, modules, broken, bench=False):
+    ctx.modules = list(modules)
     for name in modules:
         module = importlib.import_module(name)
         module.write(ctx.out, ctx, broken)

@@ -29,7 +29,9 @@ BOOT_MODULES = [
     "packed_index", "message_table", "cursor", "tables", "fields", "landmarks", "item_data", "chara_parts",
     "word_lists", "still_sets", "graphic_sets",
 ]
-PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"]}
+# The character kit: from login on.
+KIT_MODULES = ["motions", "kit_check"]
+PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"] + KIT_MODULES}
 
 REGISTRY_VENDOR = "Tavrin"
 
