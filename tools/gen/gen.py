@@ -35,6 +35,7 @@ MODULES = [
     "chara_parts",
     "motions",
     "texture",
+    "kit_models", "fixed_models",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
@@ -42,8 +43,17 @@ MODULES = [
     "kit_check",  # last before packing: the kit's named ids are all written
 ]
 
-# Names that --only expands to several modules.
-GROUPS = {"kit": ["chara_parts", "motions", "kit_check"]}
+# Names that --only takes for a set of modules.
+GROUPS = {
+    "kit": ["chara_parts", "kit_models", "fixed_models", "motions", "kit_check"],
+}
+
+
+def only_modules(names):
+    wanted = set()
+    for n in names:
+        wanted.update(GROUPS.get(n, [n]))
+    return [m for m in MODULES if m in wanted]
 
 
 class Context:
@@ -88,7 +98,7 @@ def main(argv):
     parser.add_argument("--out", required=True, help="data folder to write")
     parser.add_argument("--broken", action="store_true", help="also write damaged variants")
     parser.add_argument("--bench", action="store_true", help="also write benchmark data")
-    parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
+    parser.add_argument("--only", nargs="*", help="formats (or groups: kit) to write (default: all)")
     parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
     parser.add_argument("--scenario", help="scenario file of --profile")
     parser.add_argument("--movies", action="store_true",
@@ -102,8 +112,7 @@ def main(argv):
                                       args.movies)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
-    only = [m for name in args.only or [] for m in GROUPS.get(name, [name])]
-    run(ctx, MODULES if not args.only else [m for m in MODULES if m in only], args.broken, args.bench)
+    run(ctx, MODULES if not args.only else only_modules(args.only), args.broken, args.bench)
     return 0
 
 

@@ -318,7 +318,7 @@ CLOTH_NUMBER_BASE = 7000
 # Frames of item and costume models: slot 8 hangs from a costume frame
 # (connector 0, 1, or the carry kind 2 and above) and sounds play at bone 2 of a held item.
 ITEM_FRAME_COUNT = 3
-COSTUME_FRAME_COUNT = 4
+COSTUME_FRAME_COUNT = 8  # one frame per bone the costume is skinned to
 
 PART_MODEL_STRIDE = 1000  # part model numbers: 1000 x (1 + body order) + 100 x slot + variant
 

@@ -14,7 +14,7 @@ import static_tables
 NAME = "kit_check"
 
 # Writer module -> what it must have packed.
-WRITERS = ("motions", "xkmd", "fixed_models")
+WRITERS = ("motions", "kit_models", "fixed_models")
 
 
 def named_ids(writer, tables, characters=()):
@@ -28,7 +28,7 @@ def named_ids(writer, tables, characters=()):
         for c in characters:
             for i, what in looks.named_face_motions(c, tables):
                 out.setdefault(i, what)
-    elif writer == "xkmd":
+    elif writer == "kit_models":
         for model, body, kind in kit.body_models():
             out[kit.model_id(model)] = "%s model of body %d in part table 67" % (kind, body)
         for body, slot, n in chara_parts.named_variants():
@@ -44,15 +44,16 @@ def named_ids(writer, tables, characters=()):
     return out
 
 
-def faults_of(packed, writers, tables, characters=()):
-    """The rules broken by what was packed ({package: [(id, bytes)]})."""
+def faults_of(packed, writers, tables, characters=(), samples=False):
+    """The rules broken by what was packed ({package: [(id, bytes)]});
+    samples: the packed-index module's sample packages are listed too."""
     faults = []
     where = {}
-    # The sample packages of the packed-index module share the first index.
-    for m, (_, top) in enumerate(packed_index.INDEXES):
-        for p in range(packed_index.PACKAGES_PER_INDEX):
-            for e in range(packed_index.entries_in_package(p)):
-                where[packed_index.sample_id(top, p, e)] = "samples"
+    if samples:
+        for _, top in packed_index.INDEXES:
+            for p in range(packed_index.PACKAGES_PER_INDEX):
+                for e in range(packed_index.entries_in_package(p)):
+                    where[packed_index.sample_id(top, p, e)] = "samples"
     for package, resources in sorted(packed.items()):
         for i, _ in resources:
             if i in where and where[i] != package:
@@ -73,7 +74,7 @@ def write(out, ctx, broken):
     if not writers:
         return
     characters = ctx.scenario.get("characters", []) if ctx.scenario else []
-    faults = faults_of(ctx.packed, writers, static_tables.load(), characters)
+    faults = faults_of(ctx.packed, writers, static_tables.load(), characters, hasattr(ctx, "index_blocks"))
     if faults and not broken:
         import motions
         motions.refuse(faults)
