@@ -281,30 +281,39 @@ def variant_entry(v, cloth_count=None):
     return struct.pack("<HHH3H", v.model, v.texture, count, *cloth)
 
 
+def body_table(ranges, records, lists, slot_count):
+    """An index 67 file: ranges [(first id, first index)], body records
+    [(model, second model, size 1, 2, 3)], and per body and slot the list of
+    12-byte entries (lists[body][slot])."""
+    out = struct.pack("<I", len(ranges)) + b"".join(struct.pack("<HH", a, i) for a, i in ranges)
+    out += struct.pack("<II", len(records), slot_count)
+    out += b"".join(struct.pack("<hh3f", *r) for r in records)
+    for body_lists in lists:
+        for entries in body_lists:
+            out += struct.pack("<I", len(entries)) + b"".join(entries)
+    return out
+
+
 def kit_body_file(drop=None, cloth_counts=None):
     """The kit's index 67 file: one record per body row (none: model -1,
     sizes 0), each model body's variant lists, empty lists elsewhere. drop:
-    (body, slot, variant) left out; cloth_counts: {(body, slot, variant): n}
-    stored in place of the true count (both for broken variants)."""
+    (body, slot, variant) left out with the variants after it; cloth_counts:
+    {(body, slot, variant): n} stored in place of the true count (both for
+    broken variants)."""
     cloth_counts = cloth_counts or {}
     by_index = {body_index(b.id): b for b in kit.BODIES}
-    out = struct.pack("<I", len(KIT_RANGES)) + b"".join(struct.pack("<HH", a, i) for a, i in KIT_RANGES)
-    out += struct.pack("<II", KIT_BODY_ROWS, KIT_SLOT_COUNT)
+    records, lists = [], []
     for index in range(KIT_BODY_ROWS):
         b = by_index.get(index)
-        if b is None:
-            out += struct.pack("<hhfff", -1, 0, 0.0, 0.0, 0.0)
-        else:
-            out += struct.pack("<hh3f", b.model, b.silhouette, *b.sizes)
-    for index in range(KIT_BODY_ROWS):
-        b = by_index.get(index)
+        records.append((-1, 0, 0.0, 0.0, 0.0) if b is None else (b.model, b.silhouette) + tuple(b.sizes))
+        body_lists = []
         for slot in range(KIT_SLOT_COUNT):
             entries = [] if b is None else kit.variants(b.id, slot)
-            if drop is not None:
-                entries = entries[:drop[2]] if (b is not None and (b.id, slot) == drop[:2]) else entries
-            out += struct.pack("<I", len(entries))
-            out += b"".join(variant_entry(v, cloth_counts.get((v.body, v.slot, v.number))) for v in entries)
-    return out
+            if drop is not None and b is not None and (b.id, slot) == drop[:2]:
+                entries = entries[:drop[2]]
+            body_lists.append([variant_entry(v, cloth_counts.get((v.body, v.slot, v.number))) for v in entries])
+        lists.append(body_lists)
+    return body_table(KIT_RANGES, records, lists, KIT_SLOT_COUNT)
 
 
 def named_variants(parts=None):

@@ -60,8 +60,9 @@ def refuse(faults):
 # One step cycle of a foot in model space at body size 1, by frame of a
 # 40-frame cycle: (frame, height above the ground, forward z). The foot comes
 # down in front (frames 0-10), slides back on the ground, lifts behind and
-# swings forward again above the ground.
-STEP_CYCLE = [(0, 8.0, 12.0), (10, 0.0, 8.0), (20, 0.0, -10.0), (30, 8.0, -4.0), (39, 8.0, 12.0)]
+# swings forward again above the ground. No sampled frame lands on the
+# contact height itself (a step is seen only from above it to below it).
+STEP_CYCLE = [(0, 9.0, 12.0), (10, 0.0, 8.0), (20, 0.0, -10.0), (30, 9.0, -4.0), (39, 9.0, 12.0)]
 CYCLE_FRAMES = 40
 
 
