@@ -34,7 +34,7 @@ MODULES = [
     "fields", "landmarks", "item_data",
     "chara_parts",
     "texture",
-    "kit_models", "fixed_models",
+    "xkmd", "kit_models", "fixed_models",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
@@ -43,7 +43,7 @@ MODULES = [
 
 # Names that --only takes for a set of modules.
 GROUPS = {
-    "kit": ["chara_parts", "kit_models", "fixed_models"],
+    "kit": ["chara_parts", "xkmd", "kit_models", "fixed_models"],
 }
 
 

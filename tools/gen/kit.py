@@ -256,14 +256,15 @@ class Body:
 
 
 BODIES = [
-    Body(0, 100, 0, 1.0, note="default body of sex 0"),
-    Body(1, 101, 0, 0.95, note="default body of sex 1"),
+    Body(0, 200, 0, 1.0, note="default body of sex 0"),
+    Body(1, 201, 0, 0.95, note="default body of sex 1"),
     Body(2, -1, 0, 1.0, note="no model: falls back to body 0"),
-    Body(3, 103, 903, 1.0, note="with a silhouette model"),
-    Body(127, 227, 0, 0.8, height_offset=1.5, remaps=True, note="special kind: rate 1.5, state and action remaps"),
-    Body(239, 339, 0, 1.6, note="high body"),
+    Body(3, 203, 903, 1.0, note="with a silhouette model"),
+    Body(127, 327, 0, 0.8, height_offset=1.5, remaps=True, note="special kind: rate 1.5, state and action remaps"),
+    Body(239, 439, 0, 1.6, note="high body"),
 ]
 BODY_IDS = [b.id for b in BODIES]
+# Model numbers stay above 118: the packed-index samples hold ids 0x00010001 to 0x00010076.
 MODEL_BODY_IDS = [b.id for b in BODIES if b.model >= 0]
 
 
