@@ -35,7 +35,7 @@ MODULES = [
     "chara_parts",
     "motions",
     "texture",
-    "kit_models", "fixed_models",
+    "xkmd", "kit_models", "fixed_models",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
@@ -45,7 +45,7 @@ MODULES = [
 
 # Names that --only takes for a set of modules.
 GROUPS = {
-    "kit": ["chara_parts", "kit_models", "fixed_models", "motions", "kit_check"],
+    "kit": ["chara_parts", "xkmd", "kit_models", "fixed_models", "motions", "kit_check"],
 }
 
 

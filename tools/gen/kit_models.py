@@ -253,7 +253,7 @@ def head_gear_parts(m, v, count, nodes_of, group, n):
     """One matrix, taken from the body's node of the head (owner bone 0);
     the owner's colour materials; an image-flip animation."""
     m.layer_anims = [xkmd.layer_animation(xkmd.ANIM_FLIP, v.number % 2 == 1, 2, 4 if v.number % 2 else 2.0)]
-    m.materials = [tex_material(anim=0, image=0)]
+    m.materials = [tex_material(anim=0, image=0, extra=xkmd.MAT_TEXGEN_POSITION)]
     m.opaque.append(DrawPart(0, [0], group(0), nodes=[kit.HEAD], colour=v.number % 4,
                              flags=xkmd.part_owner_bone(0) | xkmd.PART_OWNER_COLOUR | xkmd.PART_ALPHA_TEST))
 
@@ -269,11 +269,14 @@ def equipment_parts(m, v, count, nodes_of, group, n):
 
 
 def hand_parts(m, v, count, nodes_of, group, n):
-    """Nodes whose animated frame is the body's hand bone (owner frame flag)."""
+    """Nodes whose animated frame is the body's hand bone (owner frame flag);
+    the second blend matrix is the body's node of the wrist (owner bone 1)."""
     m.nodes = [Node(k, b, owner=True) for k, b in enumerate(kit.SLOT_BONES[5])]
     m.materials = [tex_material()]
+    wrists = [kit.LEFT_WRIST, kit.RIGHT_WRIST]
     for k in range(n):
-        m.opaque.append(DrawPart(0, [0], group(k), flags=count, nodes=nodes_of(k)))
+        m.opaque.append(DrawPart(0, [0], group(k), flags=count | xkmd.part_owner_bone(1),
+                                 nodes=[k, wrists[k]]))
 
 
 PART_BUILDERS = {0: face_parts, 1: hair_parts, 2: costume_parts, 3: head_gear_parts, 4: equipment_parts,

@@ -449,3 +449,26 @@ def box(centre, half, weights_of=lambda p: (), colour=0xFFFFFFFF, first=0):
 def argb(colour):
     r, g, b, a = colour
     return (a << 24) | (r << 16) | (g << 8) | b
+
+
+# --- samples ---------------------------------------------------------------
+
+def tiny_model():
+    """The smallest whole model: one mesh of three coloured vertices, one
+    frame, one node, one material, one opaque draw part, no tail."""
+    m = Model()
+    fvf, stride = vertex_format(0, normal=False, tex=False)
+    vertices = [((0.0, 0.0, 0.0), (), None, 0xFFFF0000, None), ((10.0, 0.0, 0.0), (), None, 0xFF00FF00, None),
+                ((0.0, 20.0, 0.0), (), None, 0xFF0000FF, None)]
+    m.meshes = [Mesh(fvf, stride, pack_vertices(fvf, vertices), INDEX16, [0, 1, 2])]
+    m.frames = [Frame(None, (0.0, 0.0, 0.0))]
+    m.nodes = [Node(0, 0)]
+    m.matrices = [identity()]
+    m.materials = [Material(flags=MAT_TEXTURED | (2 << MAT_FILTER_SHIFT))]
+    m.opaque = [DrawPart(0, [0], [(TRIANGLE_LIST, 0, 3, 0, 1)], nodes=[0])]
+    return m
+
+
+def write(out, ctx, broken):
+    for version in VERSIONS:
+        ctx.write_file("samples/models/tiny_%s.xkmd" % version.decode("ascii"), write_model(tiny_model(), version))
