@@ -16,19 +16,12 @@ import broken_variants
 import kit
 import xkmd
 import xkmd_reader
-from test_packing import package_entry, read_index
+from test_packing import index_listing, package_entry, read_index
+from test_profiles import tree
 
 
 def run_gen(out, *args):
     subprocess.check_call([sys.executable, os.path.join(GEN, "gen.py"), "--out", out] + list(args))
-
-
-def tree(root):
-    out = set()
-    for folder, _, files in os.walk(root):
-        for f in files:
-            out.add(os.path.relpath(os.path.join(folder, f), root).replace(os.sep, "/"))
-    return out
 
 
 def read_file(root, rel):
@@ -304,21 +297,7 @@ class KitFiles(unittest.TestCase):
 
 def packed_ids(index_bytes):
     """Every id an index lists, in order, repeats kept."""
-    import packed_index
-    from test_packing import read_grow
-    data = packed_index.scramble(index_bytes)
-    at, out, left = 0, [], 0
-    while at < len(data):
-        size, at = read_grow(data, at)
-        body = data[at + 4:at + size]
-        at += size
-        if left == 0:
-            left, _ = read_grow(body, 0)
-        else:
-            hi, lo = struct.unpack_from("<HH", body, 0)
-            out.append((hi << 16) | lo)
-            left -= 1
-    return out
+    return [i for i, _, _ in index_listing(index_bytes)]
 
 
 if __name__ == "__main__":

@@ -255,16 +255,17 @@ class Body:
         return self.id if self.model >= 0 else self.id & 1
 
 
+# Model numbers above 898: the packed-index samples hold ids 0x00010001 +
+# 3k (k < 300) of the first index, which are model ids too.
 BODIES = [
-    Body(0, 200, 0, 1.0, note="default body of sex 0"),
-    Body(1, 201, 0, 0.95, note="default body of sex 1"),
+    Body(0, 910, 0, 1.0, note="default body of sex 0"),
+    Body(1, 911, 0, 0.95, note="default body of sex 1"),
     Body(2, -1, 0, 1.0, note="no model: falls back to body 0"),
-    Body(3, 203, 903, 1.0, note="with a silhouette model"),
-    Body(127, 327, 0, 0.8, height_offset=1.5, remaps=True, note="special kind: rate 1.5, state and action remaps"),
-    Body(239, 439, 0, 1.6, note="high body"),
+    Body(3, 913, 903, 1.0, note="with a silhouette model"),
+    Body(127, 927, 0, 0.8, height_offset=1.5, remaps=True, note="special kind: rate 1.5, state and action remaps"),
+    Body(239, 939, 0, 1.6, note="high body"),
 ]
 BODY_IDS = [b.id for b in BODIES]
-# Model numbers stay above 118: the packed-index samples hold ids 0x00010001 to 0x00010076.
 MODEL_BODY_IDS = [b.id for b in BODIES if b.model >= 0]
 
 
