@@ -11,7 +11,8 @@ frames whose frames 0, 3, 6, 9 and 12 all differ (the face shows whole frames).
 
 A static-table entry whose motion the kit cannot write (its body has no
 skeleton) or any id named twice makes the generator refuse the kit, naming
-the rule, unless broken variants are asked for.
+the rule, unless broken variants are asked for. Each kit motion is also
+written loose as samples/motions/kit/<id in hex>.bin.
 
 --broken writes broken/motions/ (each listed in the manifest with its rule);
 --bench packs 1,000 more motions under file numbers clear of the tables'."""
@@ -397,6 +398,12 @@ def broken_variants():
 
 # --- the module ------------------------------------------------------------
 
+def loose_path(resource_id):
+    """Where a kit motion is also written loose, for the client's tests to
+    compare with what the file source returns."""
+    return "samples/motions/kit/%08x.bin" % resource_id
+
+
 def write(out, ctx, broken):
     tables = static_tables.load()
     motions, faults = kit_motions(tables)
@@ -407,6 +414,7 @@ def write(out, ctx, broken):
         ctx.note_broken("(kit)", f)
     for resource_id, data in motions:
         ctx.pack(resource_id, data, PACKAGE)
+        ctx.write_file(loose_path(resource_id), data)
     for rel, data in samples():
         ctx.write_file(rel, data)
     if broken:
