@@ -255,8 +255,8 @@ class Body:
         return self.id if self.model >= 0 else self.id & 1
 
 
-# Model numbers above 898: the packed-index samples hold ids 0x00010001 +
-# 3k (k < 300) of the first index, which are model ids too.
+# Model numbers above 118: the packed-index samples of the first index hold
+# ids 0x00010001 + 3k (k < 40), which are model ids too.
 BODIES = [
     Body(0, 910, 0, 1.0, note="default body of sex 0"),
     Body(1, 911, 0, 0.95, note="default body of sex 1"),
