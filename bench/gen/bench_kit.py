@@ -8,33 +8,14 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 GEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "gen")
 sys.path.insert(0, os.path.abspath(GEN))
 
 import gen  # noqa: E402
+from gentiming import best_of, disk_size  # noqa: E402
 
 ROUNDS = 3
-
-
-def disk_size(root):
-    files = total = 0
-    for folder, _, names in os.walk(root):
-        for n in names:
-            files += 1
-            total += os.path.getsize(os.path.join(folder, n))
-    return files, total
-
-
-def best_of(fn):
-    best = None
-    for _ in range(ROUNDS):
-        start = time.perf_counter()
-        fn()
-        spent = time.perf_counter() - start
-        best = spent if best is None else min(best, spent)
-    return best
 
 
 def main():
@@ -48,7 +29,7 @@ def main():
             os.makedirs(out)
             gen.run(ctx, gen.only_modules(["kit"]), False, bench=True)
 
-        kit_s = best_of(write_kit)
+        kit_s = best_of(write_kit, ROUNDS)
         files, size = disk_size(out)
         payload = bytes(range(256)) * (size // 256) + bytes(size % 256)
         plain = os.path.join(tmp, "plain.bin")
@@ -57,7 +38,7 @@ def main():
             with open(plain, "wb") as f:
                 f.write(payload)
 
-        plain_s = best_of(write_plain)
+        plain_s = best_of(write_plain, ROUNDS)
         print("bench kit: written in %.3f s, %d files, %d bytes (%.1f MiB)" % (kit_s, files, size, size / 1048576.0))
         print("  anchor one plain file of the same %d bytes: %.3f s; ratio %.1f" % (size, plain_s, kit_s / plain_s))
     finally:

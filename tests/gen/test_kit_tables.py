@@ -22,31 +22,11 @@ import motions
 import packed_index
 import scenario as scen
 import static_tables
-from test_packing import package_entry, read_grow
+from test_packing import index_listing, package_entry
 
 
 # The motions' and part tables' rows of the one table of broken variants.
 MY_ROWS = [r for r in broken_variants.ROWS if r.file.startswith(("broken/motions/", "broken/tables/"))]
-
-
-def index_listing(data):
-    """[(id, package, entry)] of an index, in file order, duplicates kept."""
-    data = packed_index.scramble(data)
-    at, out, left, name = 0, [], 0, None
-    while at < len(data):
-        size, at = read_grow(data, at)
-        body = data[at + 4:at + size]
-        at += size
-        if left == 0:
-            left, p = read_grow(body, 0)
-            length, p = read_grow(body, p)
-            name = body[p:p + length].decode("ascii")
-        else:
-            high, low = struct.unpack_from("<HH", body, 0)
-            value, _ = read_grow(body, 4)
-            out.append(((high << 16) | low, name, value))
-            left -= 1
-    return out
 
 
 def read_part_file(data):

@@ -2,6 +2,7 @@
 
 #include "app/MarivelBaseApp.h"
 #include "tests/support/TestProductApp.h"
+#include "tests/support/TreeFiles.h"
 #include "data/DataFileNames.h"
 #include "data/tables/DataTables.h"
 #include "engine/File.h"
@@ -132,27 +133,9 @@ TEST(DataLoadTest, CutModelTablesStopTheLoadWithTheirCodes)
 TEST(DataLoadTest, GeneratedModelTablesAreRead)
 {
     // The first part tables the generator wrote, kept as samples beside the kit's.
-    CFileAside parts("0001/0000.bin");
-    CFileAside bodies("0001/0001.bin");
-    ASSERT_TRUE(parts.Moved() && bodies.Moved());
-    CString path, copy;
-    MakeModulePath("samples/tables/66_first.bin", copy);
-    MakeModulePath("0001/0000.bin", path);
-    ASSERT_TRUE(::CopyFileA(copy, path, TRUE));
-    MakeModulePath("samples/tables/67_first.bin", copy);
-    MakeModulePath("0001/0001.bin", path);
-    ASSERT_TRUE(::CopyFileA(copy, path, TRUE));
-    struct CCopiesGone
-    {
-        ~CCopiesGone()
-        {
-            CString path;
-            MakeModulePath("0001/0000.bin", path);
-            ::DeleteFileA(path);
-            MakeModulePath("0001/0001.bin", path);
-            ::DeleteFileA(path);
-        }
-    } copiesGone;
+    CFileSwap parts("0001/0000.bin", "samples/tables/66_first.bin");
+    CFileSwap bodies("0001/0001.bin", "samples/tables/67_first.bin");
+    ASSERT_TRUE(parts.Done() && bodies.Done());
     CLoadApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;

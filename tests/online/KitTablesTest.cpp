@@ -9,6 +9,7 @@
 #include "app/MarivelBaseApp.h"
 #include "engine/File.h"
 #include "tests/support/TestProductApp.h"
+#include "tests/support/TreeFiles.h"
 
 namespace
 {
@@ -16,47 +17,6 @@ class CKitApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
     CKitApp() : CTestProductApp<CMarivelBaseApp>("H23KitTables") {}
-};
-
-std::string ReadTreeFile(const CString& relative)
-{
-    CString path;
-    MakeModulePath(relative, path);
-    std::string bytes;
-    FILE* f = fopen(path, "rb");
-    if (f == NULL)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
-
-// Puts another file of the tree in place of one for the lifetime of the object.
-class CTreeSwap
-{
-public:
-    CTreeSwap(const char* file, const char* replacement)
-    {
-        MakeModulePath(file, m_path);
-        m_aside = m_path + ".kit-aside";
-        CString from;
-        MakeModulePath(replacement, from);
-        m_done = ::MoveFileA(m_path, m_aside) && ::CopyFileA(from, m_path, FALSE);
-    }
-    ~CTreeSwap()
-    {
-        ::DeleteFileA(m_path);
-        ::MoveFileA(m_aside, m_path);
-    }
-    BOOL Done() const { return m_done; }
-
-private:
-    CString m_path;
-    CString m_aside;
-    BOOL m_done;
 };
 
 WORD Word(const BYTE* p, int at)
@@ -94,7 +54,7 @@ TEST(KitTables, FileSourceServesTheKitMotionsById)
         SCOPED_TRACE(testing::Message() << std::hex << id);
         CString loose;
         loose.Format("samples/motions/kit/%08x.bin", id);
-        const std::string expected = ReadTreeFile(loose);
+        const std::string expected = ReadModuleFile(loose);
         ASSERT_FALSE(expected.empty());
         IFile* file = app.OpenFile(id);
         ASSERT_TRUE(file != NULL);
@@ -206,7 +166,7 @@ TEST(KitTables, DamagedRecordsStillLoadAndStructuralFaultsStopTheStart)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.replacement);
-        CTreeSwap swap(row.file, row.replacement);
+        CFileSwap swap(row.file, row.replacement);
         ASSERT_TRUE(swap.Done());
         CKitApp app;
         int error = 0;
@@ -214,7 +174,7 @@ TEST(KitTables, DamagedRecordsStillLoadAndStructuralFaultsStopTheStart)
         EXPECT_EQ(row.loads ? 0 : 0x10000005, error);
     }
     // The records' faults are there for the character model to meet.
-    CTreeSwap swap("0001/0000.bin", "broken/tables/66_colour_count_15.bin");
+    CFileSwap swap("0001/0000.bin", "broken/tables/66_colour_count_15.bin");
     ASSERT_TRUE(swap.Done());
     CKitApp app;
     int error = 0;
