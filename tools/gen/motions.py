@@ -18,7 +18,6 @@ written loose as samples/motions/kit/<id in hex>.bin.
 --bench packs 1,000 more motions under file numbers clear of the tables'."""
 
 import math
-import struct
 import sys
 
 import kit
@@ -353,13 +352,11 @@ def samples():
 def broken_variants():
     """(file, bytes, rule) of every damaged motion."""
     good = [Curve(mf.LINEAR, 0, 0, [(0, 0.0), (9, 1.0)]), Curve(mf.LINEAR, 1, 0, [(0, 0.0), (9, 1.0)])]
-    good_file = mf.fcvd(10, good)
 
     def one(curve, frames=10):
         return mf.fcvd(frames, [curve])
 
     record = Record(2, 0, angles=(0.0, 0.0, 0.0))
-    tod2_good = mf.tod2([[record], [record]])
     rows = [
         ("fcvd_curve_count_past_end.bin", mf.fcvd(10, good, curve_count=500),
          "FCVD curve count 500 in a file of 2 curves: the offset table runs past the file"),
@@ -392,7 +389,6 @@ def broken_variants():
         ("fcsd_cut_12.bin", mf.channel_header(b"FCSD", 3, 20)[:12], "FCSD header cut to 12 bytes"),
         ("fcvq_cut_12.bin", mf.channel_header(b"FCVQ", 5, 40)[:12], "FCVQ header cut to 12 bytes"),
     ]
-    assert good_file and tod2_good
     return [("broken/motions/" + name, data, rule) for name, data, rule in rows]
 
 
