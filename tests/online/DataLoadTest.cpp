@@ -133,9 +133,9 @@ TEST(DataLoadTest, CutModelTablesStopTheLoadWithTheirCodes)
 TEST(DataLoadTest, GeneratedModelTablesAreRead)
 {
     // The first part tables the generator wrote, kept as samples beside the kit's.
-    CFileSwap parts("0001/0000.bin", "samples/tables/66_first.bin");
-    CFileSwap bodies("0001/0001.bin", "samples/tables/67_first.bin");
-    ASSERT_TRUE(parts.Done() && bodies.Done());
+    CFileSwap partFile("0001/0000.bin", "samples/tables/66_first.bin");
+    CFileSwap bodyFile("0001/0001.bin", "samples/tables/67_first.bin");
+    ASSERT_TRUE(partFile.Done() && bodyFile.Done());
     CLoadApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
