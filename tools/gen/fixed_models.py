@@ -39,16 +39,15 @@ def fixed_texture(number):
 
 
 def files():
-    """[(resource id, bytes)]: each model, then its texture."""
+    """[(resource id, loose file extension, bytes)]: each model, then its texture."""
     out = []
     for n in sorted(kit.FIXED_MODELS):
-        out.append((kit.fixed_model_id(n), xkmd.write_model(fixed_model(n))))
-        out.append((kit.fixed_texture_id(n), fixed_texture(n)))
+        out.append((kit.fixed_model_id(n), "xkmd", xkmd.write_model(fixed_model(n))))
+        out.append((kit.fixed_texture_id(n), "tex", fixed_texture(n)))
     return out
 
 
 def write(out, ctx, broken):
-    for resource_id, data in files():
-        ctx.write_file("samples/models/%08x.%s" % (resource_id, "xkmd" if resource_id < kit.fixed_texture_id(0)
-                                                     else "tex"), data)
+    for resource_id, extension, data in files():
+        ctx.write_file("samples/models/%08x.%s" % (resource_id, extension), data)
         ctx.pack(resource_id, data, PACKAGE)

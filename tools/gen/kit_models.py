@@ -454,10 +454,10 @@ def broken_models():
 
 
 def kit_id_twice_index():
-    """The kit's package listed in an index, then a second package listing
-    the first kit model again: an id in two packages."""
+    """The kit's package listed in an index with its first three models, then
+    a second package listing the first of them again: an id in two packages."""
     import packed_index as pi
-    ids = [i for i, _ in kit_models()]
+    ids = [i for i, _ in kit_models()][:3]
     name = b"0001/pk0_" + PACKAGE.encode("ascii") + b".pak"
     data = pi.package_block(len(ids), name) + b"".join(pi.entry_block(i, e) for e, i in enumerate(ids))
     data += pi.package_block(1, b"0001/pk0_kit_copy.pak") + pi.entry_block(ids[0], 0)
