@@ -8,7 +8,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import zlib
 
 GEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools", "gen")
@@ -29,28 +28,10 @@ def recording_envelope(data, level=9):
 envelope.envelope = recording_envelope
 
 import profiles  # noqa: E402
+from gentiming import best_of, disk_size  # noqa: E402
 
 ROUNDS = 5
 LEVEL = 9
-
-
-def disk_size(root):
-    files = total = 0
-    for folder, _, names in os.walk(root):
-        for n in names:
-            files += 1
-            total += os.path.getsize(os.path.join(folder, n))
-    return files, total
-
-
-def best_of(fn):
-    best = None
-    for _ in range(ROUNDS):
-        start = time.perf_counter()
-        fn()
-        spent = (time.perf_counter() - start) * 1000.0
-        best = spent if best is None else min(best, spent)
-    return best
 
 
 def main():
@@ -65,10 +46,10 @@ def main():
                 if profiles.write_profile(name, out) != 0:
                     raise SystemExit("bench_profiles: the %s profile was refused" % name)
 
-            write_ms = best_of(write)
+            write_ms = best_of(write, ROUNDS) * 1000.0
             files, size = disk_size(out)
             payload = b"".join(PAYLOADS)
-            zlib_ms = best_of(lambda: zlib.compress(payload, LEVEL))
+            zlib_ms = best_of(lambda: zlib.compress(payload, LEVEL), ROUNDS) * 1000.0
             print("profile %s: written in %.1f ms, %d files, %d bytes on disk (%.1f KiB)"
                   % (name, write_ms, files, size, size / 1024.0))
             print("  anchor zlib.compress level %d over its %d-byte uncompressed payload: %.1f ms; ratio %.1f"

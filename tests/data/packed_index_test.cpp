@@ -171,6 +171,7 @@ TEST(PackedIndex, DamagedIndexesGiveTheirErrorCodes)
         {"broken/index_crc.tbl", CPackedFileDataManager::kLoadBadCrc, 1},
         {"broken/index_duplicate_package.tbl", CPackedFileDataManager::kLoadConflict, 2},
         {"broken/index_duplicate_entry.tbl", CPackedFileDataManager::kLoadConflict, 1},
+        {"broken/models/index_kit_id_twice.tbl", CPackedFileDataManager::kLoadConflict, 3},
         {"broken/index_count_past_end.tbl", CPackedFileDataManager::kLoadOk, 3},
     };
     for (auto& row : rows)

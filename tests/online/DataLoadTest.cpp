@@ -2,6 +2,7 @@
 
 #include "app/MarivelBaseApp.h"
 #include "tests/support/TestProductApp.h"
+#include "tests/support/TreeFiles.h"
 #include "data/DataFileNames.h"
 #include "data/tables/DataTables.h"
 #include "engine/File.h"
@@ -131,6 +132,10 @@ TEST(DataLoadTest, CutModelTablesStopTheLoadWithTheirCodes)
 
 TEST(DataLoadTest, GeneratedModelTablesAreRead)
 {
+    // The first part tables the generator wrote, kept as samples beside the kit's.
+    CFileSwap partFile("0001/0000.bin", "samples/tables/66_first.bin");
+    CFileSwap bodyFile("0001/0001.bin", "samples/tables/67_first.bin");
+    ASSERT_TRUE(partFile.Done() && bodyFile.Done());
     CLoadApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;

@@ -15,6 +15,7 @@
 #include "data/mempack/MemPack.h"
 #include "data/records/LocalizeInfo.h"
 #include "tests/support/TestProductApp.h"
+#include "tests/support/TreeFiles.h"
 
 namespace
 {
@@ -31,22 +32,6 @@ public:
     CTreeApp() : CTestProductApp<CMarivelBaseApp>("H13ProfileTree") {}
     using CMMORPGBaseApp::ReadSpecialDword;
 };
-
-std::string ReadModuleFile(const char* relative)
-{
-    CString path;
-    MakeModulePath(relative, path);
-    std::string bytes;
-    FILE* f = fopen(path, "rb");
-    if (f == NULL)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
-}
 
 // The manifest is JSON written with sort_keys and one value per line; the
 // numbers the tests need are read by key.
@@ -74,39 +59,6 @@ std::vector<UINT> ManifestList(const std::string& manifest, const char* key)
     }
     return out;
 }
-
-// Moves a file of the tree aside, and puts another of the tree in its place
-// when one is named, for the lifetime of the object.
-class CFileSwap
-{
-public:
-    CFileSwap(const char* relative, const char* replacement)
-    {
-        MakeModulePath(relative, m_path);
-        m_aside = m_path + ".aside";
-        m_moved = ::MoveFileA(m_path, m_aside);
-        m_copied = TRUE;
-        if (m_moved && replacement != NULL) {
-            CString source;
-            MakeModulePath(replacement, source);
-            m_copied = ::CopyFileA(source, m_path, FALSE);
-        }
-    }
-    ~CFileSwap()
-    {
-        if (!m_moved)
-            return;
-        ::DeleteFileA(m_path);
-        ::MoveFileA(m_aside, m_path);
-    }
-    BOOL Done() const { return m_moved && m_copied; }
-
-private:
-    CString m_path;
-    CString m_aside;
-    BOOL m_moved;
-    BOOL m_copied;
-};
 
 // Imports the tree's profile.reg into this prefix's registry for the lifetime
 // of the object; the key is removed before and after.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Sample-data generator of the client's data files.
 
-    gen.py --out DIR [--broken] [--bench] [--only NAME ...]
+    gen.py --out DIR [--broken] [--bench] [--only NAME ...]   (NAME "kit": the character kit alone)
     gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
@@ -33,12 +33,27 @@ MODULES = [
     "tables", "seal",
     "fields", "landmarks", "item_data",
     "chara_parts",
+    "motions",
     "texture",
+    "xkmd", "kit_models", "fixed_models",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
     "movies",
+    "kit_check",  # last before packing: the kit's named ids are all written
 ]
+
+# Names that --only takes for a set of modules.
+GROUPS = {
+    "kit": ["chara_parts", "xkmd", "kit_models", "fixed_models", "motions", "kit_check"],
+}
+
+
+def only_modules(names):
+    wanted = set()
+    for n in names:
+        wanted.update(GROUPS.get(n, [n]))
+    return [m for m in MODULES if m in wanted]
 
 
 class Context:
@@ -83,7 +98,7 @@ def main(argv):
     parser.add_argument("--out", required=True, help="data folder to write")
     parser.add_argument("--broken", action="store_true", help="also write damaged variants")
     parser.add_argument("--bench", action="store_true", help="also write benchmark data")
-    parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
+    parser.add_argument("--only", nargs="*", help="formats (or groups: kit) to write (default: all)")
     parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
     parser.add_argument("--scenario", help="scenario file of --profile")
     parser.add_argument("--movies", action="store_true",
@@ -97,11 +112,12 @@ def main(argv):
                                       args.movies)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
-    run(ctx, MODULES if not args.only else [m for m in MODULES if m in args.only], args.broken, args.bench)
+    run(ctx, MODULES if not args.only else only_modules(args.only), args.broken, args.bench)
     return 0
 
 
 def run(ctx, modules, broken, bench=False):
+    ctx.modules = list(modules)
     for name in modules:
         module = importlib.import_module(name)
         module.write(ctx.out, ctx, broken)

@@ -1,7 +1,8 @@
 """The scenario: one JSON file that describes the test world (profile name,
 code page, login host, the port field, message ids, item appearances, word
 lists, and the still-set pictures and graphic-set images of each profile).
-The test peer reads the same file.
+The test peer reads the same file;
+"characters" holds the looks of the scenario's characters (looks.py).
 
 check() lists every fatal rule of a reader that the scenario would break; the
 generator refuses such a scenario unless broken variants are asked for."""
@@ -104,6 +105,8 @@ def profile(scenario, name):
 def check(scenario, name):
     """The reader rules the profile would break, as texts."""
     broken = []
+    import looks
+    broken += looks.check(scenario.get("characters", []))
     if not scenario.get("item_appearances"):
         broken.append("item appearance file with a count of 0")
     data = profile(scenario, name)
