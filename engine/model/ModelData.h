@@ -142,6 +142,7 @@ const DWORD kMaterialColorArg0 = 0x4;
 const DWORD kMaterialAlphaArg0 = 0x8;
 const DWORD kMaterialTextureFactor = 0x10;
 const DWORD kMaterialResultTemp = 0x20;
+const DWORD kMaterialTexGenMask = 0x30000;  // or-ed into the coordinate index
 
 // Draw-part flags.
 const DWORD kPartWeightMask = 0x3;
