@@ -227,6 +227,26 @@ BOOL ResolveTable(const BYTE* image, UINT size, UINT tableField, U64 count, UINT
     return TRUE;
 }
 
+// The end of a table without a stored count: the nearest table start after
+// it, or the end of the image.
+UINT TableEnd(const BYTE* image, UINT size, UINT table)
+{
+    static const UINT kTableFields[] = {kAttachTableAt,     kMeshesAt,
+                                        kMatricesAt,        kNodesAt,
+                                        kFramesAt,          kFrameDataTableAt,
+                                        kColorMaterialTableAt, kMaterialsAt,
+                                        kLayerAnimationTableAt, kOpaqueTableAt,
+                                        kTranslucentTableAt};
+    UINT end = size;
+    for (UINT field : kTableFields)
+    {
+        const UINT start = Read32(image, field);
+        if (start > table && start < end)
+            end = start;
+    }
+    return end;
+}
+
 // Frame parents lie among the frames and form no cycle.
 BOOL FramesFormATree(const SModelFrameRecord* frames, UINT count)
 {
@@ -551,12 +571,12 @@ BOOL CDXModelDataXKM2::ResolveImage(const CRefBuffer& vertices, const CRefBuffer
         UseAttachTable((const SModelAttachEntry*)(image + attach + kAttachHeaderSize), count);
     }
 
-    // Node and matrix tables: no count is stored; what lies in the image is usable.
+    // Node and matrix tables: no count is stored; each ends where the next table begins.
     const UINT nodeTable = Read32(image, kNodesAt), matrixTable = Read32(image, kMatricesAt);
     if (nodeTable > size || matrixTable > size)
         return FALSE;
-    m_matrixCapacity = (size - matrixTable) / kMatrixSize;
-    m_nodeCapacity = (size - nodeTable) / kNodeRecordSize;
+    m_matrixCapacity = (TableEnd(image, size, matrixTable) - matrixTable) / kMatrixSize;
+    m_nodeCapacity = (TableEnd(image, size, nodeTable) - nodeTable) / kNodeRecordSize;
     if (m_nodeCapacity > m_matrixCapacity)
         m_nodeCapacity = m_matrixCapacity;
     m_pNodes = (const SModelNodeRecord*)(image + nodeTable);

@@ -12,6 +12,7 @@
 
 #include "engine/model/ModelData.h"
 #include "engine/objects/ModelObject.h"
+#include "tests/data/TestData.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/engine/ModelFixture.h"
 
@@ -385,4 +386,85 @@ TEST_F(ModelFileTest, FramesAttachEntriesAndRestMatricesComeFromTheTables)
     CModelPrimBuffer* none = NULL;
     EXPECT_TRUE(bare->CreateTextureParam(&none));
     EXPECT_TRUE(none == NULL);
+}
+
+namespace
+{
+// The generated files of one folder matching a pattern, by name.
+std::vector<std::string> GeneratedFiles(const char* folder, const char* pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const CString path = DataPath((std::string(folder) + "/" + pattern).c_str());
+    HANDLE h = FindFirstFileA(path, &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+}
+
+std::vector<std::pair<UINT, UINT> > MaterialFlagFields(const std::vector<BYTE>& image)
+{
+    DWORD table;
+    WORD count;
+    memcpy(&table, &image[0x64], 4);
+    memcpy(&count, &image[0x34], 2);
+    std::vector<std::pair<UINT, UINT> > fields;
+    for (UINT i = 0; i < count; ++i)
+        fields.push_back(std::make_pair(table + 32 * i, 2u));
+    return fields;
+}
+}  // namespace
+
+TEST_F(ModelFileTest, KitModelsLoadInEveryVersion)
+{
+    const std::vector<std::string> current = GeneratedFiles("samples/models", "*_0211.xkmd");
+    ASSERT_FALSE(current.empty()) << "no generated kit models in " << (const char*)DataPath("samples/models");
+    UINT id = 1000;
+    for (const std::string& name : current)
+    {
+        const std::string base = name.substr(0, name.size() - strlen("_0211.xkmd"));
+        const SSplit reference = Split(ReadDataFile(("samples/models/" + name).c_str()));
+        ASSERT_TRUE(reference.ok) << name;
+        for (const char* version : {"0211", "0210", "0200"})
+        {
+            const std::string file = "samples/models/" + base + "_" + version + ".xkmd";
+            const std::vector<BYTE> bytes = ReadDataFile(file.c_str());
+            ASSERT_FALSE(bytes.empty()) << file;
+            const SSplit split = Split(bytes);
+            ASSERT_TRUE(split.ok) << file;
+            EXPECT_EQ(reference.vertices, split.vertices) << file;
+            EXPECT_EQ(reference.indices, split.indices) << file;
+            ExpectSameImage(reference.image, split.image,
+                            strcmp(version, "0211") == 0 ? std::vector<std::pair<UINT, UINT> >()
+                                                         : MaterialFlagFields(reference.image),
+                            file.c_str());
+            CLoadResult result;
+            EXPECT_TRUE(Load(id++, bytes, &result) != NULL) << file << " reason " << result.reason;
+        }
+    }
+    // Every other generated model (the fixed models among them) loads too.
+    for (const std::string& name : GeneratedFiles("samples/models", "*.xkmd"))
+    {
+        CLoadResult result;
+        EXPECT_TRUE(Load(id++, ReadDataFile(("samples/models/" + name).c_str()), &result) != NULL)
+            << name << " reason " << result.reason;
+    }
+}
+
+TEST_F(ModelFileTest, KitBrokenModelsAreRefusedWithReasonThree)
+{
+    const std::vector<std::string> broken = GeneratedFiles("broken/models", "*.xkmd");
+    ASSERT_FALSE(broken.empty()) << "no generated broken models in " << (const char*)DataPath("broken/models");
+    UINT id = 5000;
+    for (const std::string& name : broken)
+    {
+        CLoadResult result;
+        EXPECT_TRUE(Load(id, ReadDataFile(("broken/models/" + name).c_str()), &result) == NULL) << name;
+        EXPECT_EQ(IResourceRequest::kFailedCreate, result.reason) << name;
+        ++id;
+    }
 }
