@@ -192,13 +192,16 @@ std::vector<BYTE> WriteModelFile(const SModelFixture& model, EFixtureLayout layo
     return file;
 }
 
-SFixtureMesh QuadMesh(float x0, float y0, float x1, float y1, DWORD color)
+namespace
+{
+// Four vertices as two triangles of a 16-bit index list.
+template <typename TVertex>
+SFixtureMesh IndexedQuad(DWORD fvf, const TVertex (&quad)[4])
 {
     SFixtureMesh mesh;
-    const SColorVertex quad[4] = {{x0, y0, 0, color}, {x0, y1, 0, color}, {x1, y0, 0, color}, {x1, y1, 0, color}};
     const WORD indices[6] = {0, 1, 2, 2, 1, 3};
-    mesh.fvf = kColorVertexFvf;
-    mesh.stride = sizeof(SColorVertex);
+    mesh.fvf = fvf;
+    mesh.stride = sizeof(TVertex);
     mesh.vertexCount = 4;
     mesh.vertices.assign((const BYTE*)quad, (const BYTE*)quad + sizeof(quad));
     mesh.indexFormat = kIndexFormat16;
@@ -206,21 +209,19 @@ SFixtureMesh QuadMesh(float x0, float y0, float x1, float y1, DWORD color)
     mesh.indices.assign((const BYTE*)indices, (const BYTE*)indices + sizeof(indices));
     return mesh;
 }
+}  // namespace
+
+SFixtureMesh QuadMesh(float x0, float y0, float x1, float y1, DWORD color)
+{
+    const SColorVertex quad[4] = {{x0, y0, 0, color}, {x0, y1, 0, color}, {x1, y0, 0, color}, {x1, y1, 0, color}};
+    return IndexedQuad(kColorVertexFvf, quad);
+}
 
 SFixtureMesh BlendQuadMesh(float x0, float y0, float x1, float y1, DWORD color)
 {
-    SFixtureMesh mesh;
     const SBlendVertex quad[4] = {
         {x0, y0, 0, 1.0f, color}, {x0, y1, 0, 1.0f, color}, {x1, y0, 0, 0.0f, color}, {x1, y1, 0, 0.0f, color}};
-    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
-    mesh.fvf = kBlendVertexFvf;
-    mesh.stride = sizeof(SBlendVertex);
-    mesh.vertexCount = 4;
-    mesh.vertices.assign((const BYTE*)quad, (const BYTE*)quad + sizeof(quad));
-    mesh.indexFormat = kIndexFormat16;
-    mesh.indexCount = 6;
-    mesh.indices.assign((const BYTE*)indices, (const BYTE*)indices + sizeof(indices));
-    return mesh;
+    return IndexedQuad(kBlendVertexFvf, quad);
 }
 
 SModelFrameRecord Frame(WORD parent, const D3DXVECTOR3& t, const D3DXQUATERNION& q, const D3DXVECTOR3& s)

@@ -2,7 +2,8 @@
 // the choices made when a model is made (address modes, multi-pass modes,
 // software usage), the picture at rest, an object without texture, blending
 // by the fixed function against the generated shaders, depth bias
-// re-applied between parts, and what the shadow passes set.
+// re-applied between parts, what the shadow passes set, layers drawn in
+// passes, and a generated kit model drawn from its old and current versions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/objects/Camera.h"
 #include "engine/objects/ModelObject.h"
 #include "engine/texture/Texture.h"
+#include "tests/data/TestData.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/engine/ModelFixture.h"
 
@@ -419,4 +421,98 @@ TEST(ModelDrawTest, FixedFunctionAndShaderBlendingDrawTheSamePicture)
     for (size_t i = 0; i < pictures[0].size(); ++i)
         off += ColorDistance(pictures[0][i] | 0xFF000000, pictures[1][i] | 0xFF000000) > 6;
     EXPECT_LE(off, pictures[0].size() / 200);
+}
+
+TEST(ModelDrawTest, LayersBeyondTheDeviceTexturesDrawInPasses)
+{
+    // One simultaneous texture: a part of two textured layers goes to the
+    // layer routines, which draw each layer in its own blended pass.
+    CCapsSeam seam;
+    seam.textures = 1;
+    SDeviceRig rig(&seam, FALSE);
+    C3DDevice& d = rig.device;
+    ASSERT_TRUE(d.GetD3DDevice() != NULL) << "no Direct3D device";
+    SModelFixture m = UnlitSample();
+    m.meshes[0] = QuadMesh(-1.0f, -0.5f, -0.2f, 0.5f, 0xFFFFFFFF);
+    SModelMaterialRecord second = Material(kMaterialTextured, D3DTOP_SELECTARG1, D3DTOP_SELECTARG1);
+    second.image = 1;
+    m.materials[0] = Material(kMaterialTextured, D3DTOP_SELECTARG1, D3DTOP_SELECTARG1);
+    m.materials.push_back(second);
+    m.parts[0].resize(1);
+    m.parts[0][0].record.layerCount = 2;
+    m.parts[0][0].record.materials[0] = 0;
+    m.parts[0][0].record.materials[1] = 2;
+    CDXModelDataXKM2* model = rig.Make(WriteModelFile(m));
+    ASSERT_TRUE(model != NULL);
+    EXPECT_EQ(0, model->GetDrawPart(0, 0).record->multiPassMode);
+    CModelObject object;
+    object.SetModelData(model);
+    C3DResource::Release(model);
+
+    // Image 0 opaque red, image 1 half-transparent blue.
+    IDirect3DTexture9* red = NULL;
+    IDirect3DTexture9* blue = NULL;
+    CDXTexture* texture = SolidTexture(d, 0xFFFF0000, &red);
+    CDXTexture* other = SolidTexture(d, 0x800000FF, &blue);
+    ASSERT_TRUE(texture != NULL && other != NULL);
+    SDXImage* image = other->GetImage(0);
+    CDXTexture* both = CDXTexture::AllocTexture(NULL, 2);
+    both->SetImage(&d, 0, texture->GetImage(0));
+    both->SetImage(&d, 1, image);
+    C3DResource::Release(texture);
+    C3DResource::Release(other);
+    object.SetTexture(both, 0);
+    C3DResource::Release(both);
+
+    SView view(&d);
+    const std::vector<DWORD> pixels = DrawAndRead(d, object);
+    const POINT p = view.Project(-0.6f, 0.0f);
+    const DWORD c = PixelAt(pixels, kSize, p.x, p.y);
+    // Blue over red at half alpha.
+    EXPECT_NEAR(0x80, (int)((c >> 16) & 0xFF), 0x10) << std::hex << c;
+    EXPECT_NEAR(0x00, (int)((c >> 8) & 0xFF), 0x10) << std::hex << c;
+    EXPECT_NEAR(0x80, (int)(c & 0xFF), 0x10) << std::hex << c;
+    object.SetTexture(NULL, 0);
+}
+
+TEST(ModelDrawTest, KitModelInVersion0200DrawsAsIts0211Twin)
+{
+    CCapsSeam seam;
+    SDeviceRig rig(&seam, FALSE);
+    C3DDevice& d = rig.device;
+    ASSERT_TRUE(d.GetD3DDevice() != NULL) << "no Direct3D device";
+    std::vector<DWORD> pictures[2];
+    const char* files[2] = {"samples/models/0001038e_0211.xkmd", "samples/models/0001038e_0200.xkmd"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::vector<BYTE> bytes = ReadDataFile(files[i]);
+        ASSERT_FALSE(bytes.empty()) << "not generated: " << files[i];
+        CDXModelDataXKM2* model = rig.Make(bytes);
+        ASSERT_TRUE(model != NULL) << files[i];
+        CModelObject object;
+        object.SetModelData(model);
+        // The camera frames the model's box from the front.
+        const D3DXVECTOR3 lo = model->GetBoxMin(), hi = model->GetBoxMax();
+        C3DResource::Release(model);
+        const D3DXVECTOR3 centre = (lo + hi) * 0.5f;
+        const D3DXVECTOR3 diagonal = hi - lo;
+        const float extent = D3DXVec3Length(&diagonal);
+        CCamera camera;
+        camera.SetProjection(D3DX_PI / 4, 1.0f, extent * 0.1f, extent * 10.0f);
+        const D3DXVECTOR4 eye(centre.x, centre.y, centre.z + 1.5f * extent, 1.0f);
+        const D3DXVECTOR4 target(centre.x, centre.y, centre.z, 1.0f);
+        camera.SetEyeTarget(&eye, &target);
+        d.SetCamera(&camera);
+        d.SetAmbientColor(0xFFFFFFFF);
+        pictures[i] = DrawAndRead(d, object);
+        d.SetCamera(NULL);
+    }
+    UINT drawn = 0, off = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i)
+    {
+        drawn += (pictures[0][i] | 0xFF000000) != kBackground;
+        off += ColorDistance(pictures[0][i] | 0xFF000000, pictures[1][i] | 0xFF000000) > 6;
+    }
+    EXPECT_GT(drawn, pictures[0].size() / 50) << "the model covers too little of the picture";
+    EXPECT_EQ(0u, off);
 }
