@@ -28,12 +28,12 @@ class CSkeleton : public CDXModelDataBase
 public:
     CSkeleton()
     {
-        std::vector<SModelNodeRecord> records(kBones);
+        std::vector<SModelFrameRecord> records(kBones);
         for (WORD i = 0; i < kBones; ++i)
         {
-            SModelNodeRecord& r = records[i];
-            r.word = 0;
-            r.parent = i == 0 ? kNoParentNode : static_cast<WORD>((i - 1) / 2);
+            SModelFrameRecord& r = records[i];
+            r.reserved = 0;
+            r.parent = i == 0 ? kNoParentFrame : static_cast<WORD>((i - 1) / 2);
             r.scale[0] = r.scale[1] = r.scale[2] = 1.0f;
             r.rotation[0] = r.rotation[1] = r.rotation[2] = 0.0f;
             r.rotation[3] = 1.0f;
@@ -41,7 +41,7 @@ public:
             r.translation[1] = 10.0f;
             r.translation[2] = 0.0f;
         }
-        SetNodes(&records[0], kBones);
+        SetFrames(&records[0], kBones);
     }
 };
 

@@ -46,12 +46,12 @@ class CRestModel : public CDXModelDataBase
 public:
     explicit CRestModel(WORD n)
     {
-        std::vector<SModelNodeRecord> records(n);
+        std::vector<SModelFrameRecord> records(n);
         for (WORD i = 0; i < n; ++i)
         {
-            SModelNodeRecord& r = records[i];
-            r.word = 0;
-            r.parent = i == 0 ? kNoParentNode : static_cast<WORD>(i - 1);
+            SModelFrameRecord& r = records[i];
+            r.reserved = 0;
+            r.parent = i == 0 ? kNoParentFrame : static_cast<WORD>(i - 1);
             r.scale[0] = r.scale[1] = r.scale[2] = 1.0f + i;
             const float half = 0.1f * i;
             r.rotation[0] = 0.0f;
@@ -62,7 +62,7 @@ public:
             r.translation[1] = 2.0f * i;
             r.translation[2] = 3.0f * i;
         }
-        SetNodes(n ? &records[0] : NULL, n);
+        SetFrames(n ? &records[0] : NULL, n);
     }
 };
 
