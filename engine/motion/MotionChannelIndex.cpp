@@ -1,23 +1,15 @@
 #include "engine/motion/MotionChannelIndex.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <new>
 
-#include "engine/ByteOrder.h"
 
 namespace
 {
-const UINT kTod2RelocatedAt = 0x10;
 const UINT kTod2BlockCountAt = 0x1C;
 const UINT kTod2BlockTableAt = 0x20;
 const UINT kTod2BlockHeaderBytes = 0x10;
 const UINT kTod2RecordCountAt = 0x04;
-const UINT kRecordTargetAt = 0x0C;
-const UINT kRecordSizeAt = 0x0E;
-const UINT kRecordTypeAt = 0x0F;
-const UINT kRecordUnitBytes = 16;
 
 const UINT kFcvdFrameCountAt = 0x0C;
 const UINT kFcvdCurveCountAt = 0x0E;
@@ -27,9 +19,6 @@ const UINT kCurveInterpolationAt = 0x04;
 const UINT kCurveChannelAt = 0x05;
 const UINT kCurveTargetAt = 0x06;
 const UINT kCurvePieceCountAt = 0x08;
-const UINT kKeyDistanceAt = 0x00;
-const UINT kKeyFrameAt = 0x02;
-const UINT kKeyUnitBytes = 4;
 const UINT kPieceBytes = 16;
 const UINT kOffsetUnitBytes = 16;
 
@@ -351,7 +340,7 @@ int IndexTod2Blocks(SMotionChannelIndex* index)
             const UINT target = ReadLe16(record + kRecordTargetAt);
             if (target + 1 > targets)
                 targets = target + 1;
-            record += static_cast<UINT>(record[kRecordSizeAt]) * kRecordUnitBytes;
+            record = NextMotionRecord(record);
         }
     }
     // A target of 0xFFFF would need a node count the index cannot hold.

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <windows.h>
+#include <string.h>
+
+#include "engine/ByteOrder.h"
 
 // The first four bytes of a motion file, read as a little-endian word.
 const DWORD kMotionTagTOD2 = 0x32444F54;  // "TOD2"
@@ -73,6 +76,32 @@ enum EMotionRecordType
     kRecordScaleQuaternion = 13,
     kRecordQuaternion = 14,
 };
+
+// The places the samplers read, shared with the index that checked them.
+const UINT kTod2RelocatedAt = 0x10;  // u8: 1 while the file is indexed
+const UINT kRecordTargetAt = 0x0C;   // u16 skeleton frame of a record
+const UINT kRecordSizeAt = 0x0E;     // u8 size in 16-byte units
+const UINT kRecordTypeAt = 0x0F;     // u8 record type
+const UINT kRecordUnitBytes = 16;
+const UINT kKeyDistanceAt = 0x00;  // u16 distance to the next key, 4-byte units
+const UINT kKeyFrameAt = 0x02;     // u16
+const UINT kKeyValueAt = 0x04;     // f32
+const UINT kKeyUnitBytes = 4;
+
+// A little-endian f32 of a checked image.
+inline float ReadLeFloat(const BYTE* p)
+{
+    const DWORD bits = ReadLe32(p);
+    float value;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+// The next record of a checked block.
+inline const BYTE* NextMotionRecord(const BYTE* record)
+{
+    return record + static_cast<UINT>(record[kRecordSizeAt]) * kRecordUnitBytes;
+}
 
 // One curve of a curve file. Its keys (or pieces) lie in the image: keys end
 // at the next curve's start, the end of the file, a key of distance 0 or a key

@@ -1,5 +1,7 @@
 #include "engine/motion/MotionData.h"
 
+#include <string.h>
+
 #include "engine/model/ModelData.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/EngineMath.h"
@@ -26,34 +28,35 @@ void GetModelRestPose(const CChildModelObject* object, UINT frame, SModelRestPos
     out->translation = D3DXVECTOR4(record.translation[0], record.translation[1], record.translation[2], 1.0f);
 }
 
-BOOL FillRotationFromRest(CModelNode* node, const SModelRestPose& rest)
+namespace
 {
-    if (node->m_flags & (CModelNode::kQuaternion | CModelNode::kAngles))
+// Takes one component row from the rest pose when none of the present flags is set.
+BOOL FillFromRest(CModelNode* node, DWORD present, DWORD flag, float* row, const float* rest)
+{
+    if (node->m_flags & present)
         return FALSE;
     node->m_flags &= ~kChangedFlags;
-    node->Rotation() = rest.rotation;
-    node->m_flags |= CModelNode::kQuaternion;
+    memcpy(row, rest, 4 * sizeof(float));
+    node->m_flags |= flag;
     return TRUE;
+}
+}  // namespace
+
+BOOL FillRotationFromRest(CModelNode* node, const SModelRestPose& rest)
+{
+    return FillFromRest(node, CModelNode::kQuaternion | CModelNode::kAngles, CModelNode::kQuaternion,
+                        &node->Rotation().x, &rest.rotation.x);
 }
 
 BOOL FillTranslationFromRest(CModelNode* node, const SModelRestPose& rest)
 {
-    if (node->m_flags & CModelNode::kTranslation)
-        return FALSE;
-    node->m_flags &= ~kChangedFlags;
-    node->Translation() = rest.translation;
-    node->m_flags |= CModelNode::kTranslation;
-    return TRUE;
+    return FillFromRest(node, CModelNode::kTranslation, CModelNode::kTranslation, &node->Translation().x,
+                        &rest.translation.x);
 }
 
 BOOL FillScaleFromRest(CModelNode* node, const SModelRestPose& rest)
 {
-    if (node->m_flags & CModelNode::kScale)
-        return FALSE;
-    node->m_flags &= ~kChangedFlags;
-    node->Scale() = rest.scale;
-    node->m_flags |= CModelNode::kScale;
-    return TRUE;
+    return FillFromRest(node, CModelNode::kScale, CModelNode::kScale, &node->Scale().x, &rest.scale.x);
 }
 
 float GetMotionCameraRoll(const CCamera* camera)

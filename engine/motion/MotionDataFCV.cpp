@@ -1,8 +1,5 @@
 #include "engine/motion/MotionDataFCV.h"
 
-#include <string.h>
-
-#include "engine/ByteOrder.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/ModelObject.h"
 
@@ -10,30 +7,18 @@ UINT CMotionDataFCV::s_typeId = NextTypeId();
 
 namespace
 {
-const UINT kCurveKeyDistanceAt = 0x00;
-const UINT kCurveKeyFrameAt = 0x02;
-const UINT kCurveKeyValueAt = 0x04;
 const UINT kCurveKeyInTangentAt = 0x08;
 const UINT kCurveKeyOutTangentAt = 0x0C;
-const UINT kCurveKeyUnitBytes = 4;
 const UINT kCurvePieceBytes = 16;
 const UINT kCurvePieceLastFrameAt = 0x02;
 const UINT kCurvePieceC0At = 0x04;
 const UINT kCurveChannelAngleX = 3;
 const UINT kCurveChangedFlags = CModelNode::kLocalBuilt | CModelNode::kWorldCurrent;
 
-float CurveFloat(const BYTE* p)
-{
-    const DWORD bits = ReadLe32(p);
-    float value;
-    memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
 float PieceValue(const BYTE* piece, float f)
 {
     const BYTE* c = piece + kCurvePieceC0At;
-    return CurveFloat(c) + CurveFloat(c + 4) * f + CurveFloat(c + 8) * f * f;
+    return ReadLeFloat(c) + ReadLeFloat(c + 4) * f + ReadLeFloat(c + 8) * f * f;
 }
 
 float EvaluatePieces(const SMotionCurve* curve, float f)
@@ -63,20 +48,20 @@ float EvaluatePieces(const SMotionCurve* curve, float f)
 float EvaluateKeys(const SMotionCurve* curve, float f)
 {
     const BYTE* key = curve->keys;
-    if (f <= static_cast<float>(ReadLe16(key + kCurveKeyFrameAt)))
-        return CurveFloat(key + kCurveKeyValueAt);
+    if (f <= static_cast<float>(ReadLe16(key + kKeyFrameAt)))
+        return ReadLeFloat(key + kKeyValueAt);
     for (UINT i = 1; i < curve->keyCount; ++i)
     {
         const BYTE* previous = key;
-        key += static_cast<UINT>(ReadLe16(key + kCurveKeyDistanceAt)) * kCurveKeyUnitBytes;
-        const float frame = static_cast<float>(ReadLe16(key + kCurveKeyFrameAt));
+        key += static_cast<UINT>(ReadLe16(key + kKeyDistanceAt)) * kKeyUnitBytes;
+        const float frame = static_cast<float>(ReadLe16(key + kKeyFrameAt));
         if (frame < f)
             continue;
-        const float value = CurveFloat(key + kCurveKeyValueAt);
+        const float value = ReadLeFloat(key + kKeyValueAt);
         if (curve->interpolation == kInterpolationStep)
             return value;
-        const float previousFrame = static_cast<float>(ReadLe16(previous + kCurveKeyFrameAt));
-        const float previousValue = CurveFloat(previous + kCurveKeyValueAt);
+        const float previousFrame = static_cast<float>(ReadLe16(previous + kKeyFrameAt));
+        const float previousValue = ReadLeFloat(previous + kKeyValueAt);
         const float u = (f - previousFrame) / (frame - previousFrame);
         if (curve->interpolation == kInterpolationLinear)
             return (1.0f - u) * previousValue + u * value;
@@ -85,11 +70,11 @@ float EvaluateKeys(const SMotionCurve* curve, float f)
         const float h01 = 3.0f * u2 - 2.0f * u3;
         const float h10 = u3 - 2.0f * u2 + u;
         const float h11 = u3 - u2;
-        return h00 * previousValue + h01 * value + h10 * CurveFloat(previous + kCurveKeyOutTangentAt) +
-               h11 * CurveFloat(key + kCurveKeyInTangentAt);
+        return h00 * previousValue + h01 * value + h10 * ReadLeFloat(previous + kCurveKeyOutTangentAt) +
+               h11 * ReadLeFloat(key + kCurveKeyInTangentAt);
     }
     // The last key lies before f: its value holds.
-    return CurveFloat(key + kCurveKeyValueAt);
+    return ReadLeFloat(key + kKeyValueAt);
 }
 
 // A group is sampled only when every member of it is filed.
@@ -114,6 +99,12 @@ void SampleVector(const SMotionCurve* const* row, UINT first, float f, float w, 
 {
     *out = D3DXVECTOR4(EvaluateCurve(row[first], f), EvaluateCurve(row[first + 1], f),
                        EvaluateCurve(row[first + 2], f), w);
+}
+
+void SampleQuaternion(const SMotionCurve* const* row, float f, D3DXQUATERNION* out)
+{
+    *out = D3DXQUATERNION(EvaluateCurve(row[kPoseSlotRotationX], f), EvaluateCurve(row[kPoseSlotRotationY], f),
+                          EvaluateCurve(row[kPoseSlotRotationZ], f), EvaluateCurve(row[kPoseSlotQuaternionW], f));
 }
 
 // Camera slots sampled, each missing one keeping the current value.
@@ -151,7 +142,8 @@ float CMotionDataFCV::GetSampleFrame(float seconds) const
     return f;
 }
 
-void CMotionDataFCV::ApplyPose(CChildModelObject* object, float seconds)
+template <class FRow>
+void CMotionDataFCV::ForEachPoseRow(CChildModelObject* object, float seconds, FRow onRow) const
 {
     if (m_index.kind != kMotionKindCurvePose || m_index.table == NULL)
         return;
@@ -159,40 +151,7 @@ void CMotionDataFCV::ApplyPose(CChildModelObject* object, float seconds)
     CModelNodeSet& nodes = object->GetNodeSet();
     const UINT count = m_index.countA < nodes.m_count ? m_index.countA : nodes.m_count;
     for (UINT i = 0; i < count; ++i)
-    {
-        const SMotionCurve* const* row = m_index.table + i * kPoseSlotCount;
-        CModelNode& node = nodes.m_pNodes[i];
-        bool angles = false;
-        if (HasRotationGroup(row, &angles))
-        {
-            node.m_flags &= ~kCurveChangedFlags;
-            if (angles)
-            {
-                SampleVector(row, kPoseSlotRotationX, f, 0.0f, &node.Angles());
-                node.m_flags = (node.m_flags & ~CModelNode::kQuaternion) | CModelNode::kAngles;
-            }
-            else
-            {
-                node.Rotation() = D3DXQUATERNION(EvaluateCurve(row[kPoseSlotRotationX], f),
-                                                 EvaluateCurve(row[kPoseSlotRotationY], f),
-                                                 EvaluateCurve(row[kPoseSlotRotationZ], f),
-                                                 EvaluateCurve(row[kPoseSlotQuaternionW], f));
-                node.m_flags = (node.m_flags & ~CModelNode::kAngles) | CModelNode::kQuaternion;
-            }
-        }
-        if (HasGroup(row, kPoseSlotTranslationX))
-        {
-            node.m_flags &= ~kCurveChangedFlags;
-            SampleVector(row, kPoseSlotTranslationX, f, 1.0f, &node.Translation());
-            node.m_flags |= CModelNode::kTranslation;
-        }
-        if (HasGroup(row, kPoseSlotScaleX))
-        {
-            node.m_flags &= ~kCurveChangedFlags;
-            SampleScale(row, f, &node.Scale());
-            node.m_flags |= CModelNode::kScale;
-        }
-    }
+        onRow(i, m_index.table + i * kPoseSlotCount, &nodes.m_pNodes[i], f);
 }
 
 void CMotionDataFCV::SampleScale(const SMotionCurve* const* row, float f, D3DXVECTOR4* out) const
@@ -206,51 +165,76 @@ void CMotionDataFCV::SampleScale(const SMotionCurve* const* row, float f, D3DXVE
     }
 }
 
+void CMotionDataFCV::ApplyPose(CChildModelObject* object, float seconds)
+{
+    ForEachPoseRow(object, seconds, [this](UINT, const SMotionCurve* const* row, CModelNode* node, float f) {
+        bool angles = false;
+        if (HasRotationGroup(row, &angles))
+        {
+            node->m_flags &= ~kCurveChangedFlags;
+            if (angles)
+            {
+                SampleVector(row, kPoseSlotRotationX, f, 0.0f, &node->Angles());
+                node->m_flags = (node->m_flags & ~CModelNode::kQuaternion) | CModelNode::kAngles;
+            }
+            else
+            {
+                SampleQuaternion(row, f, &node->Rotation());
+                node->m_flags = (node->m_flags & ~CModelNode::kAngles) | CModelNode::kQuaternion;
+            }
+        }
+        if (HasGroup(row, kPoseSlotTranslationX))
+        {
+            node->m_flags &= ~kCurveChangedFlags;
+            SampleVector(row, kPoseSlotTranslationX, f, 1.0f, &node->Translation());
+            node->m_flags |= CModelNode::kTranslation;
+        }
+        if (HasGroup(row, kPoseSlotScaleX))
+        {
+            node->m_flags &= ~kCurveChangedFlags;
+            SampleScale(row, f, &node->Scale());
+            node->m_flags |= CModelNode::kScale;
+        }
+    });
+}
+
 void CMotionDataFCV::BlendPose(CChildModelObject* object, float seconds, float weight)
 {
-    if (m_index.kind != kMotionKindCurvePose || m_index.table == NULL)
-        return;
-    const float f = GetSampleFrame(seconds);
-    CModelNodeSet& nodes = object->GetNodeSet();
-    const UINT count = m_index.countA < nodes.m_count ? m_index.countA : nodes.m_count;
-    for (UINT i = 0; i < count; ++i)
-    {
-        const SMotionCurve* const* row = m_index.table + i * kPoseSlotCount;
-        CModelNode& node = nodes.m_pNodes[i];
+    ForEachPoseRow(object, seconds,
+                   [this, object, weight](UINT i, const SMotionCurve* const* row, CModelNode* node, float f) {
         SModelRestPose rest;
         GetModelRestPose(object, i, &rest);
         bool angles = false;
         if (HasRotationGroup(row, &angles))
         {
-            FillRotationFromRest(&node, rest);
+            FillRotationFromRest(node, rest);
+            D3DXVECTOR4 a;
+            D3DXQUATERNION q;
             if (angles)
-                node.BlendRotationAngles(EvaluateCurve(row[kPoseSlotRotationX], f),
-                                         EvaluateCurve(row[kPoseSlotRotationY], f),
-                                         EvaluateCurve(row[kPoseSlotRotationZ], f), weight);
+            {
+                SampleVector(row, kPoseSlotRotationX, f, 0.0f, &a);
+                node->BlendRotationAngles(a.x, a.y, a.z, weight);
+            }
             else
             {
-                const D3DXQUATERNION q(EvaluateCurve(row[kPoseSlotRotationX], f),
-                                       EvaluateCurve(row[kPoseSlotRotationY], f),
-                                       EvaluateCurve(row[kPoseSlotRotationZ], f),
-                                       EvaluateCurve(row[kPoseSlotQuaternionW], f));
-                node.BlendRotation(&q, weight);
+                SampleQuaternion(row, f, &q);
+                node->BlendRotation(&q, weight);
             }
         }
+        D3DXVECTOR4 v;
         if (HasGroup(row, kPoseSlotTranslationX))
         {
-            FillTranslationFromRest(&node, rest);
-            D3DXVECTOR4 t;
-            SampleVector(row, kPoseSlotTranslationX, f, 1.0f, &t);
-            node.BlendTranslation(&t, weight);
+            FillTranslationFromRest(node, rest);
+            SampleVector(row, kPoseSlotTranslationX, f, 1.0f, &v);
+            node->BlendTranslation(&v, weight);
         }
         if (HasGroup(row, kPoseSlotScaleX))
         {
-            FillScaleFromRest(&node, rest);
-            D3DXVECTOR4 s;
-            SampleScale(row, f, &s);
-            node.BlendScale(&s, weight);
+            FillScaleFromRest(node, rest);
+            SampleScale(row, f, &v);
+            node->BlendScale(&v, weight);
         }
-    }
+    });
 }
 
 void CMotionDataFCV::ApplyCamera(CCamera* camera, float seconds)

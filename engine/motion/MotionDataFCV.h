@@ -32,6 +32,10 @@ protected:
 private:
     // Frame rate x seconds; a time not below 0 stops at the last frame.
     float GetSampleFrame(float seconds) const;
+    // Calls onRow (frame, its 10 slots, node, sampled frame) for every pose
+    // row whose frame the object has.
+    template <class FRow>
+    void ForEachPoseRow(CChildModelObject* object, float seconds, FRow onRow) const;
     void SampleScale(const SMotionCurve* const* row, float frame, D3DXVECTOR4* out) const;
     void BlendCameraBy(CCamera* camera, float seconds, float weight) const;
 };

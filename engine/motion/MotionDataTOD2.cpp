@@ -1,8 +1,5 @@
 #include "engine/motion/MotionDataTOD2.h"
 
-#include <string.h>
-
-#include "engine/ByteOrder.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/ModelObject.h"
 
@@ -10,33 +7,20 @@ UINT CMotionDataTOD2::s_typeId = NextTypeId();
 
 namespace
 {
-const UINT kTod2RelocatedByteAt = 0x10;
-const UINT kTod2RecordTargetAt = 0x0C;
-const UINT kTod2RecordSizeAt = 0x0E;
-const UINT kTod2RecordTypeAt = 0x0F;
-const UINT kTod2RecordUnitBytes = 16;
 const UINT kTod2CameraEyeAt = 0x00;
 const UINT kTod2CameraTargetAt = 0x10;
 const UINT kTod2CameraRollAt = 0x1C;
 const UINT kTod2CameraFieldOfViewAt = 0x20;
 const UINT kTod2ChangedFlags = CModelNode::kLocalBuilt | CModelNode::kWorldCurrent;
 
-float RecordFloat(const BYTE* p)
-{
-    const DWORD bits = ReadLe32(p);
-    float value;
-    memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
 D3DXVECTOR4 RecordVector(const BYTE* p, float w)
 {
-    return D3DXVECTOR4(RecordFloat(p), RecordFloat(p + 4), RecordFloat(p + 8), w);
+    return D3DXVECTOR4(ReadLeFloat(p), ReadLeFloat(p + 4), ReadLeFloat(p + 8), w);
 }
 
 D3DXQUATERNION RecordQuaternion(const BYTE* p)
 {
-    return D3DXQUATERNION(RecordFloat(p), RecordFloat(p + 4), RecordFloat(p + 8), RecordFloat(p + 12));
+    return D3DXQUATERNION(ReadLeFloat(p), ReadLeFloat(p + 4), ReadLeFloat(p + 8), ReadLeFloat(p + 12));
 }
 
 // Where each component of a record type lies; -1 when the type has none.
@@ -72,7 +56,7 @@ bool IsCameraRecord(BYTE type)
 void ApplyTod2Record(CModelNode* node, const BYTE* record)
 {
     SRecordLayout layout;
-    if (!GetRecordLayout(record[kTod2RecordTypeAt], &layout))
+    if (!GetRecordLayout(record[kRecordTypeAt], &layout))
         return;
     node->m_flags &= ~kTod2ChangedFlags;
     if (layout.translation >= 0)
@@ -100,7 +84,7 @@ void ApplyTod2Record(CModelNode* node, const BYTE* record)
 void BlendTod2Record(CModelNode* node, const SModelRestPose& rest, const BYTE* record, float weight)
 {
     SRecordLayout layout;
-    if (!GetRecordLayout(record[kTod2RecordTypeAt], &layout))
+    if (!GetRecordLayout(record[kRecordTypeAt], &layout))
         return;
     // Every blend changes the pose: the local and world matrices are stale.
     node->m_flags &= ~kTod2ChangedFlags;
@@ -132,7 +116,7 @@ void BlendTod2Record(CModelNode* node, const SModelRestPose& rest, const BYTE* r
 
 BOOL CMotionDataTOD2::AcceptsImage(const BYTE* data, UINT size) const
 {
-    return size > kTod2RelocatedByteAt && ReadLe32(data) == kMotionTagTOD2 && data[kTod2RelocatedByteAt] == 0;
+    return size > kTod2RelocatedAt && ReadLe32(data) == kMotionTagTOD2 && data[kTod2RelocatedAt] == 0;
 }
 
 int CMotionDataTOD2::GetBlockIndex(float seconds) const
@@ -147,7 +131,8 @@ int CMotionDataTOD2::GetBlockIndex(float seconds) const
     return n < 0 ? 0 : n;
 }
 
-void CMotionDataTOD2::ApplyPose(CChildModelObject* object, float seconds)
+template <class FRecord>
+void CMotionDataTOD2::ForEachPoseRecord(CChildModelObject* object, float seconds, FRecord onRecord) const
 {
     const int n = GetBlockIndex(seconds);
     if (n < 0 || m_index.kind != kMotionKindFramePose)
@@ -155,34 +140,27 @@ void CMotionDataTOD2::ApplyPose(CChildModelObject* object, float seconds)
     CModelNodeSet& nodes = object->GetNodeSet();
     const SMotionBlock& block = m_index.blocks[n];
     const BYTE* record = block.records;
-    for (UINT r = 0; r < block.recordCount; ++r)
+    for (UINT r = 0; r < block.recordCount; ++r, record = NextMotionRecord(record))
     {
-        const UINT target = ReadLe16(record + kTod2RecordTargetAt);
+        const UINT target = ReadLe16(record + kRecordTargetAt);
         if (target < nodes.m_count)
-            ApplyTod2Record(&nodes.m_pNodes[target], record);
-        record += static_cast<UINT>(record[kTod2RecordSizeAt]) * kTod2RecordUnitBytes;
+            onRecord(target, &nodes.m_pNodes[target], record);
     }
+}
+
+void CMotionDataTOD2::ApplyPose(CChildModelObject* object, float seconds)
+{
+    ForEachPoseRecord(object, seconds,
+                      [](UINT, CModelNode* node, const BYTE* record) { ApplyTod2Record(node, record); });
 }
 
 void CMotionDataTOD2::BlendPose(CChildModelObject* object, float seconds, float weight)
 {
-    const int n = GetBlockIndex(seconds);
-    if (n < 0 || m_index.kind != kMotionKindFramePose)
-        return;
-    CModelNodeSet& nodes = object->GetNodeSet();
-    const SMotionBlock& block = m_index.blocks[n];
-    const BYTE* record = block.records;
-    for (UINT r = 0; r < block.recordCount; ++r)
-    {
-        const UINT target = ReadLe16(record + kTod2RecordTargetAt);
-        if (target < nodes.m_count)
-        {
-            SModelRestPose rest;
-            GetModelRestPose(object, target, &rest);
-            BlendTod2Record(&nodes.m_pNodes[target], rest, record, weight);
-        }
-        record += static_cast<UINT>(record[kTod2RecordSizeAt]) * kTod2RecordUnitBytes;
-    }
+    ForEachPoseRecord(object, seconds, [object, weight](UINT target, CModelNode* node, const BYTE* record) {
+        SModelRestPose rest;
+        GetModelRestPose(object, target, &rest);
+        BlendTod2Record(node, rest, record, weight);
+    });
 }
 
 void CMotionDataTOD2::ApplyCamera(CCamera* camera, float seconds)
@@ -203,7 +181,7 @@ void CMotionDataTOD2::BlendCameraBy(CCamera* camera, float seconds, float weight
     const SMotionBlock& block = m_index.blocks[n];
     // The first record of the block carries the camera; a block that starts
     // otherwise leaves the camera as it is.
-    if (block.recordCount == 0 || !IsCameraRecord(block.records[kTod2RecordTypeAt]))
+    if (block.recordCount == 0 || !IsCameraRecord(block.records[kRecordTypeAt]))
         return;
     const BYTE* record = block.records;
     D3DXVECTOR4 eye = RecordVector(record + kTod2CameraEyeAt, camera->GetEye().w);
@@ -216,6 +194,6 @@ void CMotionDataTOD2::BlendCameraBy(CCamera* camera, float seconds, float weight
         target = camera->GetTarget() * keep + target * weight;
     }
     camera->m_viewScale = MixMotionValue(
-        camera->m_viewScale, ViewScaleOfFieldOfView(RecordFloat(record + kTod2CameraFieldOfViewAt)), weight);
-    SetMotionCamera(camera, eye, target, MixMotionValue(currentRoll, RecordFloat(record + kTod2CameraRollAt), weight));
+        camera->m_viewScale, ViewScaleOfFieldOfView(ReadLeFloat(record + kTod2CameraFieldOfViewAt)), weight);
+    SetMotionCamera(camera, eye, target, MixMotionValue(currentRoll, ReadLeFloat(record + kTod2CameraRollAt), weight));
 }

@@ -39,5 +39,9 @@ protected:
     BOOL AcceptsImage(const BYTE* data, UINT size) const override;
 
 private:
+    // Calls onRecord (frame, node, record) for every record of the sampled
+    // block whose frame the object has.
+    template <class FRecord>
+    void ForEachPoseRecord(CChildModelObject* object, float seconds, FRecord onRecord) const;
     void BlendCameraBy(CCamera* camera, float seconds, float weight) const;
 };
