@@ -5,10 +5,32 @@
 
 #include "data/TextureCreator.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/motion/MotionDataFCV.h"
+#include "engine/motion/MotionDataTOD2.h"
 #include "engine/objects/3DResource.h"
 #include "engine/texture/TextureFile.h"
 
 void CGameResourceCreator::Destroy(C3DResource* resource) { delete resource; }
+
+C3DResource* CMotionDataCreator::CreateFromBuffer(const CRefBuffer& bytes)
+{
+    const BYTE* data = bytes.GetData();
+    if (data == NULL || bytes.GetSize() < 4)
+        return NULL;
+    CMotionData* motion = NULL;
+    if (memcmp(data, "FCVD", 4) == 0)
+        motion = new (std::nothrow) CMotionDataFCV;
+    else if (memcmp(data, "TOD2", 4) == 0)
+        motion = new (std::nothrow) CMotionDataTOD2;
+    if (motion == NULL)
+        return NULL;
+    if (!motion->Load(bytes))
+    {
+        delete motion;
+        return NULL;
+    }
+    return motion;
+}
 
 namespace
 {

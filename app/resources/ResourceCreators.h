@@ -51,8 +51,13 @@ public:
     int m_nSecondSetting;
 };
 
+// Motion creator: a curve ("FCVD") or per-frame ("TOD2") motion by the
+// image's first four bytes; NULL for any other tag and for an image that
+// fails the motion's checks.
 class CMotionDataCreator : public CGameResourceCreator
 {
+public:
+    C3DResource* CreateFromBuffer(const CRefBuffer& bytes) override;
 };
 
 class CClothDataCreator : public CGameResourceCreator
