@@ -157,16 +157,17 @@ TEST_F(DrawListTest, AnEmptyListSetsOnlyTheDefaultStateAndTheBlendSwitches)
 {
     CCountingSeam seam;
     CSeamScope scope(&seam);
-    m_device.SetAlphaBlendEnable(TRUE);
-    seam.ClearCounts();
     m_renderer.Render();
-    // Only cached states: no transform, texture, shader, format or draw.
-    const UINT states = seam.counts[DEVCALL_RENDERSTATE] + seam.counts[DEVCALL_TEXTURESTAGESTATE] +
-                        seam.counts[DEVCALL_SAMPLERSTATE] + seam.counts[DEVCALL_MATERIAL];
-    EXPECT_EQ(seam.Total(), states);
     ASSERT_LE(2u, seam.renderStates.size());
     EXPECT_EQ((DWORD)D3DRS_ALPHABLENDENABLE, seam.renderStates[seam.renderStates.size() - 2]);
     EXPECT_EQ((DWORD)D3DRS_ALPHABLENDENABLE, seam.renderStates.back());
+    // Once the default state is in the cache, only the default material (never
+    // cached) and the two blend switches are sent.
+    seam.ClearCounts();
+    m_renderer.Render();
+    EXPECT_EQ(1u, seam.counts[DEVCALL_MATERIAL]);
+    EXPECT_EQ(3u, seam.Total());
+    EXPECT_EQ(std::vector<DWORD>(2, D3DRS_ALPHABLENDENABLE), seam.renderStates);
     DWORD blending = FALSE;
     m_device.GetD3DDevice()->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
     EXPECT_EQ((DWORD)TRUE, blending);
@@ -186,10 +187,10 @@ TEST_F(DrawListTest, ASubclassDrawsOnePassThroughTheInterface)
     I3DObjectRenderer* renderer = &sails;
     renderer->SetDevice(&m_device);
     std::string log;
-    CTestObject near(&log, 'n', -2.0f), far(&log, 'f', -20.0f), hidden(&log, 'h', -1.0f, FALSE);
-    renderer->Add(&near);
+    CTestObject nearer(&log, 'n', -2.0f), farther(&log, 'f', -20.0f), hidden(&log, 'h', -1.0f, FALSE);
+    renderer->Add(&nearer);
     renderer->Add(&hidden);
-    renderer->Add(&far);
+    renderer->Add(&farther);
     renderer->Render();
     EXPECT_EQ("tf" "tn", log);
     EXPECT_EQ(0u, sails.GetCount());
@@ -199,17 +200,17 @@ TEST_F(DrawListTest, OverlappingTranslucentQuadsBlendFarThenNear)
 {
     std::string log;
     // Half-transparent red behind half-transparent blue, added near first.
-    CTestObject near(&log, 'n', -5.0f), far(&log, 'f', -50.0f);
-    near.m_drawTranslucent = [](C3DDevice* d) { DrawQuad(d, 16.0f, 16.0f, 32.0f, 0.2f, 0x800000FF); };
-    far.m_drawTranslucent = [](C3DDevice* d) { DrawQuad(d, 8.0f, 8.0f, 32.0f, 0.8f, 0x80FF0000); };
+    CTestObject nearer(&log, 'n', -5.0f), farther(&log, 'f', -50.0f);
+    nearer.m_drawTranslucent = [](C3DDevice* d) { DrawQuad(d, 16.0f, 16.0f, 32.0f, 0.2f, 0x800000FF); };
+    farther.m_drawTranslucent = [](C3DDevice* d) { DrawQuad(d, 8.0f, 8.0f, 32.0f, 0.8f, 0x80FF0000); };
     IDirect3DDevice9* d3d = m_device.GetD3DDevice();
     d3d->Clear(0, NULL, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     ASSERT_TRUE(SUCCEEDED(d3d->BeginScene()));
-    m_renderer.Add(&near);
-    m_renderer.Add(&far);
+    m_renderer.Add(&nearer);
+    m_renderer.Add(&farther);
     m_renderer.Render();
     d3d->EndScene();
-    EXPECT_EQ("tf" "tn", log);
+    EXPECT_EQ("on" "of" "tf" "tn", log);
 
     std::vector<DWORD> pixels;
     UINT w = 0, h = 0;
