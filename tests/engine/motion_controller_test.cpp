@@ -95,6 +95,25 @@ TEST(MotionControllerTest, ACrossFadeWeightsThePreviousMotionDownAndEndsWhenTheT
     EXPECT_EQ(1, walk.m_refCount);
     controller.SetMotion(NULL, FALSE, 0.0f, 0.0f);
     EXPECT_EQ(1, idle.m_refCount);
+
+    // With flag bit 0 clear the new motion waits for the fade to end; with
+    // bit 1 clear the old one holds its time.
+    const struct
+    {
+        DWORD flags;
+        float current, previous;
+    } kFlags[] = {{0x1, 0.05f, 0.1f}, {0x2, 0.0f, 0.15f}, {0x3, 0.05f, 0.15f}};
+    for (const auto& c : kFlags)
+    {
+        CMotionModelController fading;
+        fading.SetFlags(c.flags);
+        fading.SetMotion(&walk, TRUE, 0.1f, 0.0f);
+        fading.SetMotion(&idle, TRUE, 0.0f, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            fading.Update(&object, kFrame);
+        EXPECT_NEAR(c.current, fading.GetTime(), 1e-5f) << c.flags;
+        EXPECT_NEAR(c.previous, fading.GetPreviousTime(), 1e-5f) << c.flags;
+    }
 }
 
 TEST(MotionControllerTest, TimesLoopAndEnd)

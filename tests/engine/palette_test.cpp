@@ -16,7 +16,7 @@ public:
     HRESULT SetPaletteEntries(IDirect3DDevice9*, UINT number, const PALETTEENTRY*) override
     {
         uploads.push_back(number);
-        return D3D_OK;
+        return uploadResult;
     }
     HRESULT SetCurrentTexturePalette(IDirect3DDevice9*, UINT number) override
     {
@@ -26,6 +26,7 @@ public:
     std::vector<UINT> uploads;
     std::vector<UINT> current;
     HRESULT currentResult = D3D_OK;
+    HRESULT uploadResult = D3D_OK;
 };
 
 std::vector<SDevicePalette*> List(const CDXPaletteManager& m, CDXPaletteManager::EList list)
@@ -224,4 +225,15 @@ TEST_F(PaletteTest, WithoutANumberOrACurrentPaletteTheAnswerIsFalse)
     EXPECT_TRUE(m.UsePalette(q, &m_device));
     EXPECT_EQ(std::vector<UINT>({0, 0, 0}), seam.current);
     m.ReleasePalette(q);
+    // A refused upload leaves the palette pending under its number, not current.
+    SDevicePalette* r = Filled(m);
+    seam.uploadResult = D3DERR_INVALIDCALL;
+    EXPECT_FALSE(m.UsePalette(r, &m_device));
+    EXPECT_EQ(std::vector<SDevicePalette*>({r}), List(m, CDXPaletteManager::kNumbered));
+    EXPECT_EQ(SDevicePalette::kChanged, r->state);
+    EXPECT_EQ(3u, seam.current.size());
+    seam.uploadResult = D3D_OK;
+    EXPECT_TRUE(m.UsePalette(r, &m_device));
+    EXPECT_EQ(r->number, seam.uploads.back());
+    m.ReleasePalette(r);
 }
