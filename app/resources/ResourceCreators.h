@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/model/ModelData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/texture/Texture.h"
 
@@ -41,14 +42,9 @@ public:
     int m_nLastValue;
 };
 
-// Model creator: two settings, 0 and 8 from the start.
-class CModelDataCreator : public CGameResourceCreator
+// The game's model creator (kind 1): resource priority 0, usage write-only.
+class CModelDataCreator : public CDXModelDataCreator
 {
-public:
-    CModelDataCreator() : m_nFirstSetting(0), m_nSecondSetting(8) {}
-
-    int m_nFirstSetting;
-    int m_nSecondSetting;
 };
 
 // Motion creator: a curve ("FCVD") or per-frame ("TOD2") motion by the

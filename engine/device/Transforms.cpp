@@ -784,7 +784,9 @@ void CDXRenderState::SetPixelShader(IDirect3DPixelShader9* ps)
 
 BOOL CDXRenderState::SetVertexBlend(DWORD count)
 {
-    if (!(m_cache.stateBits & SB_SOFTWAREVP) && count >= m_deviceCaps.MaxVertexBlendMatrices)
+    // The generated shaders blend what the hardware cannot.
+    if (!(m_cache.stateBits & SB_SOFTWAREVP) && m_cache.vertexMode != VP_GENERATED &&
+        count >= m_deviceCaps.MaxVertexBlendMatrices)
         return FALSE;
     if (count == m_cache.blendWeights)
         return TRUE;

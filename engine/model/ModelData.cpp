@@ -1,17 +1,21 @@
 #include "engine/model/ModelData.h"
 
 #include "engine/device/RenderState.h"
-#include "engine/resources/ModelMaterial.h"
 
 UINT CDXModelDataBase::s_typeId = NextTypeId();
 
-CDXModelDataBase::CDXModelDataBase() : m_hasLinkTable(FALSE), m_boxMin(0, 0, 0), m_boxMax(0, 0, 0) {}
+CDXModelDataBase::CDXModelDataBase()
+    : m_boxMin(0, 0, 0), m_boxMax(0, 0, 0), m_pFrames(NULL), m_frameCount(0), m_pAttach(NULL), m_attachCount(0),
+      m_hasAttachTable(FALSE)
+{
+}
 
 CDXModelDataBase::~CDXModelDataBase() {}
 
-void CDXModelDataBase::SetNodes(const SModelNodeRecord* records, WORD count)
+void CDXModelDataBase::SetFrames(const SModelFrameRecord* records, WORD count)
 {
-    m_nodes.assign(records, records + count);
+    m_ownFrames.assign(records, records + count);
+    UseFrames(m_ownFrames.empty() ? NULL : &m_ownFrames[0], count);
 }
 
 void CDXModelDataBase::SetBoundingBox(const D3DXVECTOR3& min, const D3DXVECTOR3& max)
@@ -20,28 +24,43 @@ void CDXModelDataBase::SetBoundingBox(const D3DXVECTOR3& min, const D3DXVECTOR3&
     m_boxMax = max;
 }
 
-void CDXModelDataBase::SetLinkTable(const WORD* pairs, WORD count)
+void CDXModelDataBase::SetAttachTable(const SModelAttachEntry* entries, WORD count)
 {
-    m_links.assign(pairs, pairs + 2u * count);
-    m_hasLinkTable = TRUE;
+    m_ownAttach.assign(entries, entries + count);
+    UseAttachTable(m_ownAttach.empty() ? NULL : &m_ownAttach[0], count);
 }
 
-UINT CDXModelDataBase::GetLinkCount() const
+void CDXModelDataBase::UseFrames(const SModelFrameRecord* frames, UINT count)
 {
-    if (m_hasLinkTable)
-        return (UINT)(m_links.size() / 2);
-    return m_nodes.empty() ? 0u : 1u;
+    m_pFrames = frames;
+    m_frameCount = frames ? count : 0;
 }
 
-BOOL CDXModelDataBase::GetLink(UINT i, UINT* ownNode, UINT* parentNode) const
+void CDXModelDataBase::UseAttachTable(const SModelAttachEntry* entries, UINT count)
 {
-    if (!m_hasLinkTable || i >= m_links.size() / 2)
+    m_pAttach = entries;
+    m_attachCount = entries ? count : 0;
+    m_hasAttachTable = TRUE;
+}
+
+UINT CDXModelDataBase::GetAttachCount() const
+{
+    if (m_hasAttachTable)
+        return m_attachCount;
+    return m_frameCount == 0 ? 0u : 1u;
+}
+
+BOOL CDXModelDataBase::GetAttachEntry(int i, int* ownFrame, int* ownerFrame) const
+{
+    if (!m_hasAttachTable)
     {
-        *ownNode = 0;
+        *ownFrame = 0;
         return FALSE;
     }
-    *ownNode = m_links[2 * i];
-    *parentNode = m_links[2 * i + 1];
+    if (i < 0 || (UINT)i >= m_attachCount)
+        return FALSE;
+    *ownFrame = m_pAttach[i].ownFrame;
+    *ownerFrame = m_pAttach[i].ownerFrame;
     return TRUE;
 }
 
@@ -52,10 +71,16 @@ void* CDXModelDataBase::CreateObjectState(CChildModelObject*)
 
 void CDXModelDataBase::UpdateObjectState(void*, CChildModelObject*, float) {}
 void CDXModelDataBase::DestroyObjectState(void*, CChildModelObject*) {}
-void CDXModelDataBase::DrawOpaque(C3DDevice*, CChildModelObject*) {}
-void CDXModelDataBase::DrawTranslucent(C3DDevice*, CChildModelObject*) {}
-void CDXModelDataBase::DrawShadow(C3DDevice*, CChildModelObject*) {}
-void CDXModelDataBase::DrawShadowTranslucent(C3DDevice*, CChildModelObject*) {}
+void CDXModelDataBase::RenderOpaque(C3DDevice*, CChildModelObject*) {}
+void CDXModelDataBase::RenderTranslucent(C3DDevice*, CChildModelObject*) {}
+void CDXModelDataBase::RenderShadow(C3DDevice*, CChildModelObject*) {}
+void CDXModelDataBase::RenderShadowTranslucent(C3DDevice*, CChildModelObject*) {}
+
+void CXKM2TextueTransformParam::Update(CChildModelObject*, float seconds)
+{
+    m_time += seconds;
+    ++m_counter;
+}
 
 CDXModelLayeredMesh::CDXModelLayeredMesh()
     : m_layerCountPlusOne(0), m_specialLayers(0), m_blendMode(0), m_pVertices(NULL), m_vertexStride(0),

@@ -18,9 +18,9 @@ void GetModelRestPose(const CChildModelObject* object, UINT frame, SModelRestPos
     out->rotation = D3DXQUATERNION(0.0f, 0.0f, 0.0f, 1.0f);
     out->translation = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 1.0f);
     const CDXModelDataBase* model = object->GetModelData();
-    if (model == NULL || frame >= model->GetNodeCount())
+    if (model == NULL || frame >= model->GetFrameCount())
         return;
-    const SModelNodeRecord& record = model->GetNode(frame);
+    const SModelFrameRecord& record = model->GetFrame(frame);
     out->scale = D3DXVECTOR4(record.scale[0], record.scale[1], record.scale[2], 1.0f);
     out->rotation = D3DXQUATERNION(record.rotation[0], record.rotation[1], record.rotation[2], record.rotation[3]);
     out->translation = D3DXVECTOR4(record.translation[0], record.translation[1], record.translation[2], 1.0f);

@@ -145,11 +145,11 @@ void CModelNodeSet::Free()
 
 BOOL CModelNodeSet::InitNodes(const CDXModelDataBase* data)
 {
-    if (!Allocate(data->GetNodeCount()))
+    if (!Allocate(data->GetFrameCount()))
         return FALSE;
     for (UINT i = 0; i < m_count; ++i)
     {
-        const SModelNodeRecord& record = data->GetNode(i);
+        const SModelFrameRecord& record = data->GetFrame(i);
         CModelNode& node = m_pNodes[i];
         node.Scale() = D3DXVECTOR4(record.scale[0], record.scale[1], record.scale[2], 1.0f);
         node.Rotation() = D3DXQUATERNION(record.rotation[0], record.rotation[1], record.rotation[2],
@@ -157,7 +157,7 @@ BOOL CModelNodeSet::InitNodes(const CDXModelDataBase* data)
         node.Translation() = D3DXVECTOR4(record.translation[0], record.translation[1], record.translation[2], 1.0f);
         node.m_flags = (node.m_flags & ~(CModelNode::kAngles | CModelNode::kLocalBuilt | CModelNode::kWorldCurrent)) |
                        CModelNode::kScale | CModelNode::kQuaternion | CModelNode::kTranslation;
-        if (record.parent < kNoParentNode)
+        if (record.parent < kNoParentFrame)
             LinkNode(i, record.parent);
     }
     return TRUE;
@@ -277,25 +277,25 @@ BOOL CChildModelObject::CheckVisible(C3DDevice* device, float* depth)
 void CChildModelObject::Render(C3DDevice* device)
 {
     if (m_pModelData)
-        m_pModelData->DrawOpaque(device, this);
+        m_pModelData->RenderOpaque(device, this);
 }
 
 void CChildModelObject::RenderTranslucent(C3DDevice* device)
 {
     if (m_pModelData)
-        m_pModelData->DrawTranslucent(device, this);
+        m_pModelData->RenderTranslucent(device, this);
 }
 
 void CChildModelObject::RenderShadow(C3DDevice* device)
 {
     if (m_pModelData)
-        m_pModelData->DrawShadow(device, this);
+        m_pModelData->RenderShadow(device, this);
 }
 
 void CChildModelObject::RenderShadowTranslucent(C3DDevice* device)
 {
     if (m_pModelData)
-        m_pModelData->DrawShadowTranslucent(device, this);
+        m_pModelData->RenderShadowTranslucent(device, this);
 }
 
 void CChildModelObject::GetBoundingBox(D3DXVECTOR4* min, D3DXVECTOR4* max)
@@ -333,26 +333,26 @@ void CChildModelObject::AttachTo(CChildModelObject* parent, int defaultNode)
         m_parentNode = 0;
         return;
     }
-    const UINT links = m_pModelData ? m_pModelData->GetLinkCount() : 0;
+    const UINT links = m_pModelData ? m_pModelData->GetAttachCount() : 0;
     if (!parent || !parent->m_pModelData)
     {
         for (UINT i = 0; i < links; ++i)
         {
-            UINT own = 0, named = 0;
-            m_pModelData->GetLink(i, &own, &named);
-            if (own < m_nodes.m_count)
+            int own = 0, named = 0;
+            m_pModelData->GetAttachEntry((int)i, &own, &named);
+            if ((UINT)own < m_nodes.m_count)
                 m_nodes.m_pNodes[own].m_pParent = NULL;
         }
         m_parentNode = -1;
         return;
     }
-    UINT own = 0, named = 0;
-    m_parentNode = (links > 0 && m_pModelData->GetLink(0, &own, &named)) ? (int)named : defaultNode;
+    int own = 0, named = 0;
+    m_parentNode = (links > 0 && m_pModelData->GetAttachEntry(0, &own, &named)) ? named : defaultNode;
     for (UINT i = 0; i < links; ++i)
     {
-        const BOOL names = m_pModelData->GetLink(i, &own, &named);
-        const UINT chosen = names ? named : (UINT)defaultNode;
-        if (own < m_nodes.m_count && chosen < parent->m_nodes.m_count)
+        const BOOL names = m_pModelData->GetAttachEntry((int)i, &own, &named);
+        const UINT chosen = names ? (UINT)named : (UINT)defaultNode;
+        if ((UINT)own < m_nodes.m_count && chosen < parent->m_nodes.m_count)
             m_nodes.m_pNodes[own].m_pParent = &parent->m_nodes.m_pNodes[chosen];
     }
     if (!parent->m_nodes.m_pending)
@@ -402,11 +402,11 @@ void CChildModelObject::FillBindPose()
 {
     if (!m_pModelData)
         return;
-    const UINT count = m_nodes.m_count < m_pModelData->GetNodeCount() ? m_nodes.m_count : m_pModelData->GetNodeCount();
+    const UINT count = m_nodes.m_count < m_pModelData->GetFrameCount() ? m_nodes.m_count : m_pModelData->GetFrameCount();
     for (UINT i = 0; i < count; ++i)
     {
         CModelNode& node = m_nodes.m_pNodes[i];
-        const SModelNodeRecord& record = m_pModelData->GetNode(i);
+        const SModelFrameRecord& record = m_pModelData->GetFrame(i);
         node.m_flags &= ~(CModelNode::kLocalBuilt | CModelNode::kWorldCurrent);
         if (!(node.m_flags & CModelNode::kScale))
         {
@@ -432,13 +432,13 @@ void CChildModelObject::BlendToBindPose(float t)
 {
     if (!m_pModelData)
         return;
-    const UINT count = m_nodes.m_count < m_pModelData->GetNodeCount() ? m_nodes.m_count : m_pModelData->GetNodeCount();
+    const UINT count = m_nodes.m_count < m_pModelData->GetFrameCount() ? m_nodes.m_count : m_pModelData->GetFrameCount();
     for (UINT i = 0; i < count; ++i)
     {
         CModelNode& node = m_nodes.m_pNodes[i];
         if (node.m_flags & (CModelNode::kLocalBuilt | CModelNode::kBlended))
             continue;
-        const SModelNodeRecord& record = m_pModelData->GetNode(i);
+        const SModelFrameRecord& record = m_pModelData->GetFrame(i);
         if (node.m_flags & CModelNode::kScale)
         {
             const D3DXVECTOR4 scale(record.scale[0], record.scale[1], record.scale[2], 1.0f);

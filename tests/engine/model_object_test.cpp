@@ -34,9 +34,9 @@ public:
     std::vector<std::string> log;
 };
 
-SModelNodeRecord Node(WORD parent, float s, const D3DXQUATERNION& q, const D3DXVECTOR3& t)
+SModelFrameRecord Node(WORD parent, float s, const D3DXQUATERNION& q, const D3DXVECTOR3& t)
 {
-    SModelNodeRecord r = {0, parent, {s, s * 2.0f, s}, {q.x, q.y, q.z, q.w}, {t.x, t.y, t.z}};
+    SModelFrameRecord r = {0, parent, {t.x, t.y, t.z}, {q.x, q.y, q.z, q.w}, {s, s * 2.0f, s}};
     return r;
 }
 
@@ -49,7 +49,7 @@ D3DXQUATERNION Rotation(float x, float y, float z, float angle)
 }
 
 // D3DX's local matrix of a record: scale, then rotation, then translation.
-D3DXMATRIX LocalOf(const SModelNodeRecord& r)
+D3DXMATRIX LocalOf(const SModelFrameRecord& r)
 {
     D3DXMATRIX s, q, t, out;
     D3DXMatrixScaling(&s, r.scale[0], r.scale[1], r.scale[2]);
@@ -68,13 +68,13 @@ void ExpectMatrixNear(const D3DXMATRIX& expected, const D3DXMATRIX& actual)
 
 CTestModelData* ThreeNodeModel(BOOL* destroyed = NULL)
 {
-    const SModelNodeRecord nodes[3] = {
-        Node(kNoParentNode, 1.5f, Rotation(0, 1, 0, 0.7f), D3DXVECTOR3(1, 2, 3)),
+    const SModelFrameRecord nodes[3] = {
+        Node(kNoParentFrame, 1.5f, Rotation(0, 1, 0, 0.7f), D3DXVECTOR3(1, 2, 3)),
         Node(0, 0.5f, Rotation(1, 0, 0, -0.4f), D3DXVECTOR3(0, 4, 0)),
         Node(1, 1.0f, Rotation(0.3f, 0.4f, 0.5f, 1.1f), D3DXVECTOR3(-2, 0, 5)),
     };
     CTestModelData* data = new CTestModelData(destroyed);
-    data->SetNodes(nodes, 3);
+    data->SetFrames(nodes, 3);
     data->SetBoundingBox(D3DXVECTOR3(-1, -1, -1), D3DXVECTOR3(1, 1, 1));
     return data;
 }
@@ -91,9 +91,9 @@ TEST(ModelObjectTest, NodeWorldMatricesComposeScaleRotationTranslationDownTheHie
     EXPECT_EQ(NULL, object.SetModelData(data));
     C3DResource::Release(data);
 
-    const D3DXMATRIX w0 = LocalOf(data->GetNode(0)) * world;
-    const D3DXMATRIX w1 = LocalOf(data->GetNode(1)) * w0;
-    const D3DXMATRIX w2 = LocalOf(data->GetNode(2)) * w1;
+    const D3DXMATRIX w0 = LocalOf(data->GetFrame(0)) * world;
+    const D3DXMATRIX w1 = LocalOf(data->GetFrame(1)) * w0;
+    const D3DXMATRIX w2 = LocalOf(data->GetFrame(2)) * w1;
     ExpectMatrixNear(w0, object.GetNodeMatrix(0)->m_world);
     ExpectMatrixNear(w1, object.GetNodeMatrix(1)->m_world);
     ExpectMatrixNear(w2, object.GetNodeMatrix(2)->m_world);
@@ -145,14 +145,14 @@ TEST(ModelObjectTest, AttachingFollowsLinksAndTheParentsRootNode)
 
     // A linked child: own node 0 under parent node 1; own node 1's link names
     // parent node 7, which the parent does not have.
-    const SModelNodeRecord nodes[2] = {
-        Node(kNoParentNode, 1.0f, Rotation(0, 0, 1, 0), D3DXVECTOR3(0, 1, 0)),
+    const SModelFrameRecord nodes[2] = {
+        Node(kNoParentFrame, 1.0f, Rotation(0, 0, 1, 0), D3DXVECTOR3(0, 1, 0)),
         Node(0, 1.0f, Rotation(0, 0, 1, 0), D3DXVECTOR3(0, 1, 0)),
     };
-    const WORD links[4] = {0, 1, 1, 7};
+    const SModelAttachEntry links[2] = {{0, 1, 0}, {1, 7, 0}};
     CTestModelData* childData = new CTestModelData;
-    childData->SetNodes(nodes, 2);
-    childData->SetLinkTable(links, 2);
+    childData->SetFrames(nodes, 2);
+    childData->SetAttachTable(links, 2);
     CChildModelObject child;
     child.ReplaceModelData(childData);
     C3DResource::Release(childData);

@@ -23,10 +23,10 @@ def read_grow(data, at):
     return struct.unpack_from("<I", data, at + 3)[0], at + 7
 
 
-def read_index(data):
-    """{resource id: (package name, entry number)} of a whole index."""
+def index_listing(data):
+    """[(resource id, package name, entry number)] of a whole index, in order, repeats kept."""
     data = packed_index.scramble(data)  # XOR both ways
-    at, out, left, name = 0, {}, 0, None
+    at, out, left, name = 0, [], 0, None
     while at < len(data):
         size, at = read_grow(data, at)
         body = data[at + 4:at + size]
@@ -38,9 +38,14 @@ def read_index(data):
         else:
             resource = struct.unpack_from("<HH", body, 0)
             value, _ = read_grow(body, 4)
-            out[(resource[0] << 16) | resource[1]] = (name, value)
+            out.append(((resource[0] << 16) | resource[1], name, value))
             left -= 1
     return out
+
+
+def read_index(data):
+    """{resource id: (package name, entry number)} of a whole index."""
+    return {i: (name, value) for i, name, value in index_listing(data)}
 
 
 def package_entry(data, n):

@@ -396,8 +396,8 @@ TEST(GameAppTest, CreatorsStartWithoutDeviceInTheirStartState)
     CModelDataCreator* model = dynamic_cast<CModelDataCreator*>(app.GetRegisteredCreator(1));
     ASSERT_TRUE(model != NULL);
     EXPECT_EQ(&app.GetDevice(), model->GetDevice());
-    EXPECT_EQ(0, model->m_nFirstSetting);
-    EXPECT_EQ(8, model->m_nSecondSetting);
+    EXPECT_EQ(0u, model->m_resourcePriority);
+    EXPECT_EQ(8u, model->m_usage);
     EXPECT_EQ(&app.GetDevice(), app.GetClothCreator().m_clothCreator.GetDevice());
     EXPECT_TRUE(dynamic_cast<CMotionDataCreator*>(app.GetRegisteredCreator(2)) != NULL);
     EXPECT_TRUE(dynamic_cast<CEffectDataCreator*>(app.GetRegisteredCreator(4)) != NULL);

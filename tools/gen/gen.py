@@ -34,11 +34,24 @@ MODULES = [
     "fields", "landmarks", "item_data",
     "chara_parts",
     "texture",
+    "xkmd", "kit_models", "fixed_models",
     "texture_bench",
     "word_lists", "terms",
     "still_sets", "graphic_sets",
     "movies",
 ]
+
+# Names that --only takes for a set of modules.
+GROUPS = {
+    "kit": ["chara_parts", "xkmd", "kit_models", "fixed_models"],
+}
+
+
+def only_modules(names):
+    wanted = set()
+    for n in names:
+        wanted.update(GROUPS.get(n, [n]))
+    return [m for m in MODULES if m in wanted]
 
 
 class Context:
@@ -83,7 +96,7 @@ def main(argv):
     parser.add_argument("--out", required=True, help="data folder to write")
     parser.add_argument("--broken", action="store_true", help="also write damaged variants")
     parser.add_argument("--bench", action="store_true", help="also write benchmark data")
-    parser.add_argument("--only", nargs="*", help="formats to write (default: all)")
+    parser.add_argument("--only", nargs="*", help="formats (or groups: kit) to write (default: all)")
     parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
     parser.add_argument("--scenario", help="scenario file of --profile")
     parser.add_argument("--movies", action="store_true",
@@ -97,7 +110,7 @@ def main(argv):
                                       args.movies)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
-    run(ctx, MODULES if not args.only else [m for m in MODULES if m in args.only], args.broken, args.bench)
+    run(ctx, MODULES if not args.only else only_modules(args.only), args.broken, args.bench)
     return 0
 
 

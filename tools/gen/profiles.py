@@ -29,7 +29,9 @@ BOOT_MODULES = [
     "packed_index", "message_table", "cursor", "tables", "fields", "landmarks", "item_data", "chara_parts",
     "word_lists", "still_sets", "graphic_sets",
 ]
-PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"]}
+# The character kit goes into login and every profile after it.
+KIT_MODULES = [m for m in gen.GROUPS["kit"] if m not in BOOT_MODULES]
+PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"] + KIT_MODULES}
 
 REGISTRY_VENDOR = "Tavrin"
 
