@@ -7,20 +7,23 @@
 void C3DObjectRenderer::Add(I3DObject* object)
 {
     float depth = 0.0f;
-    if (object->CheckVisible(m_pDevice, &depth))
+    if (m_pDevice && object && object->CheckVisible(m_pDevice, &depth))
         m_objects.insert(std::make_pair(depth, object));
 }
 
 void C3DObjectRenderer::Render()
 {
-    m_pDevice->SetDefaultState();
-    m_pDevice->SetAlphaBlendEnable(FALSE);
-    // Depths are negative in front of the camera: the largest is the nearest.
-    for (std::multimap<float, I3DObject*>::reverse_iterator it = m_objects.rbegin(); it != m_objects.rend(); ++it)
-        it->second->Render(m_pDevice);
-    m_pDevice->SetAlphaBlendEnable(TRUE);
-    for (std::multimap<float, I3DObject*>::iterator it = m_objects.begin(); it != m_objects.end(); ++it)
-        it->second->RenderTranslucent(m_pDevice);
+    if (m_pDevice)
+    {
+        m_pDevice->SetDefaultState();
+        m_pDevice->SetAlphaBlendEnable(FALSE);
+        // Depths are negative in front of the camera: the largest is the nearest.
+        for (ObjectMap::reverse_iterator it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+            it->second->Render(m_pDevice);
+        m_pDevice->SetAlphaBlendEnable(TRUE);
+        for (ObjectMap::iterator it = m_objects.begin(); it != m_objects.end(); ++it)
+            it->second->RenderTranslucent(m_pDevice);
+    }
     m_objects.clear();
 }
 

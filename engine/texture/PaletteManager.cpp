@@ -127,7 +127,8 @@ SDevicePalette* CDXPaletteManager::AcquirePalette(int kind)
 
 void CDXPaletteManager::ReleasePalette(SDevicePalette* palette)
 {
-    if (palette == NULL)
+    // A second release of a palette nobody uses would hand its number out twice.
+    if (palette == NULL || palette->refCount <= 0)
         return;
     palette->Release();
     if (palette->refCount > 0)
@@ -148,7 +149,33 @@ void CDXPaletteManager::ReleasePalette(SDevicePalette* palette)
     PushBack(kReleased, palette);
 }
 
-BOOL CDXPaletteManager::BindPalette(CDX3DDevice* device, SDevicePalette* palette)
+WORD CDXPaletteManager::TakeNumber()
+{
+    if (SDevicePalette* released = First(kReleased))
+    {
+        const WORD number = released->number;
+        Delete(released);
+        return number;
+    }
+    if (SDevicePalette* numbered = First(kNumbered))
+    {
+        const WORD number = numbered->number;
+        numbered->number = SDevicePalette::kNoNumber;
+        PushBack(kWaiting, numbered);
+        return number;
+    }
+    if (SDevicePalette* oldest = First(kBound))
+    {
+        const WORD number = oldest->number;
+        oldest->number = SDevicePalette::kNoNumber;
+        oldest->state = SDevicePalette::kChanged;
+        PushBack(kWaiting, oldest);
+        return number;
+    }
+    return SDevicePalette::kNoNumber;
+}
+
+BOOL CDXPaletteManager::UsePalette(SDevicePalette* palette, CDX3DDevice* device)
 {
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : NULL;
     if (palette == NULL || d3d == NULL)
@@ -156,39 +183,19 @@ BOOL CDXPaletteManager::BindPalette(CDX3DDevice* device, SDevicePalette* palette
     if (palette->state == SDevicePalette::kUploaded)
     {
         PushBack(kBound, palette);
-        GetDeviceSeam()->SetCurrentTexturePalette(d3d, palette->number);
-        return TRUE;
+        return SUCCEEDED(GetDeviceSeam()->SetCurrentTexturePalette(d3d, palette->number));
     }
     if (palette->state != SDevicePalette::kChanged)
         return FALSE;
     palette->link.Remove();
     WORD number = palette->number;
     if (number == SDevicePalette::kNoNumber)
+        number = TakeNumber();
+    if (number == SDevicePalette::kNoNumber)
     {
-        if (SDevicePalette* released = First(kReleased))
-        {
-            number = released->number;
-            Delete(released);
-        }
-        else if (SDevicePalette* numbered = First(kNumbered))
-        {
-            number = numbered->number;
-            numbered->number = SDevicePalette::kNoNumber;
-            PushBack(kWaiting, numbered);
-        }
-        else if (SDevicePalette* oldest = First(kBound))
-        {
-            number = oldest->number;
-            oldest->number = SDevicePalette::kNoNumber;
-            oldest->state = SDevicePalette::kChanged;
-            PushBack(kWaiting, oldest);
-        }
-        else
-        {
-            // No number to be had: it keeps waiting.
-            PushBack(kWaiting, palette);
-            return FALSE;
-        }
+        // Nothing holds a number to give up: it waits for a release.
+        PushBack(kWaiting, palette);
+        return FALSE;
     }
     if (!palette->Upload(device, number))
     {
@@ -196,8 +203,7 @@ BOOL CDXPaletteManager::BindPalette(CDX3DDevice* device, SDevicePalette* palette
         return FALSE;
     }
     PushBack(kBound, palette);
-    GetDeviceSeam()->SetCurrentTexturePalette(d3d, palette->number);
-    return TRUE;
+    return SUCCEEDED(GetDeviceSeam()->SetCurrentTexturePalette(d3d, palette->number));
 }
 
 void CDXPaletteManager::OnLostDevice(CDX3DDevice*)

@@ -50,10 +50,13 @@ public:
     // A palette with one reference; the caller fills entries and sets state 1
     // (or 2 when filling failed). NULL when none can be made.
     SDevicePalette* AcquirePalette(int kind);
+    // Drops one reference; the last one gives the number back (to a waiting
+    // palette, else kept for reuse). A palette already at 0 is left alone.
     void ReleasePalette(SDevicePalette* palette);
-    // Uploads when needed and makes the palette current; FALSE for an invalid
-    // palette or a failed upload.
-    BOOL BindPalette(CDX3DDevice* device, SDevicePalette* palette);
+    // Makes the palette current for drawing, uploading it first when needed.
+    // FALSE for a released or invalid palette, a failed upload, a refused
+    // SetCurrentTexturePalette, or when no number can be had (it then waits).
+    BOOL UsePalette(SDevicePalette* palette, CDX3DDevice* device);
 
     void OnLostDevice(CDX3DDevice* device) override;
     BOOL OnResetDevice(CDX3DDevice*) override { return TRUE; }
@@ -83,6 +86,10 @@ private:
     void PushFront(EList list, SDevicePalette* palette);
     void Delete(SDevicePalette* palette);
     void DeleteList(EList list);
+    // A number for a palette that has none: a released palette's (which is
+    // freed), else the first numbered palette's, else the least recently
+    // bound one's (both then wait); kNoNumber when nobody holds one.
+    WORD TakeNumber();
 
     UINT m_capacity;
     UINT m_count;

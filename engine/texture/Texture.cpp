@@ -125,7 +125,7 @@ IDirect3DTexture9* CDXTexture::GetFrameTexture(CDX3DDevice* device, UINT slot, U
     if (image->palettes)
     {
         if (device)
-            device->GetPaletteManager().BindPalette(device, image->palettes[frame]);
+            device->GetPaletteManager().UsePalette(image->palettes[frame], device);
         return image->textures[0];
     }
     return FrameTexture(slot, frame);
@@ -149,7 +149,7 @@ void CDXTexture::SetToDevice(CDX3DDevice* device, UINT slot, UINT stage, UINT fr
     }
     device->SetTexture(stage, image->textures[0]);
     if (frame < image->frameCount)
-        device->GetPaletteManager().BindPalette(device, image->palettes[frame]);
+        device->GetPaletteManager().UsePalette(image->palettes[frame], device);
 }
 
 BOOL CDXTexture::LockLevel(D3DLOCKED_RECT* out, UINT slot, UINT level, UINT frame) const

@@ -16,15 +16,17 @@ public:
     HRESULT SetPaletteEntries(IDirect3DDevice9*, UINT number, const PALETTEENTRY*) override
     {
         uploads.push_back(number);
-        return D3D_OK;
+        return uploadResult;
     }
     HRESULT SetCurrentTexturePalette(IDirect3DDevice9*, UINT number) override
     {
         current.push_back(number);
-        return D3D_OK;
+        return currentResult;
     }
     std::vector<UINT> uploads;
     std::vector<UINT> current;
+    HRESULT currentResult = D3D_OK;
+    HRESULT uploadResult = D3D_OK;
 };
 
 std::vector<SDevicePalette*> List(const CDXPaletteManager& m, CDXPaletteManager::EList list)
@@ -93,7 +95,7 @@ TEST_F(PaletteTest, TheDeviceHas64NumbersAndAReleaseHandsOneOn)
             m.ReleasePalette(palettes[i]);
 }
 
-TEST_F(PaletteTest, BindsUploadOnceAndInvalidPalettesAreNotBound)
+TEST_F(PaletteTest, UsesUploadOnceAndInvalidPalettesAreRefused)
 {
     CPaletteSeam seam;
     CSeamScope scope(&seam);
@@ -101,23 +103,23 @@ TEST_F(PaletteTest, BindsUploadOnceAndInvalidPalettesAreNotBound)
     SDevicePalette* a = Filled(m);
     SDevicePalette* b = Filled(m);
     SDevicePalette* c = Filled(m);  // waits
-    EXPECT_TRUE(m.BindPalette(&m_device, a));
-    EXPECT_TRUE(m.BindPalette(&m_device, a));  // uploaded: only made current
+    EXPECT_TRUE(m.UsePalette(a, &m_device));
+    EXPECT_TRUE(m.UsePalette(a, &m_device));  // uploaded: only made current
     EXPECT_EQ(std::vector<UINT>({0}), seam.uploads);
     EXPECT_EQ(std::vector<UINT>({0, 0}), seam.current);
     // c takes the first numbered palette's number (b's); b waits.
-    EXPECT_TRUE(m.BindPalette(&m_device, c));
+    EXPECT_TRUE(m.UsePalette(c, &m_device));
     EXPECT_EQ(1, c->number);
     EXPECT_EQ(SDevicePalette::kNoNumber, b->number);
     // b now takes the least recently bound palette's number (a's).
-    EXPECT_TRUE(m.BindPalette(&m_device, b));
+    EXPECT_TRUE(m.UsePalette(b, &m_device));
     EXPECT_EQ(0, b->number);
     EXPECT_EQ(SDevicePalette::kChanged, a->state);
     EXPECT_EQ(std::vector<UINT>({0, 1, 0}), seam.uploads);
 
     SDevicePalette* invalid = m.AcquirePalette(0);  // never filled: state 2
     const size_t calls = seam.current.size();
-    EXPECT_FALSE(m.BindPalette(&m_device, invalid));
+    EXPECT_FALSE(m.UsePalette(invalid, &m_device));
     EXPECT_EQ(calls, seam.current.size());
     for (SDevicePalette* p : {a, b, c, invalid})
         m.ReleasePalette(p);
@@ -133,7 +135,7 @@ TEST_F(PaletteTest, AfterALossNumbersGoToWaitingThenNumberedThenBound)
     for (int i = 0; i < 70; ++i)
         all.push_back(Filled(m));
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(m.BindPalette(&m_device, all[i]));
+        ASSERT_TRUE(m.UsePalette(all[i], &m_device));
     std::vector<SDevicePalette*> expected = List(m, CDXPaletteManager::kWaiting);
     for (SDevicePalette* p : List(m, CDXPaletteManager::kNumbered))
         expected.push_back(p);
@@ -151,4 +153,87 @@ TEST_F(PaletteTest, AfterALossNumbersGoToWaitingThenNumberedThenBound)
     EXPECT_EQ(6u, List(m, CDXPaletteManager::kWaiting).size());
     for (SDevicePalette* p : all)
         m.ReleasePalette(p);
+}
+
+TEST_F(PaletteTest, EvictedPalettesUploadAgainAndReleasesHandNumbersOn)
+{
+    CPaletteSeam seam;
+    CSeamScope scope(&seam);
+    CDXPaletteManager m(1);
+    SDevicePalette* a = Filled(m);
+    SDevicePalette* b = Filled(m);  // waits
+    ASSERT_TRUE(m.UsePalette(a, &m_device));
+    // Every number resident: b takes the least recently used one, a waits.
+    ASSERT_TRUE(m.UsePalette(b, &m_device));
+    EXPECT_EQ(SDevicePalette::kNoNumber, a->number);
+    EXPECT_EQ(std::vector<SDevicePalette*>({a}), List(m, CDXPaletteManager::kWaiting));
+    // a's next use uploads it again, under the number b gives up.
+    ASSERT_TRUE(m.UsePalette(a, &m_device));
+    EXPECT_EQ(std::vector<UINT>({0, 0, 0}), seam.uploads);
+    EXPECT_EQ(std::vector<UINT>({0, 0, 0}), seam.current);
+
+    // A release hands the number to the waiting b, which uploads at its next use.
+    m.ReleasePalette(a);
+    EXPECT_EQ(0, b->number);
+    EXPECT_EQ(std::vector<SDevicePalette*>({b}), List(m, CDXPaletteManager::kNumbered));
+    EXPECT_EQ(1u, m.GetCount());
+    EXPECT_EQ(3u, seam.uploads.size());
+    ASSERT_TRUE(m.UsePalette(b, &m_device));
+    EXPECT_EQ(4u, seam.uploads.size());
+
+    // Released with nobody waiting: kept with its number, refused for drawing.
+    m.ReleasePalette(b);
+    EXPECT_EQ(SDevicePalette::kInvalid, b->state);
+    EXPECT_FALSE(m.UsePalette(b, &m_device));
+    EXPECT_EQ(4u, seam.current.size());
+    // A release below a count of 0 does nothing: the count stays at 0, so
+    // the palette's next user holds the only reference.
+    m.ReleasePalette(b);
+    EXPECT_EQ(0, b->refCount);
+    EXPECT_EQ(0, b->number);
+    EXPECT_EQ(std::vector<SDevicePalette*>({b}), List(m, CDXPaletteManager::kReleased));
+    EXPECT_EQ(1u, m.GetCount());
+    SDevicePalette* c = m.AcquirePalette(0);
+    ASSERT_EQ(b, c);
+    EXPECT_EQ(1, c->refCount);
+    m.ReleasePalette(c);
+}
+
+TEST_F(PaletteTest, WithoutANumberOrACurrentPaletteTheAnswerIsFalse)
+{
+    CPaletteSeam seam;
+    CSeamScope scope(&seam);
+    // Nothing free, pending or resident can give a number: the palette waits.
+    CDXPaletteManager none(0);
+    SDevicePalette* p = Filled(none);
+    EXPECT_FALSE(none.UsePalette(p, &m_device));
+    EXPECT_FALSE(none.UsePalette(p, &m_device));
+    EXPECT_EQ(std::vector<SDevicePalette*>({p}), List(none, CDXPaletteManager::kWaiting));
+    EXPECT_TRUE(seam.uploads.empty());
+    EXPECT_TRUE(seam.current.empty());
+    none.ReleasePalette(p);
+    EXPECT_EQ(0u, none.GetCount());
+
+    // The answer is whether the device took the palette as current.
+    CDXPaletteManager m(2);
+    SDevicePalette* q = Filled(m);
+    seam.currentResult = D3DERR_INVALIDCALL;
+    EXPECT_FALSE(m.UsePalette(q, &m_device));  // uploaded, not made current
+    EXPECT_FALSE(m.UsePalette(q, &m_device));
+    EXPECT_EQ(std::vector<UINT>({0}), seam.uploads);
+    seam.currentResult = D3D_OK;
+    EXPECT_TRUE(m.UsePalette(q, &m_device));
+    EXPECT_EQ(std::vector<UINT>({0, 0, 0}), seam.current);
+    m.ReleasePalette(q);
+    // A refused upload leaves the palette pending under its number, not current.
+    SDevicePalette* r = Filled(m);
+    seam.uploadResult = D3DERR_INVALIDCALL;
+    EXPECT_FALSE(m.UsePalette(r, &m_device));
+    EXPECT_EQ(std::vector<SDevicePalette*>({r}), List(m, CDXPaletteManager::kNumbered));
+    EXPECT_EQ(SDevicePalette::kChanged, r->state);
+    EXPECT_EQ(3u, seam.current.size());
+    seam.uploadResult = D3D_OK;
+    EXPECT_TRUE(m.UsePalette(r, &m_device));
+    EXPECT_EQ(r->number, seam.uploads.back());
+    m.ReleasePalette(r);
 }
