@@ -1,6 +1,6 @@
 """The one table of the kit's broken variants: each file under broken/, what
-differs from the good file, the reader that must refuse it and what that
-reader answers. Each half of the kit keeps its rows in its own module named
+differs from the good file, the reader that meets it and what that reader
+answers (it refuses the file, or makes it and bears the damage safely). Each half of the kit keeps its rows in its own module named
 broken_rows_*.py beside this one (models: broken_rows_models.py; motions and
 tables: broken_rows_motions.py), as a list ROWS of Row; ROWS here is all of them."""
 
@@ -14,6 +14,9 @@ Row = collections.namedtuple("Row", "file differs reader result")
 # The readers' answers.
 MODEL_CREATOR_REFUSES = "model creator returns NULL; the load fails with reason 3"
 MOTION_CREATOR_REFUSES = "motion creator returns NULL; the load fails with reason 3"
+# Damage the motion reader survives: the motion is made and its sampling stays
+# inside the image.
+MOTION_CREATOR_BEARS = "motion creator makes the motion; "
 PART_SLOT_EMPTY = "character model leaves the part slot empty"
 
 
