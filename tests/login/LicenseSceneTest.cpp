@@ -171,8 +171,9 @@ TEST_F(LicenseSceneTest, FailedExchangesAreReportedAndTheLoginGoesOn)
         ASSERT_FALSE(m_host.errorKinds.empty());
         EXPECT_EQ(row.kind, m_host.errorKinds.back());
         EXPECT_NE(std::wstring::npos, SceneMessage().find(L"error"));
-        if (row.kind == 51)
+        if (row.kind == 51) {
             EXPECT_EQ(L"error 51 (10061)", SceneMessage());
+        }
         m_host.sendable = TRUE;
         CloseSceneMessage();
         Frames(3);
