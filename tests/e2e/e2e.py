@@ -5,8 +5,9 @@ generator's boot tree, looked at from outside by the probe, beside the peer.
     e2e.py --config E2E_JSON --list              the rows and the harness checks
     e2e.py --config E2E_JSON --row NAME          one row of ROWS
     e2e.py --config E2E_JSON --harness NAME      the boot row on a harness broken on purpose
-    e2e.py --config E2E_JSON --run [ARGS...]     lay out the boot folder beside the build and
-                                                 start the client in the run prefix
+    e2e.py --config E2E_JSON --run [ARGS...]     lay out the login folder beside the build, start
+                                                 the peer on its fixed ports and the client in the
+                                                 run prefix
 
 E2E_JSON is written by CMake (tests/e2e/CMakeLists.txt): the Wine loader and
 server, the program, its libraries, the probe, the source folder and this
@@ -670,13 +671,13 @@ class Launch:
             json.dump(answer, f, indent=1, ensure_ascii=False)
 
 
-def lay_out_program(config, folder, movies=False):
-    """The boot tree of the generator with its sealed "Marivel.id", the client
-    and its three libraries, in a fresh folder; returns the manifest."""
+def lay_out_program(config, folder, movies=False, profile="boot"):
+    """A tree of the generator (boot or login) with its sealed "Marivel.id",
+    the client and its three libraries, in a fresh folder; returns the manifest."""
     if os.path.isdir(folder):
         shutil.rmtree(folder)
     cmd = ["/usr/bin/python3", "-B", os.path.join(config["source"], "tools", "gen", "gen.py"),
-           "--profile", "boot", "--out", folder]
+           "--profile", profile, "--out", folder]
     if movies:
         cmd.append("--movies")
     result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
@@ -882,33 +883,6 @@ def run_row(config, row, out, sabotage=None):
     return result, launch
 
 
-# ---------------------------------------------------------------------------
-# The README's run command: the boot folder beside the build, the run prefix
-
-def run_client(config, build_root, args):
-    folder = os.path.join(build_root, "boot")
-    manifest = lay_out_program(config, folder)
-    display = os.environ.get("DISPLAY")
-    if not display:
-        raise CheckFailed("no X display")
-    wine = Wine(config, os.path.join(build_root, "run"), display)
-    wine.start()
-    try:
-        key = "HKEY_CURRENT_USER\\Software\\Tavrin\\%s" % manifest["profile_name"]
-        wine.reg_delete(key)
-        wine.reg_import(os.path.join(folder, "profile.reg"))
-        print("e2e.py: starting %s in %s (prefix %s)" % (LAUNCH_TOKEN, folder, wine.prefix), flush=True)
-        proc = subprocess.Popen([wine.loader, "Marivel.exe", LAUNCH_TOKEN] + args, cwd=folder, env=wine.env)
-        try:
-            return proc.wait()
-        except KeyboardInterrupt:  # Ctrl-C ends the client and the run prefix's server
-            proc.terminate()
-            proc.wait()
-            return 130
-    finally:
-        wine.stop()
-
-
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--config", required=True)
@@ -918,8 +892,11 @@ def main(argv):
     group.add_argument("--harness", choices=sorted(HARNESS))
     group.add_argument("--run", metavar="BUILD_ROOT")
     args, rest = parser.parse_known_args(argv)
+    # The login rows live in their own module, which reaches this one as "e2e".
+    sys.modules.setdefault("e2e", sys.modules[__name__])
+    import login_stage
     if args.list:
-        for row in ROWS:
+        for row in ROWS + login_stage.ROWS:
             print("row %s%s" % (row.name, " waiting" if row.waiting else ""))
         for name in sorted(HARNESS):
             print("harness %s" % name)
@@ -928,15 +905,19 @@ def main(argv):
         config = json.load(f)
     try:
         if args.run:
-            return run_client(config, args.run, rest)
+            return login_stage.run_client(config, args.run, rest)
         if args.row:
-            rows = {r.name: r for r in ROWS}
+            rows = {r.name: r for r in ROWS + login_stage.ROWS}
             if args.row not in rows:
                 raise CheckFailed("no row %r" % args.row)
             row = rows[args.row]
             if row.waiting:
                 print("row %s %s" % (row.name, row.waiting))
-            run_row(config, row, os.path.join(config["work"], "rows", row.name))
+            out = os.path.join(config["work"], "rows", row.name)
+            if row.expect == "login":
+                login_stage.run_login_row(config, row, out)
+            else:
+                run_row(config, row, out)
         else:
             reason = HARNESS[args.harness]
             out = os.path.join(config["work"], "rows", "harness_" + args.harness)
