@@ -20,7 +20,11 @@ e2e prefix (never the unit tests' prefix, never the user's), the profile's
 registry key deleted and the generator's profile.reg imported, the peer
 started on free loopback ports with "Login"/"Server" pointed at it, then the
 client with a time limit. A check that cannot be made fails with its reason:
-no row passes without having looked."""
+no row passes without having looked.
+
+The login rows (login_stage.py) run the same way on the generator's login tree,
+beside the peer with all its listeners, from the first frame to the
+world-select dialog."""
 
 import argparse
 import json
@@ -344,7 +348,10 @@ class Wine:
         return self.run([self.loader] + list(args), cwd=cwd, limit=limit)
 
     def start_program(self, exe, args, cwd, log):
-        return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+        # Wine's own error lines go to the program's log: they name why a
+        # program ended before its first window.
+        env = dict(self.env, WINEDEBUG="err+all")
+        return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT)
 
     def forget_external_fonts(self):
@@ -642,6 +649,15 @@ class Launch:
     def alive(self):
         return self.client is not None and self.client.poll() is None
 
+    def log_tail(self, lines=6):
+        """The last lines of the client's log, for a failure text."""
+        try:
+            with open(os.path.join(self.out, "client.log"), "rb") as f:
+                tail = f.read().decode("utf-8", "replace").strip().splitlines()[-lines:]
+        except OSError:
+            return ""
+        return "; client.log ends: %s" % " | ".join(tail) if tail else "; client.log is empty"
+
     def elapsed(self):
         return time.monotonic() - self.launched
 
@@ -653,7 +669,8 @@ class Launch:
         deadline = self.launched + limit
         while True:
             if not self.alive():
-                raise CheckFailed("the client's process ended (status %d) before %s" % (self.client.returncode, what))
+                raise CheckFailed("the client's process ended (status %d) before %s%s"
+                                  % (self.client.returncode, what, self.log_tail()))
             state = self.probe("state")
             found = test(state)
             if found:

@@ -65,6 +65,7 @@ START_BUTTON_STEP = 36
 LOGO_IMAGES = ((0x10000, 0, 0), (0x10001, 512, 0), (0x10002, 512, 150))
 BOTTOM_IMAGES = ((0x10005, 0), (0x10006, 512))
 MENU_TEXT_BAND = (30, 72)        # the menu's heading text (y 40)
+TITLE_BAND = (0, 44)             # the program-wide title window over the dialog's screen (y 4 to 40)
 DIALOG_SIZE = (308, 456)
 DIALOG_INSET = (16, 40)          # buttons end 16 from the right, 40 above the bottom
 BACK_PICTURE, DECIDE_PICTURE = 13, 1
@@ -523,7 +524,8 @@ def dialog_samples(manifest, client, extra_covers=()):
     back_rect = (right - bw, top, right, top + bh)
     decide_rect = (right - bw - cw, top, right - bw, top + ch)
     x0, w, tiles = background(1, *size)
-    samples = tile_samples(manifest, tiles, [d] + list(extra_covers), size, (ox, oy))
+    covers = [d, (0, TITLE_BAND[0], size[0], TITLE_BAND[1])] + list(extra_covers)
+    samples = tile_samples(manifest, tiles, covers, size, (ox, oy))
     for what, rect, colour in (("back (picture %d)" % BACK_PICTURE, back_rect, back),
                                ("decide (picture %d)" % DECIDE_PICTURE, decide_rect, decide)):
         samples.append(Sample(what, (ox + (rect[0] + rect[2]) // 2, oy + (rect[1] + rect[3]) // 2), colour))
@@ -648,7 +650,8 @@ class LoginLaunch(e2e.Launch):
         deadline = time.monotonic() + limit
         while True:
             if not self.alive():
-                raise CheckFailed("the client's process ended (status %d) before %s" % (self.client.returncode, what))
+                raise CheckFailed("the client's process ended (status %d) before %s%s"
+                                  % (self.client.returncode, what, self.log_tail()))
             found = test()
             if found:
                 return found
@@ -721,8 +724,8 @@ def click_start_until(launch, frame, test, limit, name):
     clicks = 0
     while time.monotonic() < deadline:
         if not launch.alive():
-            raise CheckFailed("the client's process ended (status %d) during the Start clicks"
-                              % launch.client.returncode)
+            raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
+                              % (launch.client.returncode, launch.log_tail()))
         launch.probe("click", centre[0], centre[1])
         clicks += 1
         if clicks == 1:
@@ -836,8 +839,8 @@ def run_refused_start(launch, frame):
     clicks = 0
     while time.monotonic() < deadline:
         if not launch.alive():
-            raise CheckFailed("the client's process ended (status %d) during the Start clicks"
-                              % launch.client.returncode)
+            raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
+                              % (launch.client.returncode, launch.log_tail()))
         launch.probe("click", centre[0], centre[1])
         clicks += 1
         name = "refused-%02d" % clicks
@@ -856,7 +859,7 @@ def run_refused_start(launch, frame):
 
 def finish(launch):
     if not launch.alive():
-        raise CheckFailed("the client's process ended (status %d)" % launch.client.returncode)
+        raise CheckFailed("the client's process ended (status %d)%s" % (launch.client.returncode, launch.log_tail()))
     state = launch.probe("state")
     launch.save("state", state)
     boxes = launch.windows(state, e2e.DIALOG_CLASS)
