@@ -56,6 +56,7 @@ SHOT_PERIOD_S = 0.2
 PEER_START_S = 20
 PROBE_LIMIT_S = 30
 PROBE_ATTEMPTS = 2
+DESKTOP_LIMIT_S = 60
 
 # The one record a boot row may send: the start-up version check's query.
 VERSION_QUERY = "17000000010007b03500009c40"
@@ -623,9 +624,7 @@ class Launch:
             raise CheckFailed("the peer is not running: the driver refuses to launch the client")
         self.registry()
         self.probe = Probe(self.wine, self.config["probe"], self.program, self.log)
-        # The first program that touches a window starts Wine's desktop
-        # process: never race the client for it.
-        self.wine.run_quiet([self.wine.loader, self.config["probe"], "state"])
+        self.wait_desktop()
         self.client_log = open(os.path.join(self.out, "client.log"), "wb")
         self.launched = time.monotonic()
         self.client = self.wine.start_program("Marivel.exe", [LAUNCH_TOKEN], self.program, self.client_log)
@@ -645,6 +644,25 @@ class Launch:
             if self.client_log is not None:
                 self.client_log.close()
         return transcript
+
+    def wait_desktop(self):
+        """The first program that touches a window starts Wine's desktop
+        process, which under load can take longer than a program waits for
+        it; a client started then finds no desktop, can open neither its frame
+        nor a box and ends with status 0. The client starts once a probe sees
+        the desktop window over the whole screen."""
+        deadline = time.monotonic() + DESKTOP_LIMIT_S
+        while True:
+            try:
+                desktop = self.probe("state").get("desktop", [0, 0, 0, 0])
+                if desktop[2] - desktop[0] > 0 and desktop[3] - desktop[1] > 0:
+                    return
+            except CheckFailed as e:
+                desktop = str(e)
+            if time.monotonic() > deadline:
+                raise CheckFailed("Wine's desktop is not up %d s after the first probe (%s)"
+                                  % (DESKTOP_LIMIT_S, desktop))
+            time.sleep(0.5)
 
     def alive(self):
         return self.client is not None and self.client.poll() is None

@@ -16,10 +16,9 @@ manifest and the layout rules of the login screens, never from constants."""
 
 import json
 import os
+import shutil
 import socket
-import struct
 import subprocess
-import sys
 import time
 
 import e2e
@@ -620,7 +619,7 @@ class LoginLaunch(e2e.Launch):
             self.peer.control("fault " + self.row.switch)
         self.registry()
         self.probe = e2e.Probe(self.wine, self.config["probe"], self.program, self.log)
-        self.wine.run_quiet([self.wine.loader, self.config["probe"], "state"])
+        self.wait_desktop()
         self.client_log = open(os.path.join(self.out, "client.log"), "wb")
         self.launched = time.monotonic()
         self.client = self.wine.start_program("Marivel.exe", [LAUNCH_TOKEN], self.program, self.client_log)
@@ -895,7 +894,6 @@ def transcript_milestones(launch, events):
 
 def run_login_row(config, row, out):
     """Runs one login row; returns the launch (its milestones)."""
-    import shutil
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
