@@ -54,6 +54,7 @@ ENTER_PERIOD_S = 2.0
 NEW_LOGIN_S = 30
 CLOSE_S = 15
 BOX_S = 15
+BOX_SETTLE_S = 1.0
 WINCERT_S = 60
 
 # Layout of the login screens (the scene base's background, the start menu,
@@ -759,6 +760,9 @@ def run_login(launch):
     launch.until("list GET", WEB_STEPS_S, lambda: launch.transcript().gets())
     launch.until("end of the token exchange", WEB_STEPS_S, lambda: web_steps_done(launch))
     if row.kind in ("token", "untrusted"):
+        # The peer logs an answer before it sends it: the waiting text goes
+        # only once the client has read it.
+        time.sleep(BOX_SETTLE_S)
         wait_box(launch, frame, "token-box", (0, 0, 0))
 
     wait_menu(launch, frame, "start-menu", enter=row.kind in ("token", "untrusted"))
