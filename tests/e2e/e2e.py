@@ -288,6 +288,7 @@ class Wine:
         })
         env.pop("XAUTHORITY", None)
         self.env = env
+        self.server_pid = None
 
     def unset_locale(self):
         for k in list(self.env):
@@ -309,6 +310,31 @@ class Wine:
         result = self.run_server("-p")
         if result.returncode != 0:
             raise CheckFailed("the prefix's wineserver did not start")
+        self.server_pid = self.find_server()
+
+    def find_server(self):
+        """The pid of the wineserver serving this prefix, or None."""
+        wanted = ("WINEPREFIX=" + self.prefix).encode()
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                if os.path.basename(os.readlink("/proc/%s/exe" % name)) != os.path.basename(self.server):
+                    continue
+                with open("/proc/%s/environ" % name, "rb") as f:
+                    if wanted in f.read().split(b"\0"):
+                        return int(name)
+            except OSError:
+                continue
+        return None
+
+    def server_note(self):
+        """Whether the server found at the start still serves the prefix: a
+        Wine process whose server goes away ends at once with status 0."""
+        now = self.find_server()
+        if now == self.server_pid:
+            return "the prefix's wineserver (pid %s) still runs" % now
+        return "the prefix's wineserver changed from pid %s to %s" % (self.server_pid, now)
 
     def stop(self):
         self.run_server("-k")
@@ -668,13 +694,15 @@ class Launch:
         return self.client is not None and self.client.poll() is None
 
     def log_tail(self, lines=6):
-        """The last lines of the client's log, for a failure text."""
+        """The state of the prefix's server and the last lines of the
+        client's log, for a failure text."""
+        server = "; %s" % self.wine.server_note() if self.wine is not None else ""
         try:
             with open(os.path.join(self.out, "client.log"), "rb") as f:
                 tail = f.read().decode("utf-8", "replace").strip().splitlines()[-lines:]
         except OSError:
-            return ""
-        return "; client.log ends: %s" % " | ".join(tail) if tail else "; client.log is empty"
+            return server
+        return server + ("; client.log ends: %s" % " | ".join(tail) if tail else "; client.log is empty")
 
     def elapsed(self):
         return time.monotonic() - self.launched
