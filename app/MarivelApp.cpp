@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <stdlib.h>
 
+#include "app/AppLoginSceneHost.h"
 #include "app/AppMovieHost.h"
 #include "app/AppQueries.h"
 #include "app/CommandLine.h"
@@ -22,6 +23,7 @@
 #include "data/TextureCreator.h"
 #include "detailinfo/DetailPanel.h"
 #include "login/movie/MovieHost.h"
+#include "login/scenes/LoginSceneHost.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -156,6 +158,7 @@ CMarivelApp::CMarivelApp()
 {
     m_strProductName = kMarivelProductName;
     SetMovieHost(GetAppMovieHost());
+    SetLoginSceneHost(GetAppLoginSceneHost());
 }
 
 CMarivelApp::~CMarivelApp()

@@ -6,13 +6,8 @@
 
 #include <string>
 
+#include "net/CheckVerInfo.h"
 #include "net/VceSocket.h"
-
-// One product of a version check: its identifier and the installed version.
-struct CCheckVerInfo {
-    uint32_t first;
-    uint32_t second;
-};
 
 class CTavrinOnlineGameBaseSocket : public CVceSocket {
     DECLARE_DYNAMIC(CTavrinOnlineGameBaseSocket)

@@ -2,15 +2,9 @@
 
 #include "world/services/ServiceCallObserver.h"
 
-IMPLEMENT_DYNCREATE(CStartScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CKoreaWarningScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CStartSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CStartInfoScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CLicenseScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CWorldSelectScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CLoginWorldScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CCharaSelectScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CRealTimeLandScene, CMainScene)

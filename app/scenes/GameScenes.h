@@ -4,29 +4,15 @@
 // behaviour is written.
 #pragma once
 
+#include "login/scenes/KoreaWarningScene.h"
 #include "login/scenes/MovieScenes.h"
+#include "login/scenes/LicenseScene.h"
 #include "login/scenes/PrepareScene.h"
+#include "login/scenes/StartInfoScene.h"
+#include "login/scenes/StartScene.h"
+#include "login/scenes/StartSelectScene.h"
+#include "login/scenes/WorldSelectScene.h"
 #include "world/services/SceneServices.h"
-
-class CStartScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartScene)
-};
-
-class CKoreaWarningScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CKoreaWarningScene)
-};
-
-class CStartSelectScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartSelectScene)
-};
-
-class CStartInfoScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CStartInfoScene)
-};
 
 class CAuthScene : public CPrepareScene
 {
@@ -38,19 +24,9 @@ class CAccountGetScene : public CPrepareScene
     DECLARE_DYNCREATE(CAccountGetScene)
 };
 
-class CLicenseScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CLicenseScene)
-};
-
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CWorldSelectScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CWorldSelectScene)
 };
 
 class CLoginWorldScene : public CPrepareScene

@@ -752,11 +752,17 @@ def lay_out_program(config, folder, movies=False, profile="boot"):
         return json.loads(f.read().decode("utf-8"))
 
 
-def check_black_frame(launch, shot, frame):
+def check_start_scene(launch, shot, frame):
+    """After the movies the start scene draws the title background over the
+    client area; the screen around the frame stays the white root."""
     client = frame["client"]
     if client[2] - client[0] <= 0 or client[3] - client[1] <= 0:
         raise CheckFailed("the frame's client rectangle is empty: %r" % client)
-    shot.expect_screen(black=client)
+    for rect in shot.subtract((0, 0, shot.width, shot.height), [client]):
+        if not shot.all_of(rect, 0xFF):
+            raise CheckFailed("the screen is not the white root in %r" % (rect,))
+    if shot.all_of(client, 0):
+        raise CheckFailed("the client area %r is all black: the start scene drew nothing" % (client,))
 
 
 def run_boot(launch):
@@ -793,13 +799,13 @@ def run_boot(launch):
         raise CheckFailed("the face %r (selected %r, %d bytes of font data) has no glyph for U+AC00"
                           % (font["face"], font["selected"], font["font_bytes"]))
     shot = launch.probe.shot(launch.out, "screen")
-    check_black_frame(launch, shot, frame)
+    check_start_scene(launch, shot, frame)
     return visible_s
 
 
 def watch_movies(launch, frame):
     """Shots every 200 ms while the logo movies play: each movie's top colour
-    over its bottom colour, in the manifest's order, then the black scene."""
+    over its bottom colour, in the manifest's order."""
     movies = launch.manifest.get("movies")
     if not movies:
         raise CheckFailed("the generator's manifest lists no movies")
@@ -821,7 +827,9 @@ def watch_movies(launch, frame):
             seen.append(match["data_file"])
             shot.write_png(os.path.join(launch.out, "movie-%d.png" % match["data_file"]))
             launch.note("shot %d: movie %d (top %r, bottom %r)" % (number, match["data_file"], top, bottom))
-        if match is None and seen and top == (0, 0, 0) and bottom == (0, 0, 0):
+        # Black shows between two movies as well as after the last one: only
+        # the last movie ends the watch.
+        if seen == [m["data_file"] for m in order]:
             break
         time.sleep(max(0.0, SHOT_PERIOD_S - (time.monotonic() - started)))
     launch.note("movies seen in order: %r" % seen)
