@@ -46,6 +46,7 @@ WEB_STEPS_S = 60          # launch to the list GET and the end of the token exch
 MENU_S = 30               # the start menu drawn
 START_PERIOD_S = 2.0      # a Start click every 2 s, Enter between clicks
 START_S = 60              # Start clicks until record 21
+CLICK_SHOTS = 3           # screenshots kept after the first clicks
 REFUSED_CLICKS_S = 30     # the repair-404 row's clicks
 AUTH_CLOSE_S = 40         # record 21 to the client's close of the mode-3 connection
 SHOT_PERIOD_S = 0.5
@@ -197,10 +198,11 @@ def https_check(wine, wincert, peer, note):
     if not out.startswith("error " + UNTRUSTED_ERROR):
         raise CheckFailed("https set-up: the token request against certificate B gave %r, not error %s"
                           % (out, UNTRUSTED_ERROR))
+    # The row's transcript starts after the peer has logged the end of the
+    # refused connection.
     deadline = time.monotonic() + 5
     while time.monotonic() < deadline:
-        events = peer.events()
-        if any(e.get("event") == "tls-failure" for e in events):
+        if len([e for e in peer.events() if e.get("listener") == "https" and e.get("event") == "close"]) >= 2:
             break
         time.sleep(0.05)
     return len(peer.events()), offset
@@ -263,10 +265,15 @@ class Transcript:
                 and e.get("path") == LIST_PATH]
 
     def posts(self):
-        return [(i, e) for i, e in self.web if e["listener"] == "https" and e["event"] == "http"]
+        return [(i, e) for i, e in self.web if e["listener"] == "https" and e["event"] == "http"
+                and e.get("method") is not None]
 
     def tls_failures(self):
-        return [(i, e) for i, e in self.web if e["event"] == "tls-failure"]
+        """Handshakes the client gave up: one the peer saw fail, or one the
+        peer finished but after which the client closed without a request
+        (it refused the certificate once it had it)."""
+        return [(i, e) for i, e in self.web if e["listener"] == "https" and
+                (e["event"] == "tls-failure" or (e["event"] == "http" and e.get("method") is None))]
 
     def with_record(self, type_hex):
         return [c for c in self.of("login") if any(h.startswith(type_hex) for i, h in c.ins())]
@@ -730,6 +737,8 @@ def click_start_until(launch, frame, test, limit, name):
         clicks += 1
         if clicks == 1:
             launch.mark("first Start click")
+        if clicks <= CLICK_SHOTS:
+            launch.probe.shot(launch.out, "%s-click-%d" % (name, clicks))
         for half in (0, 1):
             step_end = time.monotonic() + START_PERIOD_S / 2
             while time.monotonic() < step_end:

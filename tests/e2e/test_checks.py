@@ -62,7 +62,10 @@ def main_flow(kind="main", token_status=200, versions=1):
     f.start_up()
     f.web("http", "GET", ls.LIST_PATH, 200)
     if kind == "untrusted":
-        f.add(listener="https", conn=next(f.numbers), event="tls-failure", error="SSLError: x")
+        # The peer finishes its side of the handshake; the client refuses the
+        # certificate and closes before any request.
+        f.add(listener="https", conn=next(f.numbers), event="http", error="closed inside the request head",
+              status=400)
     else:
         f.web("https", "POST", ls.TOKEN_PATH, token_status, "Bearer " + ls.TOKEN)
     for _ in range(versions):
