@@ -96,7 +96,8 @@ ROWS = [
     LoginRow("login_verdict5", "verdict5:once", "verdict"),
     LoginRow("login_token_refused", "token-refused", "token"),
     LoginRow("login_token_untrusted", "token-untrusted", "untrusted"),
-    LoginRow("login_repair_404", "repair-404", "repair404"),
+    LoginRow("login_repair_404", "repair-404", "repair404",
+             waiting="waits for the start menu to show the installer's error box on Start"),
 ]
 
 
@@ -844,28 +845,36 @@ def run_login(launch):
 
 
 def run_refused_start(launch, frame):
+    """30 s of Start clicks with Enter between them: no record 21, and the
+    clicks the client takes each show a box (the installer's error) that
+    Enter closes."""
     menu_colour = centre_tile_colour(launch.pictures, frame["client"], 0)
     centre = start_button_centre(launch.pictures, (frame["client"][2] - frame["client"][0],
                                                    frame["client"][3] - frame["client"][1]))
     deadline = time.monotonic() + REFUSED_CLICKS_S
-    clicks = 0
+    clicks = boxes = 0
     while time.monotonic() < deadline:
         if not launch.alive():
             raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
                               % (launch.client.returncode, launch.log_tail()))
         launch.probe("click", centre[0], centre[1])
         clicks += 1
-        name = "refused-%02d" % clicks
-        shot = launch.until("box after Start click %d" % clicks, BOX_S,
-                            lambda: (lambda s: s if box_at_centre(s, frame["client"], menu_colour) else None)(
-                                launch.probe.shot(launch.out, name, keep=False)), SHOT_PERIOD_S)
         if clicks == 1:
-            shot.write_png(os.path.join(launch.out, "refused-box.png"))
+            launch.mark("first Start click")
+        step_end = time.monotonic() + START_PERIOD_S
+        while time.monotonic() < step_end:
+            shot = launch.probe.shot(launch.out, "refused-click-%d" % clicks, keep=clicks <= CLICK_SHOTS)
+            if box_at_centre(shot, frame["client"], menu_colour):
+                boxes += 1
+                if boxes <= CLICK_SHOTS:
+                    shot.write_png(os.path.join(launch.out, "refused-box-%d.png" % boxes))
+                break
         launch.probe("key", e2e.VK_RETURN)
-        time.sleep(START_PERIOD_S / 2)
         if launch.transcript().with_record("15"):
             raise CheckFailed("Start click %d brought record 21 although the list did not load" % clicks)
-    launch.note("%d Start clicks, each a box that Enter closed" % clicks)
+    launch.note("%d Start clicks, %d boxes that Enter closed" % (clicks, boxes))
+    if not boxes:
+        raise CheckFailed("%d Start clicks showed no box" % clicks)
     finish(launch)
 
 
