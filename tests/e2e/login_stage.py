@@ -724,6 +724,17 @@ def wait_box(launch, frame, name, colour):
     launch.probe("key", e2e.VK_RETURN)
 
 
+def click_start(launch, centre, clicks):
+    """One Start click on a living client; returns the clicks made."""
+    if not launch.alive():
+        raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
+                          % (launch.client.returncode, launch.log_tail()))
+    launch.probe("click", centre[0], centre[1])
+    if clicks == 0:
+        launch.mark("first Start click")
+    return clicks + 1
+
+
 def click_start_until(launch, frame, test, limit, name):
     """A Start click every 2 s with Enter between clicks, until test()."""
     centre = start_button_centre(launch.pictures, (frame["client"][2] - frame["client"][0],
@@ -731,13 +742,7 @@ def click_start_until(launch, frame, test, limit, name):
     deadline = time.monotonic() + limit
     clicks = 0
     while time.monotonic() < deadline:
-        if not launch.alive():
-            raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
-                              % (launch.client.returncode, launch.log_tail()))
-        launch.probe("click", centre[0], centre[1])
-        clicks += 1
-        if clicks == 1:
-            launch.mark("first Start click")
+        clicks = click_start(launch, centre, clicks)
         if clicks <= CLICK_SHOTS:
             launch.probe.shot(launch.out, "%s-click-%d" % (name, clicks))
         for half in (0, 1):
@@ -854,13 +859,7 @@ def run_refused_start(launch, frame):
     deadline = time.monotonic() + REFUSED_CLICKS_S
     clicks = boxes = 0
     while time.monotonic() < deadline:
-        if not launch.alive():
-            raise CheckFailed("the client's process ended (status %d) during the Start clicks%s"
-                              % (launch.client.returncode, launch.log_tail()))
-        launch.probe("click", centre[0], centre[1])
-        clicks += 1
-        if clicks == 1:
-            launch.mark("first Start click")
+        clicks = click_start(launch, centre, clicks)
         step_end = time.monotonic() + START_PERIOD_S
         while time.monotonic() < step_end:
             shot = launch.probe.shot(launch.out, "refused-click-%d" % clicks, keep=clicks <= CLICK_SHOTS)
