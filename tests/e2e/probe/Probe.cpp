@@ -28,8 +28,6 @@ const wchar_t kDialogClass[] = L"#32770";
 const wchar_t kResourceLibrary[] = L"MrvNetRs.dll";
 const UINT kFontFaceStringId = 150;
 const wchar_t kHangulSyllableGa = 0xAC00;
-const DWORD kPointerRestMs = 300;
-const DWORD kButtonHoldMs = 500;
 
 std::string Json(const std::wstring& text)
 {
@@ -312,23 +310,12 @@ int Click(int x, int y)
     POINT p = {x, y};
     ::ClientToScreen(frame, &p);
     ::SetCursorPos(p.x, p.y);
-    // As a hand clicks: the pointer rests on the place, and the button stays
-    // down for a few of the game's frames, which read the mouse once a frame.
-    std::vector<INPUT> move(1);
-    move[0].type = INPUT_MOUSE;
-    move[0].mi.dx = static_cast<LONG>((p.x * 65535) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-    move[0].mi.dy = static_cast<LONG>((p.y * 65535) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
-    move[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> down(1), up(1);
-    down[0].type = INPUT_MOUSE;
-    down[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    up[0].type = INPUT_MOUSE;
-    up[0].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    int result = Send(move);
-    ::Sleep(kPointerRestMs);
-    result |= Send(down);
-    ::Sleep(kButtonHoldMs);
-    result |= Send(up);
+    std::vector<INPUT> inputs(2);
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const int result = Send(inputs);
     std::printf("{\"click\": [%ld, %ld], \"sent\": %s}\n", p.x, p.y, result == 0 ? "true" : "false");
     return result;
 }
