@@ -150,14 +150,15 @@ case "$CMD" in
   run)
     setup_packages
     arch=$(runnable_arch)
-    # The boot program folder beside the build: the client, its three
-    # libraries, the generator's boot tree and its sealed "Marivel.id"; the
-    # generator's registry profile goes into the run prefix ($BUILD_ROOT/run),
-    # never into the user's own Wine prefix.
+    # The program folder beside the build: the client, its three libraries,
+    # the generator's login tree and its sealed "Marivel.id"; the test peer on
+    # the client's built-in ports; the generator's registry profile and the
+    # peer's CA A go into the run prefix ($BUILD_ROOT/run), never into the
+    # user's own Wine prefix.
     [ "$arch" = 32 ] || build_tree 32 OFF marivel MrvNetRs Vidizizuvu Daverezevo
-    build_tree "$arch" ON marivel MrvNetRs Vidizizuvu Daverezevo
+    build_tree "$arch" ON marivel MrvNetRs Vidizizuvu Daverezevo wincert
     start_display
-    log "starting the client (${arch}-bit build) in $BUILD_ROOT/boot"
+    log "starting the peer and the client (${arch}-bit build) in $BUILD_ROOT/boot"
     /usr/bin/python3 -B "$ROOT/tests/e2e/e2e.py" --config "$BUILD_ROOT/win$arch/tests/e2e/e2e.json" \
       --run "$BUILD_ROOT" "$@"
     ;;

@@ -261,13 +261,13 @@ BOOL CMMORPGBaseApp::LoadLocalizeFromResource(int id, int code, int type)
     return TRUE;
 }
 
-HKEY CMMORPGBaseApp::OpenSpecialKey(const char* subKey)
+HKEY CMMORPGBaseApp::OpenProfileKey(const char* subKey)
 {
     // Read-only and opened directly: reading a switch never creates a key.
     if (m_pszRegistryKey == NULL || m_pszProfileName == NULL)
         return NULL;
     CString path;
-    path.Format("Software\\%s\\%s\\Special", m_pszRegistryKey, m_pszProfileName);
+    path.Format("Software\\%s\\%s", m_pszRegistryKey, m_pszProfileName);
     if (subKey != NULL)
         path += CString("\\") + subKey;
     HKEY key = NULL;
@@ -276,9 +276,19 @@ HKEY CMMORPGBaseApp::OpenSpecialKey(const char* subKey)
     return key;
 }
 
-BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWORD* out)
+HKEY CMMORPGBaseApp::OpenSpecialKey(const char* subKey)
 {
-    HKEY key = OpenSpecialKey(subKey);
+    CString path("Special");
+    if (subKey != NULL)
+        path += CString("\\") + subKey;
+    return OpenProfileKey(path);
+}
+
+namespace {
+
+// A 4-byte REG_DWORD value of an open key; closes the key.
+BOOL ReadDwordAndClose(HKEY key, const char* value, DWORD* out)
+{
     BOOL ok = FALSE;
     if (key != NULL) {
         DWORD type = 0;
@@ -292,6 +302,18 @@ BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWO
         ::RegCloseKey(key);
     }
     return ok;
+}
+
+}  // namespace
+
+BOOL CMMORPGBaseApp::ReadSpecialDword(const char* subKey, const char* value, DWORD* out)
+{
+    return ReadDwordAndClose(OpenSpecialKey(subKey), value, out);
+}
+
+BOOL CMMORPGBaseApp::ReadProfileDword(const char* value, DWORD* out)
+{
+    return ReadDwordAndClose(OpenProfileKey(NULL), value, out);
 }
 
 BOOL CMMORPGBaseApp::ReadSpecialString(const char* subKey, const char* value, CString& out)

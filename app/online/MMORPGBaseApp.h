@@ -329,8 +329,11 @@ protected:
     virtual int StartNetworkLibrary();
     virtual char* AllocChatLogBlock();
     // Reads a DWORD of "Special" (or of a subkey of it); FALSE when missing or not a DWORD.
+    HKEY OpenProfileKey(const char* subKey);
     HKEY OpenSpecialKey(const char* subKey);
     BOOL ReadSpecialDword(const char* subKey, const char* value, DWORD* out);
+    // Reads a DWORD of the application's own key ("auth_test").
+    BOOL ReadProfileDword(const char* value, DWORD* out);
     BOOL ReadSpecialString(const char* subKey, const char* value, CString& out);
 
     int m_nCodePage;

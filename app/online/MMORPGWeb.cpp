@@ -106,7 +106,7 @@ void CMMORPGBaseApp::CancelAllWebRequests()
 void CMMORPGBaseApp::GetTokenServiceHost(CString& host)
 {
     DWORD test = 0;
-    const BOOL useTest = ReadSpecialDword(NULL, "auth_test", &test) && test != 0;
+    const BOOL useTest = ReadProfileDword("auth_test", &test) && test != 0;
     CString configured;
     ReadSpecialString(NULL, useTest ? "TokenTestHost" : "TokenHost", configured);
     configured.Trim();

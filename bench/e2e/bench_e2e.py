@@ -4,8 +4,11 @@
 Reports the launch-to-visible-frame time of the boot row (Marivel.exe on the
 boot tree under Wine, until the probe sees its frame; median of five launches)
 next to the launch-to-exit time of the probe's "state" command in the same
-prefix and run (what Wine itself costs a process), and the wall time of the
-whole "e2e" CTest label. Uses the build of build.sh (MRV_BUILD_ROOT, else
+prefix and run (what Wine itself costs a process), the main login row's wall
+time split at its milestones (launch, record 23, list GET, POST answered,
+first Start click, record 21, record 32, record 12 answered, dialog drawn),
+each also as a ratio to the boot row's launch-to-visible-frame time, and the
+wall time of the whole "e2e" CTest label. Uses the build of build.sh (MRV_BUILD_ROOT, else
 ./build), 32-bit tree first when it has the e2e entries."""
 
 import os
@@ -18,6 +21,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import e2e  # noqa: E402
+import login_stage  # noqa: E402
 
 LAUNCHES = 5
 
@@ -77,6 +81,13 @@ def main():
           % (frame_s, len(visible), ", ".join("%.2f" % v for v in visible)))
     print("e2e probe 'state' launch to exit: median %.2f s of %d" % (probe_s, len(probe)))
     print("e2e ratio frame/probe: %.1f" % (frame_s / probe_s))
+    try:
+        launch = login_stage.run_login_row(config, login_stage.ROWS[0], os.path.join(out, "login"))
+    except e2e.CheckFailed as e:
+        print("bench_e2e: FAILED: the login row: %s" % e)
+        return 1
+    for name, at in launch.milestones:
+        print("e2e login row %-36s %6.2f s  (%.1f x boot frame)" % (name, at, at / frame_s))
     start = time.monotonic()
     result = subprocess.run(["ctest", "-L", "e2e"], cwd=tree, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     wall = time.monotonic() - start

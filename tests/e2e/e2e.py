@@ -5,8 +5,9 @@ generator's boot tree, looked at from outside by the probe, beside the peer.
     e2e.py --config E2E_JSON --list              the rows and the harness checks
     e2e.py --config E2E_JSON --row NAME          one row of ROWS
     e2e.py --config E2E_JSON --harness NAME      the boot row on a harness broken on purpose
-    e2e.py --config E2E_JSON --run [ARGS...]     lay out the boot folder beside the build and
-                                                 start the client in the run prefix
+    e2e.py --config E2E_JSON --run [ARGS...]     lay out the login folder beside the build, start
+                                                 the peer on its fixed ports and the client in the
+                                                 run prefix
 
 E2E_JSON is written by CMake (tests/e2e/CMakeLists.txt): the Wine loader and
 server, the program, its libraries, the probe, the source folder and this
@@ -19,7 +20,11 @@ e2e prefix (never the unit tests' prefix, never the user's), the profile's
 registry key deleted and the generator's profile.reg imported, the peer
 started on free loopback ports with "Login"/"Server" pointed at it, then the
 client with a time limit. A check that cannot be made fails with its reason:
-no row passes without having looked."""
+no row passes without having looked.
+
+The login rows (login_stage.py) run the same way on the generator's login tree,
+beside the peer with all its listeners, from the first frame to the
+world-select dialog."""
 
 import argparse
 import json
@@ -51,6 +56,7 @@ SHOT_PERIOD_S = 0.2
 PEER_START_S = 20
 PROBE_LIMIT_S = 30
 PROBE_ATTEMPTS = 2
+DESKTOP_LIMIT_S = 60
 
 # The one record a boot row may send: the start-up version check's query.
 VERSION_QUERY = "17000000010007b03500009c40"
@@ -282,6 +288,7 @@ class Wine:
         })
         env.pop("XAUTHORITY", None)
         self.env = env
+        self.server_pid = None
 
     def unset_locale(self):
         for k in list(self.env):
@@ -303,6 +310,31 @@ class Wine:
         result = self.run_server("-p")
         if result.returncode != 0:
             raise CheckFailed("the prefix's wineserver did not start")
+        self.server_pid = self.find_server()
+
+    def find_server(self):
+        """The pid of the wineserver serving this prefix, or None."""
+        wanted = ("WINEPREFIX=" + self.prefix).encode()
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                if os.path.basename(os.readlink("/proc/%s/exe" % name)) != os.path.basename(self.server):
+                    continue
+                with open("/proc/%s/environ" % name, "rb") as f:
+                    if wanted in f.read().split(b"\0"):
+                        return int(name)
+            except OSError:
+                continue
+        return None
+
+    def server_note(self):
+        """Whether the server found at the start still serves the prefix: a
+        Wine process whose server goes away ends at once with status 0."""
+        now = self.find_server()
+        if now == self.server_pid:
+            return "the prefix's wineserver (pid %s) still runs" % now
+        return "the prefix's wineserver changed from pid %s to %s" % (self.server_pid, now)
 
     def stop(self):
         self.run_server("-k")
@@ -343,7 +375,10 @@ class Wine:
         return self.run([self.loader] + list(args), cwd=cwd, limit=limit)
 
     def start_program(self, exe, args, cwd, log):
-        return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+        # Wine's own error lines go to the program's log: they name why a
+        # program ended before its first window.
+        env = dict(self.env, WINEDEBUG="err+all")
+        return subprocess.Popen([self.loader, exe] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT)
 
     def forget_external_fonts(self):
@@ -615,9 +650,7 @@ class Launch:
             raise CheckFailed("the peer is not running: the driver refuses to launch the client")
         self.registry()
         self.probe = Probe(self.wine, self.config["probe"], self.program, self.log)
-        # The first program that touches a window starts Wine's desktop
-        # process: never race the client for it.
-        self.wine.run_quiet([self.wine.loader, self.config["probe"], "state"])
+        self.wait_desktop()
         self.client_log = open(os.path.join(self.out, "client.log"), "wb")
         self.launched = time.monotonic()
         self.client = self.wine.start_program("Marivel.exe", [LAUNCH_TOKEN], self.program, self.client_log)
@@ -638,8 +671,38 @@ class Launch:
                 self.client_log.close()
         return transcript
 
+    def wait_desktop(self):
+        """The first program that touches a window starts Wine's desktop
+        process, which under load can take longer than a program waits for
+        it; a client started then finds no desktop, can open neither its frame
+        nor a box and ends with status 0. The client starts once a probe sees
+        the desktop window over the whole screen."""
+        deadline = time.monotonic() + DESKTOP_LIMIT_S
+        while True:
+            try:
+                desktop = self.probe("state").get("desktop", [0, 0, 0, 0])
+                if desktop[2] - desktop[0] > 0 and desktop[3] - desktop[1] > 0:
+                    return
+            except CheckFailed as e:
+                desktop = str(e)
+            if time.monotonic() > deadline:
+                raise CheckFailed("Wine's desktop is not up %d s after the first probe (%s)"
+                                  % (DESKTOP_LIMIT_S, desktop))
+            time.sleep(0.5)
+
     def alive(self):
         return self.client is not None and self.client.poll() is None
+
+    def log_tail(self, lines=6):
+        """The state of the prefix's server and the last lines of the
+        client's log, for a failure text."""
+        server = "; %s" % self.wine.server_note() if self.wine is not None else ""
+        try:
+            with open(os.path.join(self.out, "client.log"), "rb") as f:
+                tail = f.read().decode("utf-8", "replace").strip().splitlines()[-lines:]
+        except OSError:
+            return server
+        return server + ("; client.log ends: %s" % " | ".join(tail) if tail else "; client.log is empty")
 
     def elapsed(self):
         return time.monotonic() - self.launched
@@ -652,7 +715,8 @@ class Launch:
         deadline = self.launched + limit
         while True:
             if not self.alive():
-                raise CheckFailed("the client's process ended (status %d) before %s" % (self.client.returncode, what))
+                raise CheckFailed("the client's process ended (status %d) before %s%s"
+                                  % (self.client.returncode, what, self.log_tail()))
             state = self.probe("state")
             found = test(state)
             if found:
@@ -670,13 +734,13 @@ class Launch:
             json.dump(answer, f, indent=1, ensure_ascii=False)
 
 
-def lay_out_program(config, folder, movies=False):
-    """The boot tree of the generator with its sealed "Marivel.id", the client
-    and its three libraries, in a fresh folder; returns the manifest."""
+def lay_out_program(config, folder, movies=False, profile="boot"):
+    """A tree of the generator (boot or login) with its sealed "Marivel.id",
+    the client and its three libraries, in a fresh folder; returns the manifest."""
     if os.path.isdir(folder):
         shutil.rmtree(folder)
     cmd = ["/usr/bin/python3", "-B", os.path.join(config["source"], "tools", "gen", "gen.py"),
-           "--profile", "boot", "--out", folder]
+           "--profile", profile, "--out", folder]
     if movies:
         cmd.append("--movies")
     result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
@@ -890,33 +954,6 @@ def run_row(config, row, out, sabotage=None):
     return result, launch
 
 
-# ---------------------------------------------------------------------------
-# The README's run command: the boot folder beside the build, the run prefix
-
-def run_client(config, build_root, args):
-    folder = os.path.join(build_root, "boot")
-    manifest = lay_out_program(config, folder)
-    display = os.environ.get("DISPLAY")
-    if not display:
-        raise CheckFailed("no X display")
-    wine = Wine(config, os.path.join(build_root, "run"), display)
-    wine.start()
-    try:
-        key = "HKEY_CURRENT_USER\\Software\\Tavrin\\%s" % manifest["profile_name"]
-        wine.reg_delete(key)
-        wine.reg_import(os.path.join(folder, "profile.reg"))
-        print("e2e.py: starting %s in %s (prefix %s)" % (LAUNCH_TOKEN, folder, wine.prefix), flush=True)
-        proc = subprocess.Popen([wine.loader, "Marivel.exe", LAUNCH_TOKEN] + args, cwd=folder, env=wine.env)
-        try:
-            return proc.wait()
-        except KeyboardInterrupt:  # Ctrl-C ends the client and the run prefix's server
-            proc.terminate()
-            proc.wait()
-            return 130
-    finally:
-        wine.stop()
-
-
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--config", required=True)
@@ -926,8 +963,11 @@ def main(argv):
     group.add_argument("--harness", choices=sorted(HARNESS))
     group.add_argument("--run", metavar="BUILD_ROOT")
     args, rest = parser.parse_known_args(argv)
+    # The login rows live in their own module, which reaches this one as "e2e".
+    sys.modules.setdefault("e2e", sys.modules[__name__])
+    import login_stage
     if args.list:
-        for row in ROWS:
+        for row in ROWS + login_stage.ROWS:
             print("row %s%s" % (row.name, " waiting" if row.waiting else ""))
         for name in sorted(HARNESS):
             print("harness %s" % name)
@@ -936,15 +976,19 @@ def main(argv):
         config = json.load(f)
     try:
         if args.run:
-            return run_client(config, args.run, rest)
+            return login_stage.run_client(config, args.run, rest)
         if args.row:
-            rows = {r.name: r for r in ROWS}
+            rows = {r.name: r for r in ROWS + login_stage.ROWS}
             if args.row not in rows:
                 raise CheckFailed("no row %r" % args.row)
             row = rows[args.row]
             if row.waiting:
                 print("row %s %s" % (row.name, row.waiting))
-            run_row(config, row, os.path.join(config["work"], "rows", row.name))
+            out = os.path.join(config["work"], "rows", row.name)
+            if row.expect == "login":
+                login_stage.run_login_row(config, row, out)
+            else:
+                run_row(config, row, out)
         else:
             reason = HARNESS[args.harness]
             out = os.path.join(config["work"], "rows", "harness_" + args.harness)

@@ -54,7 +54,8 @@ public:
     }
 };
 
-std::string SpecialPath() { return std::string("Software\\Tavrin\\") + kWebProduct + "\\Special"; }
+std::string AppPath() { return std::string("Software\\Tavrin\\") + kWebProduct; }
+std::string SpecialPath() { return AppPath() + "\\Special"; }
 
 void SetSpecial(const char* name, const char* text)
 {
@@ -65,10 +66,19 @@ void SetSpecial(const char* name, const char* text)
     ::RegCloseKey(key);
 }
 
-void SetSpecialDword(const char* name, DWORD value)
+void DeleteAppValue(const char* name)
 {
     HKEY key = NULL;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, SpecialPath().c_str(), 0, NULL, 0,
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, AppPath().c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    ::RegDeleteValueA(key, name);
+    ::RegCloseKey(key);
+}
+
+void SetDword(const std::string& path, const char* name, DWORD value)
+{
+    HKEY key = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, NULL, 0,
                                                KEY_ALL_ACCESS, NULL, &key, NULL));
     ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     ::RegCloseKey(key);
@@ -190,6 +200,7 @@ protected:
     void SetUp() override
     {
         ::RegDeleteTreeA(HKEY_CURRENT_USER, SpecialPath().c_str());
+        DeleteAppValue("auth_test");
         CString path;
         MakeModulePath(kWebLocalizeFile, path);
         FILE* f = fopen(path, "wb");
@@ -225,6 +236,7 @@ protected:
         m_app.ExitServices();
         AfxWinTerm();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, SpecialPath().c_str());
+        DeleteAppValue("auth_test");
     }
 
     // Dispatches the frame's messages until the current request has ended
@@ -273,13 +285,17 @@ TEST_F(WebRequestTest, TokenHostsComeFromTheSettings)
     SetSpecial("TokenTestHost", "test.test:2");
     m_app.GetTokenServiceHost(host);
     EXPECT_STREQ("live.test:1", host);
-    SetSpecialDword("auth_test", 1);
+    // "auth_test" is a value of the application's own key, not of "Special".
+    SetDword(SpecialPath(), "auth_test", 1);
+    m_app.GetTokenServiceHost(host);
+    EXPECT_STREQ("live.test:1", host);
+    SetDword(AppPath(), "auth_test", 1);
     m_app.GetTokenServiceHost(host);
     EXPECT_STREQ("test.test:2", host);
     SetSpecial("TokenTestHost", "");
     m_app.GetTokenServiceHost(host);
     EXPECT_STREQ("127.0.0.1:9443", host);
-    SetSpecialDword("auth_test", 0);
+    SetDword(AppPath(), "auth_test", 0);
     m_app.GetTokenServiceHost(host);
     EXPECT_STREQ("live.test:1", host);
 }
@@ -290,7 +306,7 @@ TEST_F(WebRequestTest, TokenExchangeStoresTheTokensSealed)
     // the live host is left unreachable.
     SetSpecial("TokenHost", "127.0.0.1:1");
     SetSpecial("TokenTestHost", HostOf(m_httpsPort));
-    SetSpecialDword("auth_test", 1);
+    SetDword(AppPath(), "auth_test", 1);
     const size_t before = HttpEvents(m_transcriptPath).size();
 
     ASSERT_EQ(1, m_app.RequestTokenExchange(Bearer()));
@@ -460,7 +476,7 @@ TEST_F(WebRequestTest, ReplyLinesAndTheirLimits)
 
 TEST_F(WebRequestTest, AccountListKeepsOnlyThisClientsPlayers)
 {
-    SetSpecialDword("HTTP", 1);
+    SetDword(SpecialPath(), "HTTP", 1);
     EXPECT_EQ(-201, m_app.RequestAccountList("id", "pw", "", ""));
     const char* header = "0 1 20240131235959+0900 0 0\n";
     // Field 2 is the service code: 170A71 is this client's.

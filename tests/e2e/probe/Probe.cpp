@@ -2,7 +2,8 @@
 // Wine prefix and display. Each command looks at (or types into) the running
 // client from outside and prints one JSON object on its standard output:
 //
-//   probe state          code page, visible top-level windows, the frame's children
+//   probe state          code page, the desktop window's rectangle, visible
+//                        top-level windows, the frame's children
 //   probe texts          the static texts of every system dialog ("#32770")
 //   probe font [DLL]     whether the face named by string 150 of the resource
 //                        library has a glyph for U+AC00
@@ -135,7 +136,13 @@ std::string WindowJson(HWND hwnd)
 
 int State()
 {
+    // The desktop window exists once Wine's desktop process has started.
+    RECT desktop = {};
+    HWND desktopWindow = ::GetDesktopWindow();
+    if (desktopWindow != NULL)
+        ::GetWindowRect(desktopWindow, &desktop);
     std::string out = "{\"code_page\": " + std::to_string(::GetACP());
+    out += ", \"desktop\": " + JsonRect(desktop);
     out += ", \"windows\": [";
     HWND frame = NULL;
     bool first = true;
