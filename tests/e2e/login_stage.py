@@ -90,18 +90,13 @@ class LoginRow:
         self.expect = "login"
 
 
-# The first start menu of a run often takes none of the probe's clicks for a
-# minute (no hover picture, no notice, no record 21); the rows that need more
-# than the main row's luck with it wait until the menu takes every click.
-CLICKS_NOT_TAKEN = "waits for the first start menu to take the probe's clicks"
-
 ROWS = [
     LoginRow("login"),
-    LoginRow("login_verdict3", "verdict3=V3:once", "verdict", waiting=CLICKS_NOT_TAKEN),
-    LoginRow("login_verdict5", "verdict5:once", "verdict", waiting=CLICKS_NOT_TAKEN),
-    LoginRow("login_token_refused", "token-refused", "token", waiting=CLICKS_NOT_TAKEN),
-    LoginRow("login_token_untrusted", "token-untrusted", "untrusted", waiting=CLICKS_NOT_TAKEN),
-    LoginRow("login_repair_404", "repair-404", "repair404", waiting=CLICKS_NOT_TAKEN),
+    LoginRow("login_verdict3", "verdict3=V3:once", "verdict"),
+    LoginRow("login_verdict5", "verdict5:once", "verdict"),
+    LoginRow("login_token_refused", "token-refused", "token"),
+    LoginRow("login_token_untrusted", "token-untrusted", "untrusted"),
+    LoginRow("login_repair_404", "repair-404", "repair404"),
 ]
 
 

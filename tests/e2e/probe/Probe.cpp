@@ -310,11 +310,21 @@ int Click(int x, int y)
     POINT p = {x, y};
     ::ClientToScreen(frame, &p);
     ::SetCursorPos(p.x, p.y);
-    std::vector<INPUT> inputs(2);
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].type = INPUT_MOUSE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    // Under Wine a bare button press may still carry the pointer's old
+    // place: every input names the place itself, in absolute units.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    const LONG dx = width > 1 ? static_cast<LONG>((p.x * 65535LL) / (width - 1)) : 0;
+    const LONG dy = height > 1 ? static_cast<LONG>((p.y * 65535LL) / (height - 1)) : 0;
+    const DWORD place = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const DWORD flags[] = {place, place | MOUSEEVENTF_LEFTDOWN, place | MOUSEEVENTF_LEFTUP};
+    std::vector<INPUT> inputs(3);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = dx;
+        inputs[i].mi.dy = dy;
+        inputs[i].mi.dwFlags = flags[i];
+    }
     const int result = Send(inputs);
     std::printf("{\"click\": [%ld, %ld], \"sent\": %s}\n", p.x, p.y, result == 0 ? "true" : "false");
     return result;
