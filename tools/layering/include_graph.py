@@ -26,9 +26,10 @@ LAYERS = [
     ["data"],
     ["net"],
     ["protocol"],
+    ["models"],
     ["world"],
     ["sound", "ui", "scenes", "login", "chat", "battle", "script", "detailinfo",
-     "models", "environment", "terrain", "handlers", "featuredata", "commands",
+     "environment", "terrain", "handlers", "featuredata", "commands",
      "panels", "windows"],
     ["app"],
 ]
