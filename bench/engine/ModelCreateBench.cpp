@@ -10,35 +10,14 @@
 #include "engine/device/DX3DDevice.h"
 #include "engine/model/ModelData.h"
 #include "engine/resources/ResourceManager.h"
+#include "tests/support/MemoryFiles.h"
 
 namespace
 {
 const UINT kRounds = 5;
 const UINT kModelKind = 1;
 
-std::vector<std::vector<BYTE> > g_files;
-
-// The files by id, read at once.
-class CMemoryFiles : public IFileManager
-{
-public:
-    void RequestFile(UINT id, IFileRequest* requester) override
-    {
-        IFile* file = OpenFile(id);
-        CRefBuffer data;
-        if (file && requester->ReadFile(id, file, &data))
-            requester->OnFileLoaded(id, &data);
-        else
-            requester->OnFileError(id, 1);
-        CloseFile(file);
-        requester->OnFinish(id);
-    }
-    IFile* OpenFile(UINT id) override
-    {
-        return id < g_files.size() ? new CWinMemFile(g_files[id].data(), (DWORD)g_files[id].size()) : NULL;
-    }
-    void CloseFile(IFile* file) override { delete file; }
-};
+CMemoryFileManager g_files;  // the kit models by id 0, 1, ...
 
 // The plain whole-file read of the creators' base.
 class CRawReader : public CResourceCreator
@@ -80,11 +59,11 @@ BOOL LoadKit(const char* folder)
             continue;
         std::vector<BYTE> bytes(file.GetSize());
         if (!bytes.empty() && file.Read(bytes.data(), (DWORD)bytes.size()) == bytes.size())
-            g_files.push_back(bytes);
+            g_files.files[static_cast<UINT>(g_files.files.size())] = bytes;
         file.Close();
     } while (FindNextFileA(h, &found));
     FindClose(h);
-    return !g_files.empty();
+    return !g_files.files.empty();
 }
 }  // namespace
 
@@ -105,11 +84,10 @@ int main()
         std::printf("model creation: no device (0x%08lx)\n", static_cast<unsigned long>(error));
         return 1;
     }
-    CMemoryFiles files;
     CDXModelDataCreator creator;
     creator.SetDevice(&device);
     CResourceManager manager;
-    manager.Init(&files, 8);
+    manager.Init(&g_files, 8);
     manager.SetCreator(kModelKind, &creator);
 
     double managerMs = 0, readMs = 0;
@@ -119,9 +97,9 @@ int main()
     for (UINT round = 0; round < kRounds; ++round)
     {
         double start = NowMs();
-        for (UINT id = 0; id < g_files.size(); ++id)
+        for (UINT id = 0; id < g_files.files.size(); ++id)
         {
-            CWinMemFile file(g_files[id].data(), (DWORD)g_files[id].size());
+            CWinMemFile file(g_files.files[id].data(), (DWORD)g_files.files[id].size());
             CRefBuffer buffer;
             if (raw.ReadFile(&file, &buffer))
                 bytes += buffer.GetSize();
@@ -129,18 +107,18 @@ int main()
         readMs += NowMs() - start;
 
         start = NowMs();
-        for (UINT id = 0; id < g_files.size(); ++id)
+        for (UINT id = 0; id < g_files.files.size(); ++id)
             manager.Request(kModelKind, id, &holder);
         managerMs += NowMs() - start;
         // Released, so the next round makes them again.
         holder.ReleaseAll();
     }
-    const double count = static_cast<double>(g_files.size() * kRounds);
+    const double count = static_cast<double>(g_files.files.size() * kRounds);
     const double managerRate = count * 1000.0 / managerMs;
     const double readRate = count * 1000.0 / readMs;
     std::printf("model creation (%u kit models, %.1f KiB average): %.1f models/s through the manager; anchor "
                 "%.1f files/s raw read of the same bytes; ratio %.4f%s\n",
-                (UINT)g_files.size(), (double)bytes / count / 1024.0, managerRate, readRate, managerRate / readRate,
+                (UINT)g_files.files.size(), (double)bytes / count / 1024.0, managerRate, readRate, managerRate / readRate,
                 holder.failed ? " (FAILURES)" : "");
     device.Shutdown();
     DestroyWindow(hwnd);

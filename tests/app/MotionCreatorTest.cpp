@@ -17,6 +17,7 @@
 #include "engine/objects/ModelObject.h"
 #include "engine/model/ModelData.h"
 #include "tests/data/TestData.h"
+#include "tests/support/MemoryFiles.h"
 
 namespace
 {
@@ -54,35 +55,6 @@ std::string FrameFile()
     return s;
 }
 
-// Reads at once: every request is served inside RequestFile.
-class CImmediateFiles : public IFileManager
-{
-public:
-    void RequestFile(UINT id, IFileRequest* request) override
-    {
-        if (request->IsCancelled(id))
-        {
-            request->OnFinish(id);
-            return;
-        }
-        CRefBuffer data;
-        IFile* file = OpenFile(id);
-        if (file && request->ReadFile(id, file, &data))
-            request->OnFileLoaded(id, &data);
-        else
-            request->OnFileError(id, 7);
-        CloseFile(file);
-        request->OnFinish(id);
-    }
-    IFile* OpenFile(UINT id) override
-    {
-        std::map<UINT, std::string>::iterator it = files.find(id);
-        return it == files.end() ? NULL : new CWinMemFile(it->second.data(), static_cast<DWORD>(it->second.size()));
-    }
-    void CloseFile(IFile* file) override { delete file; }
-    std::map<UINT, std::string> files;
-};
-
 class CFailures : public IResourceRequest
 {
 public:
@@ -98,19 +70,19 @@ public:
 
 TEST(MotionCreatorTest, CurveAndFrameFilesBecomeMotionsOthersFailWithReason3)
 {
-    CImmediateFiles files;
-    files.files[1] = CurveFile("FCVD");
-    files.files[2] = FrameFile();
-    files.files[3] = CurveFile("FCSD");
-    files.files[4] = CurveFile("FCVQ");
-    files.files[5] = CurveFile("XKMD");
+    CMemoryFileManager files;
+    files.Put(1, CurveFile("FCVD"));
+    files.Put(2, FrameFile());
+    files.Put(3, CurveFile("FCSD"));
+    files.Put(4, CurveFile("FCVQ"));
+    files.Put(5, CurveFile("XKMD"));
     std::string marked = FrameFile();
     marked[0x10] = 1;  // arrives as if relocated
-    files.files[6] = marked;
+    files.Put(6, marked);
     std::string broken = CurveFile("FCVD");
     broken[0x24] = 3;  // quadratic without piece
-    files.files[7] = broken;
-    files.files[8] = FrameFile().substr(0, 0x48);  // record cut
+    files.Put(7, broken);
+    files.Put(8, FrameFile().substr(0, 0x48));  // record cut
 
     CResourceManager manager;
     ASSERT_TRUE(manager.Init(&files, 8));
@@ -150,21 +122,6 @@ TEST(MotionCreatorTest, CurveAndFrameFilesBecomeMotionsOthersFailWithReason3)
 // (its loose copy), the samples of each form and the damaged files.
 namespace
 {
-std::vector<std::string> GeneratedFiles(const char* folder, const char* pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA(DataPath((std::string(folder) + "/" + pattern).c_str()), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.push_back(found.cFileName);
-    while (FindNextFileA(h, &found));
-    FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string ReadGenerated(const std::string& relative)
 {
     const std::vector<BYTE> bytes = ReadDataFile(relative.c_str());
@@ -189,7 +146,7 @@ public:
     // the failed request.
     CMotionData* Make(UINT id, const std::string& bytes, int* reason)
     {
-        m_files.files[id] = bytes;
+        m_files.Put(id, bytes);
         *reason = 0;
         C3DResource* r = m_manager.Acquire(kMotionKind, id);
         if (r)
@@ -202,7 +159,7 @@ public:
     }
 
 private:
-    CImmediateFiles m_files;
+    CMemoryFileManager m_files;
     CResourceManager m_manager;
     CMotionDataCreator m_creator;
 };

@@ -1,5 +1,7 @@
 #include "tests/data/TestData.h"
 
+#include <algorithm>
+
 CString DataPath(const char* relative)
 {
     char root[MAX_PATH] = {};
@@ -33,6 +35,21 @@ std::vector<BYTE> ReadDataFile(const char* relative)
         bytes.clear();
     CloseHandle(h);
     return bytes;
+}
+
+std::vector<std::string> GeneratedFiles(const char* folder, const char* pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(DataPath((std::string(folder) + "/" + pattern).c_str()), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CStringW Wide(const char* utf8)

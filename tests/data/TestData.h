@@ -8,5 +8,8 @@
 CString DataPath(const char* relative);
 // The whole file, or an empty vector.
 std::vector<BYTE> ReadDataFile(const char* relative);
+// The names of the generated files of a folder matching a pattern
+// ("samples/models", "*.xkmd"), sorted; empty when none match.
+std::vector<std::string> GeneratedFiles(const char* folder, const char* pattern);
 // UTF-8 text as a wide string, for expected texts written in this source.
 CStringW Wide(const char* utf8);

@@ -15,6 +15,7 @@
 #include "tests/data/TestData.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/engine/ModelFixture.h"
+#include "tests/support/MemoryFiles.h"
 
 namespace
 {
@@ -28,34 +29,6 @@ void Set16(std::vector<BYTE>* f, UINT at, WORD v)
 {
     memcpy(&(*f)[at], &v, 2);
 }
-
-// Files by id, handed to the manager at once.
-class CBytesFileManager : public IFileManager
-{
-public:
-    void RequestFile(UINT id, IFileRequest* requester) override
-    {
-        IFile* file = OpenFile(id);
-        CRefBuffer data;
-        if (file && requester->ReadFile(id, file, &data))
-            requester->OnFileLoaded(id, &data);
-        else
-            requester->OnFileError(id, 1);
-        if (file)
-            CloseFile(file);
-        requester->OnFinish(id);
-    }
-    IFile* OpenFile(UINT id) override
-    {
-        std::map<UINT, std::vector<BYTE> >::iterator it = files.find(id);
-        if (it == files.end())
-            return NULL;
-        return new CWinMemFile(it->second.data(), (DWORD)it->second.size());
-    }
-    void CloseFile(IFile* file) override { delete file; }
-
-    std::map<UINT, std::vector<BYTE> > files;
-};
 
 class CLoadResult : public IResourceRequest
 {
@@ -108,7 +81,7 @@ protected:
     static HWND s_hwnd;
     static C3DDevice* s_device;
     CDXModelDataCreator m_creator;
-    CBytesFileManager m_files;
+    CMemoryFileManager m_files;
     CResourceManager m_manager;
 };
 
@@ -390,22 +363,6 @@ TEST_F(ModelFileTest, FramesAttachEntriesAndRestMatricesComeFromTheTables)
 
 namespace
 {
-// The generated files of one folder matching a pattern, by name.
-std::vector<std::string> GeneratedFiles(const char* folder, const char* pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    const CString path = DataPath((std::string(folder) + "/" + pattern).c_str());
-    HANDLE h = FindFirstFileA(path, &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.push_back(found.cFileName);
-    while (FindNextFileA(h, &found));
-    FindClose(h);
-    return names;
-}
-
 std::vector<std::pair<UINT, UINT> > MaterialFlagFields(const std::vector<BYTE>& image)
 {
     DWORD table;
