@@ -3,6 +3,7 @@
 #include "app/MarivelBaseApp.h"
 #include "app/GameWinApp.h"
 #include "tests/support/TestProductApp.h"
+#include "tests/support/TreeFiles.h"
 #include "engine/File.h"
 
 #include <string>
@@ -23,18 +24,6 @@ std::string ReadWhole(IFile* file)
     std::string out(file->GetSize(), '\0');
     if (!out.empty() && file->Read(&out[0], (DWORD)out.size()) != out.size())
         return std::string();
-    return out;
-}
-
-std::string ReadLoose(const char* relative)
-{
-    CString path;
-    MakeModulePath(relative, path);
-    CWinFile file;
-    if (!file.Open(path))
-        return std::string();
-    std::string out = ReadWhole(&file);
-    file.Close();
     return out;
 }
 }  // namespace
@@ -63,7 +52,7 @@ TEST(KitModelFiles, OpenFileGivesTheGeneratedBytesOfEachFamily)
     };
     for (const auto& row : rows)
     {
-        std::string expected = ReadLoose(row.loose);
+        std::string expected = ReadModuleFile(row.loose);
         ASSERT_FALSE(expected.empty()) << row.loose;
         IFile* file = app.OpenFile(row.id);
         ASSERT_TRUE(file != NULL) << std::hex << row.id;
