@@ -289,6 +289,8 @@ class Wine:
         env.pop("XAUTHORITY", None)
         self.env = env
         self.server_pid = None
+        self.server_proc = None
+        self.server_log = None
 
     def unset_locale(self):
         for k in list(self.env):
@@ -307,10 +309,23 @@ class Wine:
         if not os.path.exists(os.path.join(self.prefix, "system.reg")):
             self.run_quiet([self.loader, "wineboot", "-i"])
             self.run_server("-w")
-        result = self.run_server("-p")
-        if result.returncode != 0:
-            raise CheckFailed("the prefix's wineserver did not start")
-        self.server_pid = self.find_server()
+        # The server runs in the foreground as our own child, in a session of
+        # its own: its end (status or signal) is then known, and nothing that
+        # signals the harness's process group reaches it.
+        self.server_pid = None
+        self.server_log = open(os.path.join(self.home, "wineserver.log"), "ab")
+        self.server_proc = subprocess.Popen([self.server, "-f", "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                                            stdout=self.server_log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+        deadline = time.time() + 30
+        while self.server_pid is None and time.time() < deadline:
+            if self.server_proc.poll() is not None:
+                break
+            self.server_pid = self.find_server()
+            if self.server_pid is None:
+                time.sleep(0.05)
+        if self.server_pid != self.server_proc.pid:
+            raise CheckFailed("the prefix's wineserver did not start (%s)" % self.server_end())
 
     def find_server(self):
         """The pid of the wineserver serving this prefix, or None."""
@@ -328,17 +343,39 @@ class Wine:
                 continue
         return None
 
+    def server_end(self):
+        """How the foreground server ended, or that it still runs."""
+        if self.server_proc is None:
+            return "not started"
+        code = self.server_proc.poll()
+        if code is None:
+            return "still running"
+        if code < 0:
+            return "ended by signal %d" % -code
+        return "ended with status %d" % code
+
     def server_note(self):
-        """Whether the server found at the start still serves the prefix: a
+        """Whether the server started for the row still serves the prefix: a
         Wine process whose server goes away ends at once with status 0."""
         now = self.find_server()
         if now == self.server_pid:
             return "the prefix's wineserver (pid %s) still runs" % now
-        return "the prefix's wineserver changed from pid %s to %s" % (self.server_pid, now)
+        return "the prefix's wineserver changed from pid %s to %s (pid %s %s)" % (
+            self.server_pid, now, self.server_pid, self.server_end())
 
     def stop(self):
         self.run_server("-k")
         self.run_server("-w")
+        if self.server_proc is not None:
+            try:
+                self.server_proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.server_proc.kill()
+                self.server_proc.wait()
+            self.server_proc = None
+        if self.server_log is not None:
+            self.server_log.close()
+            self.server_log = None
 
     def run_server(self, *args):
         # The server may stay behind as a daemon: it must not hold our pipes.
