@@ -70,8 +70,8 @@ BOOL ReadMotionLink(int motion, int* next, BOOL* endFlag) {
     if (motion < 0) return FALSE;
     const SMotionRecord* record = GetMotionRecord(motion);
     if (record == NULL) return FALSE;
-    *next = record->linkedMotion == 0xFFFF ? -1 : (int)record->linkedMotion;
-    *endFlag = record->extraFlag != 0;
+    *next = record->linkedMotionId == 0xFFFF ? -1 : (int)record->linkedMotionId;
+    *endFlag = record->flag != 0;
     return TRUE;
 }
 

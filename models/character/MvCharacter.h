@@ -252,6 +252,8 @@ public:
 private:
     void PlayerWalk(float dt);
     void ServerWalk(float dt);
+    // Follows the path; TRUE when it is finished.
+    BOOL FollowCurrentPath(float dt);
     int GetBestPartyBonus() const;
     void UpdateHeight();
     void TouchFieldObjects(const D3DXVECTOR4& before);
