@@ -24,14 +24,14 @@ D3DXVECTOR4 Degrees(float degrees) {
 class CharacterFacingTest : public ::testing::Test {
 protected:
     CharacterFacingTest() {
-        player.m_nID = (int)kPlayerId;
-        figure.m_nID = (int)kFigureId;
+        player.SetID((int)kPlayerId);
+        figure.SetID((int)kFigureId);
         figure.m_kind = 5;
         world.player = &player;
         world.Add(&player);
         world.Add(&figure);
         for (CMvCharacter* c : {&player, &figure})
-            for (int group = 0; group <= 2; ++group) c->SetBlockPresent(group);
+            for (int group = 0; group <= 4; ++group) c->SetBlockPresent(group);
         // The player stands 100 to the figure's +z; the figure faces +z.
         player.SetPlacement(At(0, 100), Degrees(180));
         figure.SetPlacement(At(0, 0), Degrees(0));
@@ -154,6 +154,7 @@ protected:
     CharacterPickingTest() : model(FALSE) {
         world.landBattle = TRUE;
         world.members[kFigureId] = 1;
+        figure.m_battleState = 5;
         model.GetNodeSet().Allocate(10);
         D3DXMATRIX bone;
         D3DXMatrixIdentity(&bone);

@@ -17,8 +17,8 @@ const DWORD kFigureId = 0x01000002;
 class CharacterStatesTest : public ::testing::Test {
 protected:
     CharacterStatesTest() {
-        player.m_nID = (int)kPlayerId;
-        figure.m_nID = (int)kFigureId;
+        player.SetID((int)kPlayerId);
+        figure.SetID((int)kFigureId);
         world.player = &player;
         world.Add(&player);
         world.Add(&figure);
