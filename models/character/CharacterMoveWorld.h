@@ -17,6 +17,8 @@ public:
     // The command controller: an open command has this character as its
     // target; the person of an open command with a person target (or NULL).
     virtual BOOL IsCommandTargetCharacter(DWORD /*id*/) { return FALSE; }
+    // The character an open command targets (0 none).
+    virtual DWORD GetCommandTargetCharacterId() { return 0; }
     virtual CMvCharacter* GetCommandTargetPerson() { return NULL; }
     // The field object of an open command (0 none).
     virtual DWORD GetCommandTargetFieldObject() { return 0; }

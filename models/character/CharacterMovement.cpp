@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "models/character/CharaController.h"
-#include "models/character/CharacterModelController.h"
+#include "models/character/CharacterMotionLink.h"
 #include "models/character/CharacterMoveWorld.h"
 #include "models/character/CharacterWorld.h"
 #include "models/character/MvCharacter.h"
@@ -678,8 +678,7 @@ BOOL CMvCharacter::SitDown() {
 
 void CMvCharacter::UpdateSeatBlend(float dt) {
     if (m_model == NULL || GetStateKind() != 2) return;
-    CMvCharacterModelController* controller = m_model->GetMotionController();
-    const BOOL standingUp = controller != NULL && controller->GetMotionId() == 46;
+    const BOOL standingUp = GetModelMotionId(m_model) == 46;
     if (!standingUp) {
         m_seatBlend = std::min(1.0f, m_seatBlend + 2.0f * dt);
         return;

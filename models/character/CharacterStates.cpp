@@ -5,7 +5,7 @@
 
 #include "data/MessageText.h"
 #include "models/character/CharaController.h"
-#include "models/character/CharacterModelController.h"
+#include "models/character/CharacterMotionLink.h"
 #include "models/character/CharacterMoveWorld.h"
 #include "models/character/CharacterMovement.h"
 #include "models/character/CharacterWorld.h"
@@ -75,19 +75,9 @@ BOOL ReadMotionLink(int motion, int* next, BOOL* endFlag) {
     return TRUE;
 }
 
-CMvCharacterModelController* ControllerOf(CMvCharacterModel* model) {
-    return model != NULL ? model->GetMotionController() : NULL;
-}
+int ModelMotionId(CMvCharacterModel* model) { return GetModelMotionId(model); }
 
-int ModelMotionId(CMvCharacterModel* model) {
-    CMvCharacterModelController* controller = ControllerOf(model);
-    return controller != NULL ? controller->GetMotionId() : -1;
-}
-
-float ModelMotionFraction(CMvCharacterModel* model) {
-    CMvCharacterModelController* controller = ControllerOf(model);
-    return controller != NULL ? controller->GetMotionFraction() : 0.0f;
-}
+float ModelMotionFraction(CMvCharacterModel* model) { return GetModelMotionFraction(model); }
 
 BOOL IsFieldKind11Low() {
     IMvCharacterWorld& world = GetCharacterWorld();
@@ -175,8 +165,7 @@ void CMvCharacter::ResetAction() {
 void CMvCharacter::ShowExpressionOrGesture(float holdTime) {
     SStateRow row;
     if (ReadStateRow(m_charaState, &row) && (row.flags & 2) != 0) {
-        CMvCharacterModelController* controller = ControllerOf(m_model);
-        if (controller != NULL) controller->SetExpression(m_model, 2, holdTime);
+        SetModelExpression(m_model, 2, holdTime);
         return;
     }
     m_requestedAction = 32;
@@ -196,10 +185,7 @@ int CMvCharacter::GetSitPosture() const {
     }
 }
 
-BOOL CMvCharacter::IsModelBusy() const {
-    CMvCharacterModelController* controller = ControllerOf(m_model);
-    return controller != NULL && controller->GetMotionId() >= 0 && controller->IsBusy();
-}
+BOOL CMvCharacter::IsModelBusy() const { return GetModelMotionId(m_model) >= 0 && IsModelMotionBusy(m_model); }
 
 BOOL CMvCharacter::IsSpecialActionPlaying() const { return IsValidAction(m_actionId) && IsModelBusy(); }
 
@@ -252,8 +238,7 @@ BOOL CMvCharacter::HasMarkPoseFlag() const {
 // State operations
 
 void CMvCharacter::PlayModelMotion(int motionId, BOOL blend, BOOL keepPhase) {
-    CMvCharacterModelController* controller = ControllerOf(m_model);
-    if (controller != NULL) controller->PlayMotion(m_model, motionId, blend, keepPhase);
+    ::PlayModelMotion(m_model, motionId, blend, keepPhase);
 }
 
 void CMvCharacter::SetCharaState(int state) {
@@ -360,7 +345,7 @@ void CMvCharacter::PlayAction(int actionId) {
                     RestartStateMotion(FALSE, TRUE);
                 }
                 m_faceMotionId = row.motion;
-                ControllerOf(m_model)->SetOverlayMotion(m_model, row.motion, blend);
+                SetModelOverlayMotion(m_model, row.motion, blend);
             }
             ApplyStateProps(row.propMode, row.props[0], row.props[1], row.props[2]);
         }
@@ -378,8 +363,7 @@ void CMvCharacter::EndCurrentAction() {
 
 void CMvCharacter::SetFace(int motion, BOOL blend) {
     m_faceMotionId = motion;
-    CMvCharacterModelController* controller = ControllerOf(m_model);
-    if (controller != NULL) controller->SetOverlayMotion(m_model, motion, blend);
+    SetModelOverlayMotion(m_model, motion, blend);
 }
 
 void CMvCharacter::OnFaceEnded() {

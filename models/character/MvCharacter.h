@@ -378,6 +378,10 @@ public:
 
 private:
     BOOL GetBonePosition(const CMvCharacter& character, int bone, D3DXVECTOR4* out) const;
+    // The embedded pick shape of the special kinds.
+    float GetPickShapeHeight() const;
+    D3DXVECTOR4 GetPickShapePosition() const;
+    BOOL PickShapeHitTest(const D3DXVECTOR4 ray[2]) const;
 
 public:
 
