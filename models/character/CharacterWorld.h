@@ -1,7 +1,7 @@
 // What the character code asks of the world around it: the game core (the
 // player, the characters by id, the current field, options, timed states, data
 // tables, the escort, affairs), the application (the game socket, the look
-// cache, the loading flag, the screen fade, the field mode) and the battle and
+// cache, the screen fade, the field mode) and the battle and
 // party records. The world state installs its implementation; with none
 // installed every question is answered "none": no player, no field, no
 // battle, no table entry, FALSE and 0.
@@ -59,9 +59,6 @@ public:
     // (a hit marks the entry as recently used).
     virtual BOOL GetCachedLandLook(DWORD /*id*/, WORD& /*stamp*/, BYTE* /*record257*/) { return FALSE; }
     virtual BOOL GetCachedSeaLook(DWORD /*id*/, WORD& /*stamp*/, BYTE* /*record257*/) { return FALSE; }
-    // The application's asynchronous-loading flag: 1 loads in the background,
-    // 0 makes resource requests complete at once.
-    virtual void SetAsyncLoading(BOOL /*on*/) {}
     // The screen fade overlay covers the screen fully.
     virtual BOOL IsScreenFadeCovered() { return FALSE; }
     // The field mode value that the field-entry handler sets.

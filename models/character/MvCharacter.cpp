@@ -4,6 +4,8 @@
 
 #include "models/character/CharaController.h"
 #include "models/character/CharacterWorld.h"
+#include "models/character/MvCharacterModel.h"
+#include "models/common/ModelResources.h"
 #include "models/character/SkillUse.h"
 
 IMPLEMENT_DYNCREATE(CMvCharacter, CMvObject)
@@ -15,25 +17,6 @@ const float kFadeInSeconds = 2.0f;
 
 const D3DXVECTOR4 kOrigin(0.0f, 0.0f, 0.0f, 1.0f);
 const D3DXVECTOR4 kZero(0.0f, 0.0f, 0.0f, 0.0f);
-
-// Clears the application's asynchronous-loading flag around model changes
-// of characters that must never show missing parts.
-class CImmediateLoading {
-public:
-    explicit CImmediateLoading(const CMvCharacter& character) : m_active(character.IsLoadedAtOnce())
-    {
-        if (m_active)
-            GetCharacterWorld().SetAsyncLoading(FALSE);
-    }
-    ~CImmediateLoading()
-    {
-        if (m_active)
-            GetCharacterWorld().SetAsyncLoading(TRUE);
-    }
-
-private:
-    BOOL m_active;
-};
 
 } // namespace
 
@@ -256,10 +239,32 @@ void CMvCharacter::AttachModel(CMvCharacterModel* model)
     m_model = model;
     if (model == NULL)
         return;
-    CImmediateLoading loading(*this);
+    model->SetCharacter(this);
+    {
+        CImmediateLoading loading(IsLoadedAtOnce());
+        model->SetBody(m_look.entries[0].index);
+        model->SetColorA(m_look.entries[0].GetColor());
+        ApplyLookPart(0, m_look.entries[1].index);
+        model->SetColorA(m_look.entries[0].GetColor());
+        ApplyLookPart(2, m_equipLook.entries[0].index);
+        ApplyLookPart(3, m_equipLook.entries[1].index);
+        ApplyLookPart(5, m_equipLook.entries[3].index);
+        ApplyLookPart(1, m_look.entries[2].index);
+        model->SetColorB(m_look.entries[2].GetColor());
+        ApplyLookPart(4, m_equipLook.entries[2].index);
+        ApplyAccessoryPart();
+    }
+    if (m_stateFlags & kCharaFadeInOnAttach)
+        model->FadeInFrom(kFadeInSeconds, 0.0f);
 }
 
-void CMvCharacter::DetachModel() { m_model = NULL; }
+void CMvCharacter::DetachModel()
+{
+    if (m_model == NULL)
+        return;
+    m_model->SetCharacter(NULL);
+    m_model = NULL;
+}
 
 void CMvCharacter::AttachShipModel(CMvShipModel* ship)
 {
@@ -273,7 +278,11 @@ void CMvCharacter::AttachFixModel(CMvFixModel* fixModel) { m_fixModel = fixModel
 
 void CMvCharacter::DetachFixModel() { m_fixModel = NULL; }
 
-void CMvCharacter::FadeOutModel(float /*seconds*/) {}
+void CMvCharacter::FadeOutModel(float seconds)
+{
+    if (m_model != NULL)
+        m_model->FadeOut(seconds);
+}
 
 void CMvCharacter::AddShotEffect(int /*effectId*/) {}
 
@@ -288,21 +297,27 @@ void CMvCharacter::SetLook(const SCharaLook& look, const SCharaEquipLook& equipL
     m_lookExtra = extra & 0xFF;
 }
 
-void CMvCharacter::ApplyLookPart(int /*slot*/, int /*index*/)
+void CMvCharacter::ApplyLookPart(int slot, int index)
 {
     if (m_model == NULL)
         return;
-    CImmediateLoading loading(*this);
+    CImmediateLoading loading(IsLoadedAtOnce());
+    m_model->SetPart((UINT)slot, index);
 }
 
 void CMvCharacter::ApplyShipLook()
 {
-    if (m_shipModel == NULL)
-        return;
-    CImmediateLoading loading(*this);
+    // The ship model takes the look once it is built; until then no ship
+    // model is ever attached.
 }
 
-void CMvCharacter::ApplyAccessoryPart() {}
+// Without the chara-state records no state holds an item in the hand: the
+// accessory is the carried item.
+void CMvCharacter::ApplyAccessoryPart()
+{
+    if (m_model != NULL)
+        m_model->SetCarriedItem(m_equipLook.entries[4].index, FALSE);
+}
 
 DWORD CMvCharacter::GetLookExtraOutsideBattle() const
 {

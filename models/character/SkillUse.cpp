@@ -145,6 +145,12 @@ void RemoveUseSkills(DWORD charId) { Table().RemoveKey(charId); }
 
 void ClearUseSkills() { Table().RemoveAll(); }
 
+DWORD GetUseSkillWord(DWORD charId, int slot)
+{
+    const SUseSkill* entry = Find(charId);
+    return entry != NULL && slot >= 0 && slot < SUseSkill::kSlots ? entry->slots[slot] : 0;
+}
+
 int GetUseSkillCount() { return (int)Table().GetCount(); }
 
 void CMvCharacter::GetUseSkill(SUseSkillSlot& out, int slot) const

@@ -25,5 +25,7 @@ BOOL IsUseSkillMarked(DWORD charId, int skillId);
 void RemoveUseSkills(DWORD charId);
 // Empties the table (the world state's reset).
 void ClearUseSkills();
+// The slot word as stored (0 without an entry).
+DWORD GetUseSkillWord(DWORD charId, int slot);
 // The number of characters with an entry.
 int GetUseSkillCount();
