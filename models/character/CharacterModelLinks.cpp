@@ -4,14 +4,26 @@
 // while its side is not there.
 #include "models/character/MvCharacterModel.h"
 
+#include "models/character/CharacterModelController.h"
+
 namespace
 {
 const int kLastConnector = 19;
 }  // namespace
 
-void CMvCharacterModel::CreateLinks() {}
+void CMvCharacterModel::CreateLinks()
+{
+    m_pMotionController = new CMvCharacterModelController(this);
+    SetController(m_pMotionController);
+}
 
-void CMvCharacterModel::DestroyLinks() {}
+void CMvCharacterModel::DestroyLinks()
+{
+    ClearEffects();
+    SetController(NULL);
+    delete m_pMotionController;
+    m_pMotionController = NULL;
+}
 
 int CMvCharacterModel::GetConnectBone(int connector)
 {
@@ -38,15 +50,33 @@ int CMvCharacterModel::RedirectItemId(int itemId) const { return itemId; }
 // Without the item display table no item has a carry kind.
 BOOL CMvCharacterModel::GetCarryKind(int, int*) const { return FALSE; }
 
-BOOL CMvCharacterModel::HasHandsMotion() const { return FALSE; }
+BOOL CMvCharacterModel::HasHandsMotion() const
+{
+    return m_pMotionController && m_pMotionController->GetHandsLayer().motion;
+}
 
-int CMvCharacterModel::GetPlayedMotionId() const { return -1; }
+int CMvCharacterModel::GetPlayedMotionId() const
+{
+    return m_pMotionController ? m_pMotionController->GetMotionId() : -1;
+}
 
-void CMvCharacterModel::ReplayMotion() {}
+void CMvCharacterModel::ReplayMotion()
+{
+    if (m_pMotionController)
+        m_pMotionController->ReplayMotion(this);
+}
 
-void CMvCharacterModel::DropFaceMotion() {}
+void CMvCharacterModel::DropFaceMotion()
+{
+    if (m_pMotionController)
+        m_pMotionController->DropFaceMotion();
+}
 
-void CMvCharacterModel::RestartCostumeLayer() {}
+void CMvCharacterModel::RestartCostumeLayer()
+{
+    if (m_pMotionController)
+        m_pMotionController->RestartCostumeLayer(this);
+}
 
 BOOL CMvCharacterModel::QueryGround(float, float, SMvGroundRecord*) const { return FALSE; }
 
