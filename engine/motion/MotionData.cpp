@@ -80,7 +80,22 @@ float ViewScaleOfFieldOfView(float fov)
     return 2.0f * s / c;
 }
 
-CMotionData::CMotionData() : m_frameRate(kMotionFramesPerSecond), m_scaleFactor(0.0f) {}
+CMotionData::CMotionData() : m_frameRate(GetDefaultMotionFrameRate()), m_scaleFactor(0.0f) {}
+
+namespace
+{
+float g_defaultMotionFrameRate = kMotionFramesPerSecond;
+}  // namespace
+
+float GetDefaultMotionFrameRate()
+{
+    return g_defaultMotionFrameRate;
+}
+
+void SetDefaultMotionFrameRate(float framesPerSecond)
+{
+    g_defaultMotionFrameRate = framesPerSecond;
+}
 
 CMotionData::~CMotionData()
 {
@@ -91,7 +106,7 @@ BOOL CMotionData::Load(const CRefBuffer& image)
 {
     ReleaseMotionChannels(&m_index);
     m_image = image;
-    m_frameRate = kMotionFramesPerSecond;
+    m_frameRate = GetDefaultMotionFrameRate();
     m_scaleFactor = 0.0f;
     BYTE* data = m_image.GetData();
     const UINT size = m_image.GetSize();

@@ -15,6 +15,11 @@ class CModelNode;
 // Both forms are sampled at this rate until someone sets another.
 const float kMotionFramesPerSecond = 60.0f;
 
+// The frame rate that motions made or loaded from now on start with
+// (kMotionFramesPerSecond until someone sets another).
+float GetDefaultMotionFrameRate();
+void SetDefaultMotionFrameRate(float framesPerSecond);
+
 // A skeleton frame's rest pose as the model stores it (w 1 for the scale and
 // the translation): what a blend starts from for a component a node lacks.
 struct SModelRestPose

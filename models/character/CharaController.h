@@ -4,6 +4,8 @@
 // the owner link, the kind and the input entry points, which do nothing yet.
 #pragma once
 
+#include <d3dx9math.h>
+
 class CMvCharacter;
 
 class CCharaController {
@@ -32,8 +34,32 @@ private:
 
 class CCharaControllerLand : public CCharaController {
 public:
-    explicit CCharaControllerLand(CMvCharacter* owner) : CCharaController(owner) {}
+    explicit CCharaControllerLand(CMvCharacter* owner) : CCharaController(owner), m_directValue(0), m_directFlags(0) {}
     int GetKind() const override { return kKindLand; }
+
+    // What the character's walk asks of the land controller. Until the
+    // movement layer gives them their behaviour they send nothing and a step
+    // report is refused.
+    // Stops walking first and has the character start the action.
+    virtual void DoAction(int /*action*/) {}
+    // Starts an action or posture through the controller.
+    virtual void StartAction(int /*action*/) {}
+    // Stops the walk and sends the character's position to the server.
+    virtual void StopAndSendPosition() {}
+    // Walks on from the current pose towards the remembered goal.
+    virtual void ResumeWalk() {}
+    // Stores and sends a stepped position; FALSE when refused.
+    virtual BOOL ReportStep(const D3DXVECTOR4& /*position*/, const D3DXVECTOR4& /*direction*/, float /*speed*/) {
+        return FALSE;
+    }
+    // Sends the position when a report is due.
+    virtual void SendPositionWhenDue() {}
+    // Key walking or auto-run: the walk goes straight, without a path search.
+    BOOL IsDirectMode() const { return m_directValue != 0 || (m_directFlags & 1) != 0; }
+
+    // The two direct-steering markers.
+    DWORD m_directValue;
+    DWORD m_directFlags;
 };
 
 class CCharaControllerSea : public CCharaController {

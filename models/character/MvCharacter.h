@@ -13,8 +13,12 @@
 #include "models/character/CharaLook.h"
 #include "models/character/ShipLook.h"
 #include "models/common/GameObject.h"
+#include "models/common/PickShape.h"
+#include "models/common/WalkMesh.h"
 
 class CCharaController;
+class CCharaControllerLand;
+class C3DDevice;
 class CMvCharacterModel;
 class CMvShipModel;
 class CMvFixModel;
@@ -218,16 +222,176 @@ public:
     float GetMonth() const;
 
     // ---- Movement and seats ----
-    // (movement, seats and paths: declarations of their own file go here)
+    // Position and target take the pose; the character stops.
+    void SetPlacement(const D3DXVECTOR4& position, const D3DXVECTOR4& direction);
+    // Onto the ground of the main scene at (x, z); for the player the land
+    // controller stops and sends the position.
+    void WarpTo(const D3DXVECTOR4& position, const D3DXVECTOR4& direction);
+    // Starts a walk to the target over the walk mesh.
+    void SetPosition(const D3DXVECTOR4& targetPosition, const D3DXVECTOR4& targetDirection, float speed,
+                     BOOL keepDirection);
+    // A move the server reports for a character other than the player.
+    void SetServerMove(const D3DXVECTOR4& position, const D3DXVECTOR4& direction);
+    // Reaches the target together with a point moving from reference at speed.
+    void SetCatchUpSpeed(const D3DXVECTOR4& reference, float speed);
+    void StartMove();
+    void StopMove();
+    // The player's land controller stops the walk and sends the stop position.
+    void StopMovement();
+    void ResumeWalk();
+    void SetSpeedBonus(int bonus);
+    BOOL IsWalking() const { return (m_stateFlags & kCharaWalking) != 0; }
+    // The land controller (GetLandController) with its land operations.
+    CCharaControllerLand* GetLandWalkController() const;
+    BOOL FindSeat(SWalkSeat* seat, BOOL markUse);
+    // TRUE when the character sits or keeps its posture.
+    BOOL SitDown();
+    void UpdateMovement(float dt);
+    // Into or out of the seat while the chara state is a seat state.
+    void UpdateSeatBlend(float dt);
+
+private:
+    void PlayerWalk(float dt);
+    void ServerWalk(float dt);
+    // Follows the path; TRUE when it is finished.
+    BOOL FollowCurrentPath(float dt);
+    int GetBestPartyBonus() const;
+    void UpdateHeight();
+    void TouchFieldObjects(const D3DXVECTOR4& before);
+    BOOL IsSpeedBonusField() const;
+
+public:
 
     // ---- States, actions and postures ----
-    // (chara states, actions, postures and the motion-state update go here)
+    // Requests from input, the movement controllers, scripts and handlers.
+    BOOL DoAction(int actionId);
+    BOOL SetActionId(int actionId);
+    BOOL StartAction(int actionId);
+    BOOL StartAction5();
+    BOOL SetPosture(int posture);
+    BOOL CanAct() const;
+    BOOL DoAction199(BOOL showMessage, BOOL send);
+    void ResetAction();
+    void ShowExpressionOrGesture(float holdTime);
+
+    // Per frame and from the model.
+    void UpdateMotionState(float dt);
+    void OnMotionEnded(int motionId);
+    void OnFaceEnded();
+
+    void SetCharaState(int state);
+    void RestartStateMotion(BOOL chain, BOOL play);
+    void UpdateStateChain();
+    void PlayAction(int actionId);
+    void ApplyStateProps(int mode, int p1, int p2, int p3);
+    void ResetState();
+    BOOL RestartState91();
+    void SetFace(int motion, BOOL blend);
+    int ChooseStateBySkills() const;
+
+    int GetCharaState() const { return m_charaState; }
+    BOOL IsStateMotionDone() const { return (m_stateFlags & kCharaStateMotionDone) != 0; }
+    int GetCurrentAction() const { return m_actionId; }
+    int GetRequestedAction() const { return m_requestedAction; }
+    int GetActionToStart() const { return m_actionToStart; }
+    int GetPosture() const { return m_postureId; }
+    float GetMotionTime() const { return m_motionTime; }
+    BOOL IsSpecialActionPlaying() const;
+    BOOL IsAction62Playing() const { return IsActionPlaying(62); }
+    BOOL IsAction63Playing() const { return IsActionPlaying(63); }
+    BOOL IsAction207Playing() const { return IsActionPlaying(207); }
+    BOOL CanBeInterrupted() const;
+    BOOL IsSittingPosture() const;
+    BOOL IsLyingPosture() const { return m_postureId == 5; }
+    int GetSitPosture() const;
+    BOOL IsBody128() const;
+    // The model plays a motion and has not finished it.
+    BOOL IsModelBusy() const;
+
+private:
+    BOOL IsActionPlaying(int actionId) const;
+    BOOL IsBody128InPosture5() const;
+    BOOL IsKind6Template() const;
+    int RemapStateForModel(int state, BOOL needTopByte) const;
+    void PlayModelMotion(int motionId, BOOL blend, BOOL keepPhase);
+    void EndCurrentAction();
+    void EndActionOnMotionEnd();
+    void PromoteRequestedAction();
+    void PlayPendingAction();
+    BOOL StartPendingIdleAction();
+    void UpdateWalkingState();
+    void UpdateNormalIdle();
+    void UpdateSeatedIdle();
+    void UpdateBlocked();
+    void UpdateBattleMotion();
+    void UpdateCombo(float dt);
+    BOOL HasMarkPoseFlag() const;
+    BOOL IsSittingState() const;
+    int GetStateKind() const;
+
+public:
 
     // ---- Facing, look-at and picking ----
-    // (facing, look-at and picking go here)
+    // The look-at modes.
+    enum ELookAt {
+        kLookNone = 0,
+        kLookTransient = 1,    // ended by the NPC facing rule
+        kLookPoint = 2,        // the point, an offset to the own head
+        kLookCharacter = 3,
+        kLookFieldObject = 4,
+        kLookNoneAuto = 5,     // modes 5 and above return to 0 when a turn ends
+        kLookEventPoint = 6,
+        kLookEventPlayer = 7,
+    };
+    void LookAtPlayer();
+    void EventLookAtPoint(const D3DXVECTOR4& point);
+    void EventLookAtPlayer();
+    void EventClearLook();
+    BOOL GetLookTarget(D3DXVECTOR4* direction) const;
+    BOOL GetLookAtPoint(D3DXVECTOR4* point) const;
+    void ResetLookAt();
+    void TurnLeft();
+    void TurnRight();
+    BOOL IsTurning() const;
+    BOOL IsFollowingPlayer() const;
+    // Figures of kind 3 or with a high body that never turn by themselves.
+    BOOL IsTurnBlockedByMark() const;
+    // The turn towards the look target while standing.
+    void TurnTowardsLookTarget(float dt);
+    void UpdateNpcFacing(float dt);
+
+    void GetDisplayPose(D3DXVECTOR4* position, D3DXVECTOR4* direction) const;
+    BOOL GetBodyScale(float* out) const;
+    BOOL GetBodySize(float* out) const;
+    BOOL GetBodyHeight(float* out) const;
+    // The pick volume: from the base point along the unit axis for the
+    // length, with the radius (the cylinder of the mouse hit test).
+    struct SPickCapsule {
+        D3DXVECTOR4 base;
+        D3DXVECTOR4 axis;
+        float length;
+        float radius;
+    };
+    BOOL GetPickVolume(SPickCapsule* capsule) const;
+    // ray: an origin followed by a direction.
+    BOOL HitTest(const D3DXVECTOR4 ray[2]) const;
+    BOOL GetViewDepth(C3DDevice* device, float* depth) const;
+
+private:
+    BOOL GetBonePosition(const CMvCharacter& character, int bone, D3DXVECTOR4* out) const;
+    // The embedded pick shape of the special kinds.
+    float GetPickShapeHeight() const;
+    D3DXVECTOR4 GetPickShapePosition() const;
+    BOOL PickShapeHitTest(const D3DXVECTOR4 ray[2]) const;
+
+public:
 
     // ---- Model, motion and effects ----
     // (the model's motions, state effects and shot effects go here)
+    // The kind byte as the model code tests it (0 a player character).
+    int GetCharaKind() const { return m_kind; }
+    // The target position the character heads for; aimed shots point there.
+    const D3DXVECTOR4& GetAimPosition() const { return m_targetPosition; }
     // A one-shot effect on the character model (on the ship model without
     // one); defined with the object core, the effects themselves live with
     // the character model.
@@ -321,7 +485,9 @@ public:
     CCannonInfoList m_cannons;
     SShipLook m_shipLook;
 
-    // The embedded pick shape comes here: its position, kind word and height.
+    // The embedded pick shape (shared with field objects): its position, kind
+    // word and height are read by the special kinds' picking.
+    SPickShape m_pickShape;
 
     DWORD m_fixModelValue;
     CMvFixModel* m_fixModel;
@@ -347,7 +513,7 @@ public:
     float m_turnTimer;          // -1 = not turning
     DWORD m_lookAtId;
     D3DXVECTOR4 m_lookAtPoint;
-    CArray<D3DXVECTOR2, const D3DXVECTOR2&> m_path;
+    CWalkPath m_path;           // corner points, z first
     D3DXVECTOR4 m_seatPosition;
     D3DXVECTOR4 m_seatDirection;
     float m_seatBlend;

@@ -1,5 +1,10 @@
 #include "tests/engine/EngineTestUtil.h"
 
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+
 namespace
 {
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -160,4 +165,51 @@ UINT CCountingSeam::Total() const
     for (UINT i = 0; i < DEVCALL_COUNT; ++i)
         total += counts[i];
     return total;
+}
+
+BOOL KeepPicturePng(const std::vector<DWORD>& pixels, UINT width, UINT height, const char* name)
+{
+    if (pixels.size() < (size_t)width * height)
+        return FALSE;
+    std::vector<BYTE> raw;
+    for (UINT y = 0; y < height; ++y)
+    {
+        raw.push_back(0);
+        for (UINT x = 0; x < width; ++x)
+        {
+            const DWORD p = pixels[y * width + x];
+            raw.push_back(static_cast<BYTE>(p >> 16));
+            raw.push_back(static_cast<BYTE>(p >> 8));
+            raw.push_back(static_cast<BYTE>(p));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<BYTE> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+        return FALSE;
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&png](const char* type, const std::vector<BYTE>& data) {
+        const DWORD n = static_cast<DWORD>(data.size());
+        const BYTE length[4] = {BYTE(n >> 24), BYTE(n >> 16), BYTE(n >> 8), BYTE(n)};
+        png.append(reinterpret_cast<const char*>(length), 4);
+        std::string body(type, 4);
+        body.append(data.begin(), data.end());
+        png += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        const BYTE c[4] = {BYTE(crc >> 24), BYTE(crc >> 16), BYTE(crc >> 8), BYTE(crc)};
+        png.append(reinterpret_cast<const char*>(c), 4);
+    };
+    const std::vector<BYTE> header = {BYTE(width >> 24), BYTE(width >> 16), BYTE(width >> 8), BYTE(width),
+                                      BYTE(height >> 24), BYTE(height >> 16), BYTE(height >> 8), BYTE(height),
+                                      8, 2, 0, 0, 0};
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    FILE* f = fopen(name, "wb");
+    if (f == NULL)
+        return FALSE;
+    const BOOL written = fwrite(png.data(), 1, png.size(), f) == png.size();
+    fclose(f);
+    return written;
 }

@@ -19,6 +19,8 @@ BOOL ReadBackBuffer(IDirect3DDevice9* device, std::vector<DWORD>* pixels, UINT* 
 DWORD PixelAt(const std::vector<DWORD>& pixels, UINT width, UINT x, UINT y);
 // Largest difference of one channel between two colours.
 int ColorDistance(DWORD a, DWORD b);
+// Writes a read-back picture as an 8-bit RGB PNG file, for people.
+BOOL KeepPicturePng(const std::vector<DWORD>& pixels, UINT width, UINT height, const char* name);
 
 // A seam that counts the states the cache sends and can refuse what Wine's
 // device never refuses.

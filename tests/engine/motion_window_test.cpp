@@ -4,7 +4,6 @@
 // put them, must show where this test projects them from the motions' curves
 // and the skeleton's rest pose. The pictures are kept for people.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -207,43 +206,7 @@ BOOL CentreOf(const std::vector<DWORD>& pixels, DWORD colour, float* x, float* y
 // An 8-bit RGB PNG of the picture, for people.
 void KeepPicture(const std::vector<DWORD>& pixels, const char* name)
 {
-    std::vector<BYTE> raw;
-    for (UINT y = 0; y < kWindow; ++y)
-    {
-        raw.push_back(0);
-        for (UINT x = 0; x < kWindow; ++x)
-        {
-            const DWORD p = pixels[y * kWindow + x];
-            raw.push_back(static_cast<BYTE>(p >> 16));
-            raw.push_back(static_cast<BYTE>(p >> 8));
-            raw.push_back(static_cast<BYTE>(p));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<BYTE> packed(packedSize);
-    ASSERT_EQ(Z_OK, compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9));
-    packed.resize(packedSize);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto chunk = [&png](const char* type, const std::vector<BYTE>& data) {
-        const DWORD n = static_cast<DWORD>(data.size());
-        const BYTE length[4] = {BYTE(n >> 24), BYTE(n >> 16), BYTE(n >> 8), BYTE(n)};
-        png.append(reinterpret_cast<const char*>(length), 4);
-        std::string body(type, 4);
-        body.append(data.begin(), data.end());
-        png += body;
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        const BYTE c[4] = {BYTE(crc >> 24), BYTE(crc >> 16), BYTE(crc >> 8), BYTE(crc)};
-        png.append(reinterpret_cast<const char*>(c), 4);
-    };
-    const std::vector<BYTE> header = {0, 0, BYTE(kWindow >> 8), BYTE(kWindow), 0, 0, BYTE(kWindow >> 8),
-                                      BYTE(kWindow), 8, 2, 0, 0, 0};
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    FILE* f = fopen(name, "wb");
-    ASSERT_TRUE(f != NULL) << name;
-    fwrite(png.data(), 1, png.size(), f);
-    fclose(f);
+    ASSERT_TRUE(KeepPicturePng(pixels, kWindow, kWindow, name));
 }
 
 CMotionData* LoadCurveMotion(const char* file)
