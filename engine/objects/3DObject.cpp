@@ -45,6 +45,13 @@ void MultiplyBy(IAttachment* a, MatrixOf matrix, D3DXMATRIX* out, const D3DXMATR
     (a->*matrix)(&m, point);
     D3DXMatrixMultiply(out, in, &m);
 }
+
+void PreMultiplyBy(IAttachment* a, MatrixOf matrix, D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    D3DXMATRIX m;
+    (a->*matrix)(&m, point);
+    D3DXMatrixMultiply(out, &m, in);
+}
 }  // namespace
 
 void CAttachment::TransformVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point)
@@ -95,4 +102,36 @@ void CAttachment::MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, i
 void CAttachment::MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
 {
     MultiplyBy(this, &IAttachment::GetInverseRigidMatrix, out, in, point);
+}
+
+void CAttachment::RotateRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    D3DXMATRIX r;
+    GetRigidMatrix(&r, point);
+    const D3DXMATRIX turn = *in;
+    for (int row = 0; row < 4; ++row)
+    {
+        const float x = r.m[row][0];
+        const float y = r.m[row][1];
+        const float z = r.m[row][2];
+        out->m[row][0] = x * turn._11 + y * turn._21 + z * turn._31;
+        out->m[row][1] = x * turn._12 + y * turn._22 + z * turn._32;
+        out->m[row][2] = x * turn._13 + y * turn._23 + z * turn._33;
+        out->m[row][3] = r.m[row][3];
+    }
+}
+
+void CAttachment::PreMultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    PreMultiplyBy(this, &IAttachment::GetMatrix, out, in, point);
+}
+
+void CAttachment::PreMultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    PreMultiplyBy(this, &IAttachment::GetInverseRigidMatrix, out, in, point);
+}
+
+void CAttachment::PreMultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point)
+{
+    PreMultiplyBy(this, &IAttachment::GetInverseMatrix, out, in, point);
 }

@@ -54,6 +54,14 @@ public:
     virtual void TransformInverseVector(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) = 0;
     virtual void TransformRigidNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) = 0;
     virtual void TransformInverseNormal(D3DXVECTOR4* out, const D3DXVECTOR3* in, int point) = 0;
+    // Every row of the rigid matrix (translation too) turned as a direction
+    // by in's 3x3 part, the rows' w kept.
+    virtual void RotateRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) = 0;
+    // The point's matrices on the left of in: M x in, inverse(R) x in and
+    // inverse(M) x in.
+    virtual void PreMultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) = 0;
+    virtual void PreMultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) = 0;
+    virtual void PreMultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) = 0;
 };
 
 // The helper operations of an attachment, all taken from its four matrices:
@@ -72,6 +80,10 @@ public:
     void MultiplyRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
     void MultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
     void MultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void RotateRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void PreMultiplyMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void PreMultiplyInverseRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
+    void PreMultiplyInverseMatrix(D3DXMATRIX* out, const D3DXMATRIX* in, int point) override;
 };
 
 // The per-frame contract of everything drawn in the 3D world.
