@@ -27,6 +27,9 @@ public:
     // Every element ends its own way; IsPlaying turns FALSE once all have.
     virtual void Terminate() = 0;
     virtual BOOL IsPlaying() const = 0;
+    // Shows or hides every element (a hidden element stays and plays on);
+    // an effect that cannot hide its elements keeps showing them.
+    virtual void SetVisible(BOOL /*visible*/) {}
 };
 
 class IModelEffectSystem
