@@ -16,3 +16,9 @@ void PlayModelMotion(CMvCharacterModel*, int, BOOL, BOOL) {}
 void SetModelOverlayMotion(CMvCharacterModel*, int, BOOL) {}
 
 void SetModelExpression(CMvCharacterModel*, int, float) {}
+
+void SetModelMotionEvents(CMvCharacterModel*, int) {}
+
+void SetModelActionEvents(CMvCharacterModel*, int) {}
+
+void ClearModelActionEvents(CMvCharacterModel*) {}
