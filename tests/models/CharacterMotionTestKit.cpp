@@ -7,6 +7,7 @@
 
 #include "engine/model/ModelData.h"
 #include "engine/motion/MotionDataFCV.h"
+#include "engine/motion/MotionDataTOD2.h"
 #include "tests/data/TestData.h"
 
 namespace
@@ -23,7 +24,11 @@ CMotionData* LoadKitMotion(UINT id)
     CRefBuffer image;
     image.Allocate(static_cast<UINT>(bytes.size()));
     memcpy(image.GetData(), &bytes[0], bytes.size());
-    CMotionDataFCV* motion = new CMotionDataFCV;
+    CMotionData* motion;
+    if (bytes.size() >= 4 && memcmp(&bytes[0], "TOD2", 4) == 0)
+        motion = new CMotionDataTOD2;
+    else
+        motion = new CMotionDataFCV;
     if (!motion->Load(image))
     {
         C3DResource::Release(motion);

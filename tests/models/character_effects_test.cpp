@@ -20,19 +20,21 @@ struct SEffectStage
 {
     SEffectStage() : model(TRUE)
     {
-        scene.effectSystems[0] = &effects;
+        SetModelEffectSystem(0, &effects);
         model.SetBody(0);
         resources.CompleteAll();
         model.SetActive(TRUE);
         character.SetID(kCharacterId);
         character.SetBlockPresent(kDataBasic);
         character.SetBlockPresent(kDataSecond);
+        character.SetBlockPresent(kDataLandLook);
         Controller().SetCharacter(&character);
         model.SetCharacter(&character);
     }
     ~SEffectStage()
     {
         model.ClearEffects();
+        SetModelEffectSystem(0, NULL);
         Controller().SetCharacter(NULL);
         model.SetCharacter(NULL);
     }
@@ -202,9 +204,9 @@ TEST(CharacterEffectsTest, ShotEffects)
         EXPECT_EQ(made, stage.effects.created.size());
     }
     {
-        SCOPED_TRACE("without a main scene nothing is made");
+        SCOPED_TRACE("without the scene's effect system nothing is made");
         stage.model.ClearEffects();
-        stage.scene.effectSystems[0] = NULL;
+        SetModelEffectSystem(0, NULL);
         stage.model.AddShotEffect(1141);
         EXPECT_TRUE(stage.Shots().Find(1141) == NULL);
     }

@@ -78,10 +78,11 @@ TEST(CharacterMotionControllerTest, IdleAndWalkPlayWithTheirLayers)
     EXPECT_EQ(dressed.resources.Made(Body(0)), c.GetPreviousMotion());
 
     // The layers run with the main motion.
-    for (int i = 0; i < 10; ++i)
-        dressed.model.Update(0.05f);
-    EXPECT_NEAR(0.5f, c.GetHandsLayer().time, 1e-4f);
-    EXPECT_NEAR(0.5f, c.GetCostumeLayer().time, 1e-4f);
+    const float before = c.GetTime();
+    for (int i = 0; i < 4; ++i)
+        c.Update(&dressed.model, 0.05f);
+    EXPECT_NEAR(before + 0.2f, c.GetHandsLayer().time, 1e-4f);
+    EXPECT_NEAR(before + 0.2f, c.GetCostumeLayer().time, 1e-4f);
 
     // -1 clears the main motion and the layers and shows expression 1.
     c.PlayMotion(&dressed.model, -1, FALSE, FALSE);
@@ -124,13 +125,13 @@ TEST(CharacterMotionControllerTest, PlayRules)
     {
         SCOPED_TRACE("the current motion again does nothing, except 67, 246 and 249");
         c.PlayMotion(&dressed.model, 1, FALSE, FALSE);
-        c.SetTime(0.5f, TRUE);
+        c.SetTime(0.2f, TRUE);
         c.PlayMotion(&dressed.model, 1, FALSE, FALSE);
-        EXPECT_FLOAT_EQ(0.5f, c.GetTime());
+        EXPECT_FLOAT_EQ(0.2f, c.GetTime());
         c.PlayMotion(&dressed.model, 246, FALSE, FALSE);
         ASSERT_TRUE(c.GetMotion() != NULL);
-        c.SetTime(0.5f, TRUE);
-        EXPECT_FLOAT_EQ(0.5f, c.GetTime());
+        c.SetTime(0.2f, TRUE);
+        EXPECT_FLOAT_EQ(0.2f, c.GetTime());
         c.PlayMotion(&dressed.model, 246, FALSE, FALSE);
         EXPECT_FLOAT_EQ(0.0f, c.GetTime());
     }
@@ -172,7 +173,7 @@ TEST(CharacterMotionControllerTest, OverlayRisesAndFallsOverItsBlendTime)
     // The one-shot overlay ends: the hands return to the idle's.
     const float length = c.GetOverlayLayer().motion->GetLength();
     for (float t = 0.0f; t < length + 0.2f; t += 0.05f)
-        dressed.model.Update(0.05f);
+        c.Update(&dressed.model, 0.05f);
     EXPECT_EQ(-1, c.GetOverlayMotionId());
     EXPECT_TRUE(c.GetOverlayLayer().motion == NULL);
     EXPECT_EQ(dressed.resources.Made(Body(1)), c.GetHandsLayer().motion);
@@ -183,11 +184,13 @@ TEST(CharacterMotionControllerTest, OverlayRisesAndFallsOverItsBlendTime)
 }
 
 // Expression 1 (frames 0 and 3, period 5 s) leaves frame 0 for frame 3 when
-// rand() is at most trunc(dt x 65536 / 5); each frame at frame 0 outside a
-// blend draws once.
+// rand() is at most trunc(dt x 65536 / 5) = 218 at 60 frames a second; each
+// frame at frame 0 outside a blend draws once.
 TEST(CharacterMotionControllerTest, ExpressionOneBlinksWithTheStatedChance)
 {
-    EXPECT_EQ(1092, CMvCharacterModelController::GetBlinkThreshold(1.0f / 60.0f, 5.0f));
+    const int threshold = 218;
+    EXPECT_EQ(threshold, CMvCharacterModelController::GetBlinkThreshold(1.0f / 60.0f, 5.0f));
+    EXPECT_EQ(1092, CMvCharacterModelController::GetBlinkThreshold(1.0f / 60.0f, 1.0f));
 
     CKitTables kit;
     ASSERT_TRUE(kit.IsLoaded()) << "no generated kit part tables";
@@ -216,7 +219,7 @@ TEST(CharacterMotionControllerTest, ExpressionOneBlinksWithTheStatedChance)
     srand(4711);
     int expected = 0;
     for (int i = 0; i < draws; ++i)
-        if (rand() <= 1092)
+        if (rand() <= threshold)
             ++expected;
     EXPECT_GT(draws, 1000);
     EXPECT_EQ(expected, blinks);
