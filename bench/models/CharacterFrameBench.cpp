@@ -1,7 +1,7 @@
 // The frame cost of fifty dressed kit characters walking on a 10 x 5 grid:
-// each frame every character moves, updates (its motion controller included
-// when it has one), takes the visibility test and draws its opaque and
-// translucent passes. Printed next to the floor measured in the same run: a
+// each frame every character moves, updates (its motion controller playing
+// the walk with its layers), takes the visibility test and draws its opaque
+// and translucent passes. Printed next to the floor measured in the same run: a
 // bare device of the same size and present parameters doing Clear + Present.
 #include <cstdio>
 #include <vector>
@@ -9,12 +9,15 @@
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchWindow.h"
 #include "bench/support/FrameFloor.h"
+#include "engine/DeviceSeam.h"
 #include "engine/File.h"
+#include "engine/device/DX3DDevice.h"
 #include "engine/device/DeviceRequirement.h"
 #include "engine/model/ModelData.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/Light.h"
 #include "engine/texture/Texture.h"
+#include "models/character/CharacterModelController.h"
 #include "models/character/MvCharacterModel.h"
 #include "tests/data/TestData.h"
 #include "tests/models/KitTables.h"
@@ -31,6 +34,7 @@ const int kFrames = 300;
 const float kStep = 1.0f / 60.0f;
 const float kWalkSpeed = 80.0f;
 const float kSpacing = 90.0f;
+const int kWalkMotion = 1;
 
 // The scenario's looks: body, face, second part, costume, head gear,
 // equipment 4, hands, right-hand item.
@@ -38,25 +42,6 @@ const int kLooks[][8] = {
     {0, 1000, 1, 11, 21, 30, 40, 50},  {1, 2005, 1, 12, 23, 31, 40, 52}, {239, 21003, 2, 13, 20, 30, 40, 0},
     {127, 1001, 2, 15, 22, 31, 40, 53}, {3, 21000, 1, 14, 20, 30, 40, 51}, {2, 2000, 2, 10, 0, 0, 40, 0},
 };
-
-C3DResource* LoadKitResource(CResourceCreator* models, CResourceCreator* textures, UINT kind, UINT id)
-{
-    char name[64];
-    if (kind == kResModel)
-        sprintf(name, "samples/models/%08x_0211.xkmd", id);
-    else if (kind == kResCharaTexture)
-        sprintf(name, "samples/models/%08x.tex", id);
-    else
-        return NULL;
-    std::vector<BYTE> bytes = ReadDataFile(name);
-    if (bytes.empty())
-        return NULL;
-    CWinMemFile file(bytes.data(), static_cast<DWORD>(bytes.size()));
-    C3DResource* made = (kind == kResModel ? models : textures)->Create(&file);
-    if (made != NULL)
-        made->m_id = id;
-    return made;
-}
 
 void Dress(CMvCharacterModel* model, const int* look)
 {
@@ -89,14 +74,11 @@ int main()
         std::printf("no Direct3D device (0x%08lx)\n", (unsigned long)error);
         return 1;
     }
-    CDXModelDataCreator models;
-    CTextureCreator textures;
-    models.SetDevice(&device);
-    textures.SetDevice(&device);
+    CKitFiles files(&device);
     int result = 0;
     {
         CRecordingModelResources resources;
-        resources.maker = [&](UINT kind, UINT id) { return LoadKitResource(&models, &textures, kind, id); };
+        resources.maker = [&](UINT kind, UINT id) { return files.Load(kind, id); };
         CKitTables kit;
         if (!kit.IsLoaded()) {
             std::printf("no generated kit part tables in gendata\n");
@@ -108,6 +90,8 @@ int main()
             CMvCharacterModel* model = new CMvCharacterModel(TRUE);
             Dress(model, kLooks[i % (sizeof(kLooks) / sizeof(kLooks[0]))]);
             model->Update(0.0f);
+            if (model->GetMotionController() != NULL)
+                model->GetMotionController()->PlayMotion(model, kWalkMotion, FALSE, FALSE);
             characters.push_back(model);
         }
         CCamera camera;
@@ -163,8 +147,11 @@ int main()
         for (int i = 0; i < kFrames; ++i)
             frame();
         const double wallMs = (NowMs() - wall0) / kFrames, cpuMs = (CpuMs() - cpu0) / kFrames;
-        std::printf("%d dressed kit characters walking, %d in view: %.3f ms per frame, processor %.3f ms\n",
-                    kCharacters, drawn, wallMs, cpuMs);
+        int walking = 0;
+        for (CMvCharacterModel* model : characters)
+            walking += model->GetMotionController() != NULL && model->GetMotionController()->GetMotion() != NULL;
+        std::printf("%d dressed kit characters, %d playing the walk, %d in view: %.3f ms per frame, processor %.3f ms\n",
+                    kCharacters, walking, drawn, wallMs, cpuMs);
 
         SFrameFloorSetup setup;
         if (!CaptureFrameFloorSetup(device.GetD3DDevice(), &setup)) {

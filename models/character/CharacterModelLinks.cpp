@@ -6,6 +6,7 @@
 
 #include "engine/device/DX3DDevice.h"
 #include "models/character/CharacterModelController.h"
+#include "models/character/GroundAttachment.h"
 #include "models/character/MvCharacter.h"
 #include "models/common/ModelScene.h"
 #include "models/common/ModelTables.h"
@@ -14,6 +15,7 @@ void CMvCharacterModel::CreateLinks()
 {
     m_pMotionController = new CMvCharacterModelController(this);
     SetController(m_pMotionController);
+    m_pGroundAttachment = new CMvGroundAttachment(this);
 }
 
 void CMvCharacterModel::DestroyLinks()
@@ -22,6 +24,8 @@ void CMvCharacterModel::DestroyLinks()
     SetController(NULL);
     delete m_pMotionController;
     m_pMotionController = NULL;
+    delete m_pGroundAttachment;
+    m_pGroundAttachment = NULL;
 }
 
 int CMvCharacterModel::GetConnectBone(int connector) const { return GetPartConnectIndex(m_bodyId, connector); }

@@ -8,6 +8,7 @@
 #include "engine/model/ModelData.h"
 #include "engine/objects/3DResource.h"
 #include "engine/resources/ModelMaterial.h"
+#include "models/character/GroundAttachment.h"
 
 UINT CMvCharacterModel::s_typeId = NextTypeId();
 
@@ -151,7 +152,7 @@ CMvCharacterModel::CMvCharacterModel(BOOL inWorld)
     CreateLinks();
     m_clothManager.SetAttachment(0, this);
     m_clothManager.SetAttachment(1, &m_parts[kSlotCostume]);
-    m_clothManager.SetAttachment(2, reinterpret_cast<IAttachment*>(m_pGroundAttachment));
+    m_clothManager.SetAttachment(2, m_pGroundAttachment);
 }
 
 CMvCharacterModel::~CMvCharacterModel()
