@@ -4,7 +4,9 @@
 
 #include <initializer_list>
 
+#include "models/character/CharacterModelController.h"
 #include "models/character/MvCharacter.h"
+#include "models/character/MvCharacterModel.h"
 #include "models/character/SkillUse.h"
 #include "tests/models/CharacterTestWorld.h"
 #include "tests/models/RecordingModelScene.h"
@@ -95,6 +97,18 @@ TEST_F(CharacterStatesTest, AnActionRequestedWhileWalkingPlaysAfterTheWalk) {
     EXPECT_EQ(-1, figure.GetCurrentAction());
 }
 
+TEST_F(CharacterStatesTest, Action199PlaysOnLandAndIsAMessageAtSea) {
+    for (int group = 0; group <= 3; ++group) figure.SetBlockPresent(group);
+    EXPECT_TRUE(figure.DoAction199(TRUE, TRUE));
+    EXPECT_EQ(199, figure.GetCurrentAction());
+    EXPECT_TRUE(moveWorld.messages.empty());
+    world.fieldKind = 0;  // a sea field
+    EXPECT_FALSE(figure.DoAction199(TRUE, FALSE));
+    EXPECT_EQ(1u, moveWorld.messages.size());
+    EXPECT_FALSE(figure.DoAction199(FALSE, FALSE));
+    EXPECT_EQ(1u, moveWorld.messages.size());
+}
+
 TEST_F(CharacterStatesTest, SkillsInUseChooseTheCharaState) {
     struct Case {
         std::initializer_list<int> skills;
@@ -148,6 +162,94 @@ TEST_F(CharacterStatesTest, IdlePosturesBecomeStatesAndSeatPosturesStandOrSit) {
         figure.UpdateMotionState(0.016f);
         EXPECT_EQ(c.state, figure.GetCharaState()) << c.posture;
     }
+}
+
+// The figure with a character model whose motion controller records the
+// motions it is asked to play (no motion data loads in the tests).
+class CharacterModelStatesTest : public CharacterStatesTest {
+protected:
+    CharacterModelStatesTest() : model(FALSE) {
+        figure.m_model = &model;
+        model.SetCharacter(&figure);
+        model.GetMotionController()->SetCharacter(&figure);
+    }
+    ~CharacterModelStatesTest() override {
+        model.GetMotionController()->SetCharacter(NULL);
+        model.SetCharacter(NULL);
+        figure.m_model = NULL;
+    }
+    int Motion() { return model.GetMotionController()->GetMotionId(); }
+    int Overlay() { return model.GetMotionController()->GetOverlayMotionId(); }
+
+    CMvCharacterModel model;
+};
+
+TEST_F(CharacterModelStatesTest, ACombo249OfTwoRequests157And158) {
+    world.landBattle = TRUE;
+    world.members[kFigureId] = 1;
+    figure.m_battleState = 5;
+    figure.m_charaState = 4;  // the land-battle stance, kept
+    model.GetMotionController()->PlayMotion(&model, 249, FALSE, FALSE);
+    ASSERT_EQ(249, Motion());
+    figure.m_comboCount = 2;
+    figure.UpdateMotionState(0.3f);  // 0.3 s: the listed 0.451 s has not passed
+    EXPECT_EQ(-1, figure.GetRequestedAction());
+    figure.UpdateMotionState(0.2f);
+    EXPECT_EQ(157, figure.GetRequestedAction());
+    EXPECT_EQ(1, figure.m_comboCount);
+    EXPECT_EQ(0.0f, figure.m_comboTimer);
+    figure.UpdateMotionState(0.5f);  // 157 starts; the last hit follows with 158
+    EXPECT_EQ(157, figure.GetCurrentAction());
+    EXPECT_EQ(158, figure.GetRequestedAction());
+    EXPECT_EQ(0, figure.m_comboCount);
+}
+
+TEST_F(CharacterModelStatesTest, Action154PlaysAgainAnd100DoesNot) {
+    struct Case {
+        int action;
+        BOOL replays;
+    } cases[] = {{154, TRUE}, {157, TRUE}, {207, TRUE}, {100, FALSE}};
+    for (const Case& c : cases) {
+        figure.PlayAction(c.action);
+        ASSERT_EQ(c.action, figure.GetCurrentAction());
+        figure.m_motionTime = 5.0f;
+        figure.PlayAction(c.action);
+        EXPECT_EQ(c.replays ? 0.0f : 5.0f, figure.GetMotionTime()) << c.action;
+    }
+}
+
+TEST_F(CharacterModelStatesTest, StatesPlayTheirMotionsAndChainsEndOnTheirLoop) {
+    figure.SetCharaState(1);
+    EXPECT_EQ(1, Motion());  // the walk
+    // State 11 sits on a seat: its motion 45 is the end of its chain.
+    figure.m_charaState = 11;
+    figure.m_seatBlend = 0.0f;
+    figure.RestartStateMotion(TRUE, TRUE);
+    EXPECT_EQ(45, Motion());
+    EXPECT_EQ(1.0f, figure.m_seatBlend);
+    // Motion 45 ends into 46 (standing up), which ends the chain: idle again.
+    figure.OnMotionEnded(45);
+    EXPECT_EQ(46, Motion());
+    figure.OnMotionEnded(46);
+    EXPECT_EQ(0, figure.GetCharaState());
+    EXPECT_EQ(0, Motion());
+}
+
+TEST_F(CharacterModelStatesTest, TurnsPlayTheirFaceMotionsAndAFaceActionEndsWithIt) {
+    figure.TurnLeft();
+    EXPECT_EQ(275, Overlay());
+    figure.TurnRight();
+    EXPECT_EQ(274, Overlay());
+    figure.ResetLookAt();
+    EXPECT_EQ(-1, Overlay());
+    EXPECT_EQ(-1.0f, figure.m_turnTimer);
+    // Action 40 is a face motion (271): it plays over the state and ends with it.
+    figure.PlayAction(40);
+    EXPECT_EQ(271, Overlay());
+    EXPECT_EQ(40, figure.GetCurrentAction());
+    figure.OnFaceEnded();
+    EXPECT_EQ(-1, figure.GetCurrentAction());
+    EXPECT_EQ(-1, Overlay());
 }
 
 }  // namespace
