@@ -368,8 +368,12 @@ void CMvCharacter::Update(float dt)
         AdvanceClock(dt);
         GetCharacterWorld().SetListenerPosition(m_position.x, m_position.y, m_position.z);
     }
+    // Nothing is shown before the basic data and the second block arrived.
     if (!IsModelShown())
         return;
     if (!IsPresent())
         return;
+    // At sea the ship model shows the character; on land the character model.
+    if (!IsSpecialFieldMode() && m_model != NULL)
+        m_model->Update(dt);
 }

@@ -7,6 +7,8 @@
 
 #include "models/character/CharaController.h"
 #include "models/character/MvCharacter.h"
+#include "models/character/MvCharacterModel.h"
+#include "models/common/ModelResources.h"
 #include "models/character/SkillUse.h"
 #include "tests/models/CharacterWorldDouble.h"
 
@@ -402,4 +404,81 @@ TEST_F(CharacterObjectTest, FleetRatiosAndLandBattleStates)
     m_world.landBattle = FALSE;
     EXPECT_EQ(4u, m_player.GetLookExtraOutsideBattle());
     EXPECT_EQ(0u, other.GetLookExtraOutsideBattle());  // itself in the battle
+}
+
+namespace {
+
+// Resources that hold nothing and record each switch of the asynchronous reads.
+class CSwitchLog : public IModelResources {
+public:
+    CSwitchLog() { SetModelResources(this); }
+    ~CSwitchLog() override { SetModelResources(NULL); }
+    C3DResource* Acquire(UINT, UINT) override { return NULL; }
+    void Request(UINT, UINT, IResourceRequest*) override {}
+    void Cancel(UINT, IResourceRequest*) override {}
+    BOOL GetAsyncReads() const override { return m_async; }
+    void SetAsyncReads(BOOL on) override
+    {
+        m_async = on;
+        switches.push_back(on ? 1 : 0);
+    }
+    std::vector<int> switches;
+
+private:
+    BOOL m_async = TRUE;
+};
+
+} // namespace
+
+TEST_F(CharacterObjectTest, ModelChangesOfThePlayerAndBattleMembersLoadAtOnce)
+{
+    CMvCharacter other;
+    other.SetID((int)kOtherId);
+    struct Row {
+        const char* name;
+        std::function<void(CCharacterWorldDouble&)> arrange;
+        bool player;
+        BOOL atOnce;
+    };
+    const Row rows[] = {
+        {"the player", [](CCharacterWorldDouble&) {}, true, TRUE},
+        {"another character", [](CCharacterWorldDouble&) {}, false, FALSE},
+        {"a land battle member", [](CCharacterWorldDouble& w) {
+             w.landBattle = TRUE;
+             w.landMembers[kOtherId] = {1, 0, 0, 1};
+         }, false, TRUE},
+        {"a land battle member at sea", [](CCharacterWorldDouble& w) {
+             w.fieldKind = 0;
+             w.landBattle = TRUE;
+             w.landMembers[kOtherId] = {1, 0, 0, 1};
+         }, false, FALSE},
+        {"a sea battle participant at sea", [](CCharacterWorldDouble& w) {
+             w.fieldKind = 21;
+             w.seaBattle = TRUE;
+             w.seaParticipants[(int)kOtherId] = TRUE;
+         }, false, TRUE},
+        {"anybody behind a covering fade", [](CCharacterWorldDouble& w) { w.fadeCovered = TRUE; }, false, TRUE},
+    };
+    for (const Row& row : rows) {
+        CCharacterWorldDouble world;
+        world.player = &m_player;
+        row.arrange(world);
+        CMvCharacter& c = row.player ? m_player : other;
+        EXPECT_EQ(row.atOnce, c.IsLoadedAtOnce()) << row.name;
+        CSwitchLog resources;
+        CMvCharacterModel model(TRUE);
+        c.AttachModel(&model);
+        EXPECT_EQ(&model, c.GetModel());
+        EXPECT_EQ(&c, model.GetCharacter());
+        // Switched off around the part changes and back on after them.
+        EXPECT_EQ(row.atOnce, !resources.switches.empty()) << row.name;
+        if (!resources.switches.empty()) {
+            EXPECT_EQ(0, resources.switches.front()) << row.name;
+            EXPECT_EQ(1, resources.switches.back()) << row.name;
+            EXPECT_TRUE(resources.GetAsyncReads());
+        }
+        c.DetachModel();
+        EXPECT_EQ(NULL, c.GetModel());
+        EXPECT_EQ(NULL, model.GetCharacter());
+    }
 }

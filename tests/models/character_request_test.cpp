@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(m_peer.Command("reset"));
         CMvSocket::SetSequenceDraw(DrawSequence);
         ASSERT_NE(0, m_sock.Init());
-        ASSERT_TRUE(ConnectGame());
+        ASSERT_TRUE(ConnectGameToPeer(m_peer, m_sock));
         m_player.SetID((int)kPlayerId);
         m_other.SetID((int)kOtherId);
         m_world.player = &m_player;
@@ -46,23 +46,6 @@ protected:
     {
         m_sock.Close();
         CMvSocket::SetSequenceDraw(nullptr);
-    }
-
-    bool ConnectGame()
-    {
-        if (!m_peer.Command("next cipher=blowfish mode=game"))
-            return false;
-        const size_t keys = m_peer.Lines("key ").size();
-        if (m_sock.Connect("127.0.0.1", m_peer.GamePort(), CTavrinOnlineGameBaseSocket::kModeGame) != 0)
-            return false;
-        PumpUntil(m_sock, [this] { return m_sock.GetState() != CVceSocket::kStateConnecting; });
-        if (m_sock.GetState() != CVceSocket::kStateConnected)
-            return false;
-        for (int i = 0; i < 300 && m_peer.Lines("key ").size() <= keys; ++i) {
-            m_sock.Run(1);
-            Sleep(2);
-        }
-        return m_peer.Lines("key ").size() > keys;
     }
 
     // The hex of every game message the peer unpacked so far.

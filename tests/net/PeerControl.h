@@ -80,3 +80,23 @@ bool WaitForPeerLine(CPeerControl& peer, TSocket& sock, const std::string& prefi
     }
     return false;
 }
+
+// Connects the socket to the peer in game mode (settings are added to the
+// peer's "next" command) and waits until the peer holds the key too.
+template <class TSocket>
+bool ConnectGameToPeer(CPeerControl& peer, TSocket& sock, const std::string& settings = "")
+{
+    if (!peer.Command("next cipher=blowfish mode=game " + settings))
+        return false;
+    const size_t keys = peer.Lines("key ").size();
+    if (sock.Connect("127.0.0.1", peer.GamePort(), TSocket::kModeGame) != 0)
+        return false;
+    PumpUntil(sock, [&sock] { return sock.GetState() != TSocket::kStateConnecting; });
+    if (sock.GetState() != TSocket::kStateConnected)
+        return false;
+    for (int i = 0; i < 300 && peer.Lines("key ").size() <= keys; ++i) {
+        sock.Run(1);
+        Sleep(2);
+    }
+    return peer.Lines("key ").size() > keys;
+}

@@ -42,20 +42,8 @@ protected:
     // Connects in game mode and waits until the peer holds the key too.
     bool ConnectGame(const std::string& settings = "")
     {
-        if (!m_peer.Command("next cipher=blowfish mode=game " + settings))
-            return false;
         m_sock.Reset();
-        const size_t keys = m_peer.Lines("key ").size();
-        if (m_sock.Connect("127.0.0.1", m_peer.GamePort(), Base::kModeGame) != 0)
-            return false;
-        Pump([this] { return m_sock.GetState() != CVceSocket::kStateConnecting; });
-        if (m_sock.GetState() != CVceSocket::kStateConnected)
-            return false;
-        for (int i = 0; i < 300 && m_peer.Lines("key ").size() <= keys; ++i) {
-            m_sock.Run(1);
-            Sleep(2);
-        }
-        return m_peer.Lines("key ").size() > keys;
+        return ConnectGameToPeer(m_peer, m_sock, settings);
     }
     // Ends the connection quietly and waits until the kit has freed it.
     bool Hangup()
