@@ -166,8 +166,11 @@ CMarivelBaseApp* GetMarivelBaseApp()
 CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_currentAccount(0), m_pGameCore(NULL),
       m_bAsyncFileReads(TRUE), m_nSessionValueA(0), m_nSessionValueB(0), m_pEventManager(NULL),
-      m_pServerEventManager(NULL)
+      m_pServerEventManager(NULL), m_modelResources(this)
 {
+    // The character models read the part tables and reach the resources here.
+    SetCharaPartTables(&m_bodyEquipMap);
+    SetModelResources(&m_modelResources);
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
     SetSceneLayerHost(GetAppSceneLayerHost());
@@ -184,6 +187,10 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
 
 CMarivelBaseApp::~CMarivelBaseApp()
 {
+    if (GetCharaPartTables() == &m_bodyEquipMap)
+        SetCharaPartTables(NULL);
+    if (GetModelResources() == &m_modelResources)
+        SetModelResources(NULL);
     m_socket.SetEventSink(NULL);
     delete m_pGameCore;
 }

@@ -6,6 +6,7 @@
 
 #include "app/online/MMORPGBaseApp.h"
 #include "data/tables/CharacterBodyEquipMap.h"
+#include "app/resources/AppModelResources.h"
 #include "app/resources/ResourceCreators.h"
 #include "app/resources/SailDataTable.h"
 #include "data/PackedFileDataManager.h"
@@ -227,6 +228,7 @@ private:
     int m_nSessionValueB;
     CEventManager* m_pEventManager;
     CServerEventManager* m_pServerEventManager;
+    CAppModelResources m_modelResources;  // the models' way to the resources
     // Held for the game's later layers; nothing here reads them.
     int m_nReserved[3];
 };

@@ -1,7 +1,7 @@
 // The frame cost of fifty dressed kit characters walking on a 10 x 5 grid:
-// each frame every character moves, updates (its motion controller included
-// when it has one), takes the visibility test and draws its opaque and
-// translucent passes. Printed next to the floor measured in the same run: a
+// each frame every character moves, updates (its motion controller playing
+// the walk with its layers), takes the visibility test and draws its opaque
+// and translucent passes. Printed next to the floor measured in the same run: a
 // bare device of the same size and present parameters doing Clear + Present.
 #include <cstdio>
 #include <vector>
@@ -9,13 +9,19 @@
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchWindow.h"
 #include "bench/support/FrameFloor.h"
+#include "engine/DeviceSeam.h"
 #include "engine/File.h"
+#include "engine/device/DX3DDevice.h"
 #include "engine/device/DeviceRequirement.h"
 #include "engine/model/ModelData.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/Light.h"
 #include "engine/texture/Texture.h"
+#include "engine/motion/MotionDataFCV.h"
+#include "engine/motion/MotionDataTOD2.h"
+#include "models/character/CharacterModelController.h"
 #include "models/character/MvCharacterModel.h"
+#include "tests/engine/MotionTestFiles.h"
 #include "tests/data/TestData.h"
 #include "tests/models/KitTables.h"
 #include "tests/models/RecordingModelResources.h"
@@ -31,6 +37,8 @@ const int kFrames = 300;
 const float kStep = 1.0f / 60.0f;
 const float kWalkSpeed = 80.0f;
 const float kSpacing = 90.0f;
+const UINT kMotionKind = 2;
+const int kWalkMotion = 1;
 
 // The scenario's looks: body, face, second part, costume, head gear,
 // equipment 4, hands, right-hand item.
@@ -46,11 +54,28 @@ C3DResource* LoadKitResource(CResourceCreator* models, CResourceCreator* texture
         sprintf(name, "samples/models/%08x_0211.xkmd", id);
     else if (kind == kResCharaTexture)
         sprintf(name, "samples/models/%08x.tex", id);
+    else if (kind == kMotionKind)
+        sprintf(name, "samples/motions/kit/%08x.bin", id);
     else
         return NULL;
     std::vector<BYTE> bytes = ReadDataFile(name);
     if (bytes.empty())
         return NULL;
+    if (kind == kMotionKind) {
+        // Curve and per-frame motions of the kit.
+        CMotionData* motion = NULL;
+        if (bytes.size() >= 4 && memcmp(bytes.data(), "FCVD", 4) == 0)
+            motion = new CMotionDataFCV;
+        else if (bytes.size() >= 4 && memcmp(bytes.data(), "TOD2", 4) == 0)
+            motion = new CMotionDataTOD2;
+        if (motion != NULL && !motion->Load(motiontest::ToBuffer(bytes))) {
+            C3DResource::Release(motion);
+            motion = NULL;
+        }
+        if (motion != NULL)
+            motion->m_id = id;
+        return motion;
+    }
     CWinMemFile file(bytes.data(), static_cast<DWORD>(bytes.size()));
     C3DResource* made = (kind == kResModel ? models : textures)->Create(&file);
     if (made != NULL)
@@ -108,6 +133,8 @@ int main()
             CMvCharacterModel* model = new CMvCharacterModel(TRUE);
             Dress(model, kLooks[i % (sizeof(kLooks) / sizeof(kLooks[0]))]);
             model->Update(0.0f);
+            if (model->GetMotionController() != NULL)
+                model->GetMotionController()->PlayMotion(model, kWalkMotion, FALSE, FALSE);
             characters.push_back(model);
         }
         CCamera camera;
@@ -163,8 +190,11 @@ int main()
         for (int i = 0; i < kFrames; ++i)
             frame();
         const double wallMs = (NowMs() - wall0) / kFrames, cpuMs = (CpuMs() - cpu0) / kFrames;
-        std::printf("%d dressed kit characters walking, %d in view: %.3f ms per frame, processor %.3f ms\n",
-                    kCharacters, drawn, wallMs, cpuMs);
+        int walking = 0;
+        for (CMvCharacterModel* model : characters)
+            walking += model->GetMotionController() != NULL && model->GetMotionController()->GetMotion() != NULL;
+        std::printf("%d dressed kit characters, %d playing the walk, %d in view: %.3f ms per frame, processor %.3f ms\n",
+                    kCharacters, walking, drawn, wallMs, cpuMs);
 
         SFrameFloorSetup setup;
         if (!CaptureFrameFloorSetup(device.GetD3DDevice(), &setup)) {

@@ -360,7 +360,7 @@ void CMvCharacterModel::RefreshGround()
 {
     if (m_groundCache.keyX == m_world._41 && m_groundCache.keyZ == m_world._43)
         return;
-    SMvGroundRecord record = m_groundCache;
+    SGroundInfo record = m_groundCache;
     if (!QueryGround(m_world._41, m_world._43, &record))
         return;
     record.keyX = m_world._41;
@@ -451,7 +451,7 @@ void CMvCharacterModel::Render(C3DDevice* device)
         return;
     device->SetLightingEnable(TRUE);
     if (m_inWorld)
-        DrawGroundShadow();
+        DrawGroundShadow(device);
     if (m_silhouette && m_pSilhouetteModel != NULL) {
         D3DMATERIAL9 grey;
         memset(&grey, 0, sizeof(grey));
@@ -474,7 +474,7 @@ void CMvCharacterModel::RenderTranslucent(C3DDevice* device)
         return;
     device->SetLightingEnable(TRUE);
     if (m_inWorld)
-        DrawGroundShadow();
+        DrawGroundShadow(device);
     if (m_silhouette && m_pSilhouetteModel != NULL)
         return;
     ApplyColors();

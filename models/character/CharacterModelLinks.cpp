@@ -4,17 +4,18 @@
 // while its side is not there.
 #include "models/character/MvCharacterModel.h"
 
+#include "engine/device/DX3DDevice.h"
 #include "models/character/CharacterModelController.h"
-
-namespace
-{
-const int kLastConnector = 19;
-}  // namespace
+#include "models/character/GroundAttachment.h"
+#include "models/character/MvCharacter.h"
+#include "models/common/ModelScene.h"
+#include "models/common/ModelTables.h"
 
 void CMvCharacterModel::CreateLinks()
 {
     m_pMotionController = new CMvCharacterModelController(this);
     SetController(m_pMotionController);
+    m_pGroundAttachment = new CMvGroundAttachment(this);
 }
 
 void CMvCharacterModel::DestroyLinks()
@@ -23,18 +24,17 @@ void CMvCharacterModel::DestroyLinks()
     SetController(NULL);
     delete m_pMotionController;
     m_pMotionController = NULL;
+    delete m_pGroundAttachment;
+    m_pGroundAttachment = NULL;
 }
 
-int CMvCharacterModel::GetConnectBone(int connector)
-{
-    return connector >= 0 && connector <= kLastConnector ? connector : 0;
-}
+int CMvCharacterModel::GetConnectBone(int connector) const { return GetPartConnectIndex(m_bodyId, connector); }
 
-BOOL CMvCharacterModel::IsPlayerModel() const { return FALSE; }
+BOOL CMvCharacterModel::IsPlayerModel() const { return m_pCharacter != NULL && m_pCharacter->IsPlayer(); }
 
-int CMvCharacterModel::GetCharacterKind() const { return -1; }
+int CMvCharacterModel::GetCharacterKind() const { return m_pCharacter != NULL ? m_pCharacter->GetCharaKind() : -1; }
 
-UINT CMvCharacterModel::GetCharacterStateFlags() const { return 0; }
+UINT CMvCharacterModel::GetCharacterStateFlags() const { return m_pCharacter != NULL ? m_pCharacter->m_stateFlags : 0; }
 
 BOOL CMvCharacterModel::IsCharacterTransparent() const { return FALSE; }
 
@@ -60,10 +60,15 @@ int CMvCharacterModel::GetPlayedMotionId() const
     return m_pMotionController ? m_pMotionController->GetMotionId() : -1;
 }
 
+// After a body change: the face motion of the old body goes, the remembered
+// motion plays again for the new one and poses it at once.
 void CMvCharacterModel::ReplayMotion()
 {
-    if (m_pMotionController)
-        m_pMotionController->ReplayMotion(this);
+    if (m_pMotionController == NULL)
+        return;
+    m_pMotionController->DropFaceMotion();
+    m_pMotionController->ReplayMotion(this);
+    m_pMotionController->Update(this, 0.0f);
 }
 
 void CMvCharacterModel::DropFaceMotion()
@@ -78,6 +83,20 @@ void CMvCharacterModel::RestartCostumeLayer()
         m_pMotionController->RestartCostumeLayer(this);
 }
 
-BOOL CMvCharacterModel::QueryGround(float, float, SMvGroundRecord*) const { return FALSE; }
+BOOL CMvCharacterModel::QueryGround(float x, float z, SGroundInfo* out) const
+{
+    IModelScene* scene = GetModelScene();
+    if (scene == NULL)
+        return FALSE;
+    scene->GetGroundInfo(x, z, out);
+    return TRUE;
+}
 
-void CMvCharacterModel::DrawGroundShadow() {}
+void CMvCharacterModel::DrawGroundShadow(C3DDevice* device)
+{
+    IModelScene* scene = GetModelScene();
+    if (scene == NULL)
+        return;
+    const D3DXVECTOR4 position(m_world._41, m_world._42, m_world._43, 1.0f);
+    scene->DrawGroundShadow(device, &position, m_shadowAlpha);
+}

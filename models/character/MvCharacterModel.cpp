@@ -8,6 +8,7 @@
 #include "engine/model/ModelData.h"
 #include "engine/objects/3DResource.h"
 #include "engine/resources/ModelMaterial.h"
+#include "models/character/GroundAttachment.h"
 
 UINT CMvCharacterModel::s_typeId = NextTypeId();
 
@@ -115,11 +116,6 @@ void ColorMaterials(CDXModelDataBase* data, const UINT* materials, UINT count, U
 }
 }  // namespace
 
-SMvGroundRecord::SMvGroundRecord()
-    : keyZ(0.0f), keyX(-FLT_MAX), height(0.0f), normal(0.0f, 1.0f, 0.0f, 0.0f), kind(0), shade(0.0f), extra(0)
-{
-}
-
 CMvCharacterModel::CMvCharacterModel(BOOL inWorld)
     : m_pCharacter(NULL), m_visible(TRUE), m_carriedItemValid(TRUE), m_inWorld(inWorld), m_loading(TRUE),
       m_noFade(FALSE), m_silhouette(FALSE), m_bodyId(-1), m_boundsMin(0.0f, 0.0f, 0.0f, 1.0f),
@@ -128,6 +124,10 @@ CMvCharacterModel::CMvCharacterModel(BOOL inWorld)
       m_shadowAlpha(0.0f), m_partEffectFlags(0), m_otherHandConnector(14), m_carriedConnector(0),
       m_shownHandVariant(-1), m_showsNearFace(FALSE), m_loadingPartId(-1)
 {
+    // The first ground query always runs.
+    memset(&m_groundCache, 0, sizeof(m_groundCache));
+    m_groundCache.keyX = -FLT_MAX;
+    m_groundCache.normal = D3DXVECTOR4(0.0f, 1.0f, 0.0f, 0.0f);
     for (UINT k = 0; k < kSlotCount; ++k) {
         m_partIds[k] = -1;
         m_partRecords[k] = NULL;
@@ -152,7 +152,7 @@ CMvCharacterModel::CMvCharacterModel(BOOL inWorld)
     CreateLinks();
     m_clothManager.SetAttachment(0, this);
     m_clothManager.SetAttachment(1, &m_parts[kSlotCostume]);
-    m_clothManager.SetAttachment(2, reinterpret_cast<IAttachment*>(m_pGroundAttachment));
+    m_clothManager.SetAttachment(2, m_pGroundAttachment);
 }
 
 CMvCharacterModel::~CMvCharacterModel()

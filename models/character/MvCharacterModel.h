@@ -12,6 +12,7 @@
 #include "models/character/CharacterClothManager.h"
 #include "models/character/CharacterPartModel.h"
 #include "models/character/CharaPartRequests.h"
+#include "models/common/ModelScene.h"
 #include "models/common/ResourceRequest.h"
 
 class CMvCharacter;
@@ -19,19 +20,6 @@ class CMvCharacterModelController;
 class CMvGroundAttachment;
 struct CCharacterPartData;
 
-// The last ground query under the model (keys x and z of the query point).
-struct SMvGroundRecord
-{
-    SMvGroundRecord();
-
-    float keyZ;
-    float keyX;
-    float height;
-    D3DXVECTOR4 normal;
-    UINT kind;
-    float shade;
-    UINT extra;
-};
 
 class CMvCharacterModel : public CModelObject
 {
@@ -208,7 +196,7 @@ private:
     // while its side is missing.
     void CreateLinks();
     void DestroyLinks();
-    static int GetConnectBone(int connector);
+    int GetConnectBone(int connector) const;
     BOOL IsPlayerModel() const;
     int GetCharacterKind() const;
     UINT GetCharacterStateFlags() const;
@@ -223,8 +211,8 @@ private:
     void DropFaceMotion();
     void RestartCostumeLayer();
     // The main scene's ground under (x, z); FALSE without a main scene.
-    BOOL QueryGround(float x, float z, SMvGroundRecord* out) const;
-    void DrawGroundShadow();
+    BOOL QueryGround(float x, float z, SGroundInfo* out) const;
+    void DrawGroundShadow(C3DDevice* device);
     // The head bone (connector 9) faces the camera.
     BOOL IsHeadFacing(const D3DXMATRIX& view);
 
@@ -260,7 +248,7 @@ private:
     int m_fadeMode;
     float m_fadeSpeed;
     float m_shadowAlpha;
-    SMvGroundRecord m_groundCache;
+    SGroundInfo m_groundCache;
     BYTE m_partEffectFlags;
     int m_otherHandConnector;
     int m_carriedConnector;
