@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/objects/Camera.h"
+#include "engine/objects/ShapeTests.h"
 #include "models/character/CharacterMotionLink.h"
 #include "models/character/CharacterMoveWorld.h"
 #include "models/character/CharacterMovement.h"
@@ -74,64 +75,6 @@ float SignedAngle(const D3DXVECTOR4& a, const D3DXVECTOR4& b) {
 float TurnSeconds(CMvCharacterModel* model) {
     const float length = GetModelOverlayLength(model);
     return length > 0.0f ? length : kDefaultTurnSeconds;
-}
-
-float Dot3(const D3DXVECTOR4& a, const D3DXVECTOR4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// A segment (start o, displacement v) against a flat-ended cylinder (base p,
-// unit axis d, length l, radius r).
-BOOL SegmentHitsCylinder(const D3DXVECTOR4& p, const D3DXVECTOR4& d, float l, float r, const D3DXVECTOR4& o,
-                         const D3DXVECTOR4& v) {
-    const D3DXVECTOR4 m(o.x - p.x, o.y - p.y, o.z - p.z, 0.0f);
-    D3DXVECTOR4 n(d.y * v.z - d.z * v.y, d.z * v.x - d.x * v.z, d.x * v.y - d.y * v.x, 0.0f);
-    float tIn, tOut;
-    if (std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && std::fabs(n.z) < 1e-6f) {
-        const float s = -Dot3(v, m);
-        if (!(Dot3(m, m) - s * s < r * r)) return FALSE;
-        tIn = Dot3(d, v) >= 0.0f ? s : s - l;
-        tOut = Dot3(d, v) >= 0.0f ? s + l : s;
-    } else {
-        n /= std::sqrt(Dot3(n, n));
-        if (std::fabs(Dot3(m, n)) > r) return FALSE;
-        const float e = Dot3(d, v);
-        const float f = Dot3(d, m);
-        float tNear = 0.0f, tFar = 1.0f;
-        const BOOL useEnds = std::fabs(e) >= 1e-6f;
-        if (useEnds) {
-            tNear = (l - f) / e;
-            tFar = -f / e;
-            if (tNear > tFar) std::swap(tNear, tFar);
-            if (tFar < 0.0f || tNear > 1.0f) return FALSE;
-        } else if (f < 0.0f || f > l) {
-            return FALSE;
-        }
-        const float a = Dot3(v, v) - e * e;
-        const float b = Dot3(v, m) - f * e;
-        const float c = Dot3(m, m) - f * f - r * r;
-        const float disc = b * b - a * c;
-        if (disc < 0.0f) return FALSE;
-        tIn = (-b - std::sqrt(disc)) / a;
-        tOut = (std::sqrt(disc) - b) / a;
-        if (useEnds) {
-            if (tFar < tIn || tOut < tNear) return FALSE;
-            tIn = std::max(tIn, tNear);
-            tOut = std::min(tOut, tFar);
-        }
-    }
-    return tOut >= 0.0f && tIn <= 1.0f;
-}
-
-// A pick ray reaches this far.
-const float kPickRayLength = 100000.0f;
-
-// The ray (origin, direction) against the capsule's cylinder, flat-ended.
-BOOL RayHitsCapsule(const CMvCharacter::SPickCapsule& capsule, const D3DXVECTOR4 ray[2]) {
-    D3DXVECTOR4 direction = ray[1];
-    direction.w = 0.0f;
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (length <= 0.0f) return FALSE;
-    return SegmentHitsCylinder(capsule.base, capsule.axis, capsule.length, capsule.radius, ray[0],
-                               direction * (kPickRayLength / length));
 }
 
 }  // namespace
@@ -437,7 +380,12 @@ BOOL CMvCharacter::HitTest(const D3DXVECTOR4 ray[2]) const {
     if (m_shipModel != NULL) return FALSE;
     SPickCapsule capsule;
     if (!GetPickVolume(&capsule)) return FALSE;
-    return RayHitsCapsule(capsule, ray);
+    SCylinder cylinder;
+    cylinder.base = capsule.base;
+    cylinder.axis = capsule.axis;
+    cylinder.length = capsule.length;
+    cylinder.radius = capsule.radius;
+    return RayHitsCylinder(&cylinder, ray);
 }
 
 BOOL CMvCharacter::GetViewDepth(C3DDevice* device, float* depth) const {
@@ -455,11 +403,12 @@ BOOL CMvCharacter::GetViewDepth(C3DDevice* device, float* depth) const {
     return placed.z >= -camera->GetFar() && placed.z <= 0.0f;
 }
 
-// The special kinds carry a pick shape of their own; until it is embedded in
-// the character they stand at their position with no height and cannot be
-// picked.
-float CMvCharacter::GetPickShapeHeight() const { return 0.0f; }
+// The special kinds are picked by the pick shape they carry: its height is
+// their body height for the cylinder kinds.
+float CMvCharacter::GetPickShapeHeight() const {
+    return SPickShape::IsCylinderKind(m_pickShape.kind) ? m_pickShape.height : 0.0f;
+}
 
-D3DXVECTOR4 CMvCharacter::GetPickShapePosition() const { return m_position; }
+D3DXVECTOR4 CMvCharacter::GetPickShapePosition() const { return m_pickShape.position; }
 
-BOOL CMvCharacter::PickShapeHitTest(const D3DXVECTOR4* /*ray*/) const { return FALSE; }
+BOOL CMvCharacter::PickShapeHitTest(const D3DXVECTOR4* ray) const { return m_pickShape.HitTest(ray) != 0; }

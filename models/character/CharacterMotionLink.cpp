@@ -1,18 +1,61 @@
 #include "models/character/CharacterMotionLink.h"
 
-// The motion controller is not attached to the character models yet: every
-// model answers that it plays nothing.
+#include "engine/motion/MotionData.h"
+#include "models/character/CharacterModelController.h"
+#include "models/character/MvCharacterModel.h"
 
-int GetModelMotionId(CMvCharacterModel*) { return -1; }
+namespace {
 
-BOOL IsModelMotionBusy(CMvCharacterModel*) { return FALSE; }
+CMvCharacterModelController* ControllerOf(CMvCharacterModel* model) {
+    return model != NULL ? model->GetMotionController() : NULL;
+}
 
-float GetModelMotionFraction(CMvCharacterModel*) { return 0.0f; }
+}  // namespace
 
-float GetModelOverlayLength(CMvCharacterModel*) { return 0.0f; }
+int GetModelMotionId(CMvCharacterModel* model) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    return controller != NULL ? controller->GetMotionId() : -1;
+}
 
-void PlayModelMotion(CMvCharacterModel*, int, BOOL, BOOL) {}
+BOOL IsModelMotionBusy(CMvCharacterModel* model) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    return controller != NULL && controller->IsBusy();
+}
 
-void SetModelOverlayMotion(CMvCharacterModel*, int, BOOL) {}
+float GetModelMotionFraction(CMvCharacterModel* model) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    return controller != NULL ? controller->GetMotionFraction() : 0.0f;
+}
 
-void SetModelExpression(CMvCharacterModel*, int, float) {}
+float GetModelOverlayLength(CMvCharacterModel* model) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    if (controller == NULL || controller->GetOverlayLayer().motion == NULL) return 0.0f;
+    return controller->GetOverlayLayer().motion->GetLength();
+}
+
+void PlayModelMotion(CMvCharacterModel* model, int motionId, BOOL blend, BOOL keepPhase) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    if (controller != NULL) controller->PlayMotion(model, motionId, blend, keepPhase);
+}
+
+void SetModelOverlayMotion(CMvCharacterModel* model, int motionId, BOOL blend) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    if (controller != NULL) controller->SetOverlayMotion(model, motionId, blend);
+}
+
+void SetModelExpression(CMvCharacterModel* model, int expressionId, float holdTime) {
+    CMvCharacterModelController* controller = ControllerOf(model);
+    if (controller != NULL) controller->SetExpression(model, expressionId, holdTime);
+}
+
+void SetModelMotionEvents(CMvCharacterModel* model, int state) {
+    if (model != NULL) model->SetMotionEvents(state);
+}
+
+void SetModelActionEvents(CMvCharacterModel* model, int actionId) {
+    if (model != NULL) model->SetActionEvents(actionId);
+}
+
+void ClearModelActionEvents(CMvCharacterModel* model) {
+    if (model != NULL) model->ClearActionEvents();
+}

@@ -16,3 +16,8 @@ float GetModelOverlayLength(CMvCharacterModel* model);
 void PlayModelMotion(CMvCharacterModel* model, int motionId, BOOL blend, BOOL keepPhase);
 void SetModelOverlayMotion(CMvCharacterModel* model, int motionId, BOOL blend);
 void SetModelExpression(CMvCharacterModel* model, int expressionId, float holdTime);
+// The model's two motion-event arrays: the events of a chara state and of an
+// action (cleared by ClearModelActionEvents).
+void SetModelMotionEvents(CMvCharacterModel* model, int state);
+void SetModelActionEvents(CMvCharacterModel* model, int actionId);
+void ClearModelActionEvents(CMvCharacterModel* model);

@@ -15,9 +15,6 @@
 
 namespace {
 
-const int kNoAction = CMvCharacter::kActionLimit;
-const int kNoPosture = CMvCharacter::kPostureLimit;
-const int kFirstFaceMotion = CMvCharacter::kFirstFaceMotion;
 // Chains of next motions come from data: a loop in them ends the walk here.
 const int kMaxMotionChain = 32;
 
@@ -32,7 +29,7 @@ BOOL IsSittingPostureId(int posture) {
 
 BOOL IsSeatPosture(int posture) { return posture == 59 || posture == 60 || posture == 65 || posture == 66; }
 
-BOOL IsValidAction(int action) { return action >= 0 && action < kNoAction; }
+BOOL IsValidAction(int action) { return action >= 0 && action < CMvCharacter::kActionLimit; }
 
 // The rows of the motion tables as this file reads them.
 struct SStateRow {
@@ -101,12 +98,12 @@ BOOL CMvCharacter::DoAction(int actionId) {
         land->DoAction(actionId);
         return TRUE;
     }
-    if (actionId < kNoAction) m_requestedAction = actionId;
+    if (actionId < kActionLimit) m_requestedAction = actionId;
     return TRUE;
 }
 
 BOOL CMvCharacter::SetActionId(int actionId) {
-    if (actionId < kNoAction) m_requestedAction = actionId;
+    if (actionId < kActionLimit) m_requestedAction = actionId;
     return TRUE;
 }
 
@@ -117,7 +114,7 @@ BOOL CMvCharacter::StartAction(int actionId) {
         land->StartAction(actionId);
         return TRUE;
     }
-    if (actionId < kNoPosture) {
+    if (actionId < kPostureLimit) {
         m_postureId = actionId;
         m_requestedAction = -1;
     }
@@ -127,7 +124,7 @@ BOOL CMvCharacter::StartAction(int actionId) {
 BOOL CMvCharacter::StartAction5() { return StartAction(5); }
 
 BOOL CMvCharacter::SetPosture(int posture) {
-    if (posture < kNoPosture) {
+    if (posture < kPostureLimit) {
         m_postureId = posture;
         m_requestedAction = -1;
     }
@@ -249,7 +246,7 @@ void CMvCharacter::SetCharaState(int state) {
     m_actionId = -1;
     if (m_model != NULL) {
         const int remapped = RemapStateForModel(state, FALSE);
-        m_model->SetMotionEvents(remapped);
+        SetModelMotionEvents(m_model, remapped);
         m_motionTime = 0.0f;
         const BOOL walkOrRun = state == 1 || state == 2;
         SStateRow row;
@@ -330,7 +327,7 @@ void CMvCharacter::PlayAction(int actionId) {
     if (IsBody128InPosture5()) return;
     if (m_model != NULL && IsValidAction(actionId)) {
         const int remapped = RemapBodyAction(m_model->GetBodyId(), actionId);
-        m_model->SetActionEvents(remapped);
+        SetModelActionEvents(m_model, remapped);
         m_motionTime = 0.0f;
         const BOOL blend = m_charaState != 0 || m_actionId < 0;
         SStateRow row;
@@ -349,7 +346,7 @@ void CMvCharacter::PlayAction(int actionId) {
             }
             ApplyStateProps(row.propMode, row.props[0], row.props[1], row.props[2]);
         }
-    } else if (m_model != NULL && actionId >= kNoAction) {
+    } else if (m_model != NULL && actionId >= kActionLimit) {
         EndCurrentAction();
     }
     m_actionId = actionId;
@@ -358,7 +355,7 @@ void CMvCharacter::PlayAction(int actionId) {
 void CMvCharacter::EndCurrentAction() {
     m_actionId = -1;
     RestartStateMotion(FALSE, TRUE);
-    if (m_model != NULL) m_model->ClearActionEvents();
+    ClearModelActionEvents(m_model);
 }
 
 void CMvCharacter::SetFace(int motion, BOOL blend) {

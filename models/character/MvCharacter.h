@@ -13,6 +13,7 @@
 #include "models/character/CharaLook.h"
 #include "models/character/ShipLook.h"
 #include "models/common/GameObject.h"
+#include "models/common/PickShape.h"
 #include "models/common/WalkMesh.h"
 
 class CCharaController;
@@ -484,7 +485,9 @@ public:
     CCannonInfoList m_cannons;
     SShipLook m_shipLook;
 
-    // The embedded pick shape comes here: its position, kind word and height.
+    // The embedded pick shape (shared with field objects): its position, kind
+    // word and height are read by the special kinds' picking.
+    SPickShape m_pickShape;
 
     DWORD m_fixModelValue;
     CMvFixModel* m_fixModel;

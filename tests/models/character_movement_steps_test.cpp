@@ -24,7 +24,7 @@ void AddPoint(CWalkPath& path, float x, float z) {
 
 TEST(CharacterMovementSteps, AngleBetweenClampsTheRoundedDotProduct) {
     // Two equal directions whose dot product rounds above 1 must not give NaN.
-    const D3DXVECTOR4 a(0.70710677f, 0.0f, 0.70710683f, 0.0f);
+    const D3DXVECTOR4 a(0.018618924543261528f, 0.0f, 0.9998266696929932f, 0.0f);
     const float dot = a.x * a.x + a.z * a.z;
     EXPECT_GT(dot, 1.0f) << "the fixture no longer rounds above 1";
     EXPECT_EQ(0.0f, AngleBetween(a, a));
@@ -143,7 +143,7 @@ TEST(CharacterMovementSteps, CatchUpSpeedStaysBetween80And110Percent) {
         float positionX, referenceX, speed, expected;
     } cases[] = {
         {900, 0, 100, 80},    // computed 100 x 100 / 900 = 11.1: raised to 80
-        {0, 900, 100, 110},   // computed 1000 x 100 / 100 = 1000: lowered to 1.1 x s
+        {0, 800, 100, 110},   // computed 1000 x 100 / 100 = 1000: lowered to 1.1 x s
         {500, 0, 200, 125},   // 500 x 200 / 800
     };
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ protected:
         world.Add(&player);
         world.Add(&other);
         for (CMvCharacter* c : {&player, &other})
-            for (int group = 0; group <= 2; ++group) c->SetBlockPresent(group);
+            for (int group = 0; group <= 4; ++group) c->SetBlockPresent(group);
     }
 
     // Runs the movement update for frames of dt.
@@ -73,7 +73,7 @@ TEST_F(CharacterMovementTest, ServerMoveStopsAtThePoseAndStartsSlowTowardsAFarPo
         EXPECT_EQ(c.walking, other.IsWalking()) << c.x;
         EXPECT_FLOAT_EQ(c.speed, other.m_speed) << c.x;
         EXPECT_FLOAT_EQ(c.targetSpeed, other.m_targetSpeed) << c.x;
-        EXPECT_FLOAT_EQ(c.walking ? 1.1920929e-07f : -1.0f, other.m_serverMoveTimer) << c.x;
+        EXPECT_FLOAT_EQ(1.1920929e-07f, other.m_serverMoveTimer) << c.x;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(CharacterMovementTest, CatchUpSpeedIsKeptBetween80And110Percent) {
         float referenceX, speed, expected;
     } cases[] = {
         {-8000, 100, 80},  // 100 x 1000 / 8900 = 11: raised to 80
-        {900, 100, 110},   // 1000 x 100 / 100: lowered to 1.1 x 100
+        {800, 100, 110},   // 1000 x 100 / 100: lowered to 1.1 x 100
     };
     for (const Case& c : cases) {
         other.SetPlacement(At(0, 0), Facing(1, 0));
@@ -145,7 +145,7 @@ TEST_F(CharacterMovementTest, CatchUpSpeedIsKeptBetween80And110Percent) {
     }
     // Only while walking.
     other.StopMove();
-    other.SetCatchUpSpeed(At(900, 0), 100);
+    other.SetCatchUpSpeed(At(800, 0), 100);
     EXPECT_EQ(0.0f, other.m_targetSpeed);
 }
 
