@@ -26,8 +26,6 @@ const DWORD kNoSound = 0xFFFF;
 const float kMinAlpha = 0.3f;
 const float kOcclusionFadeSpeed = 2.0f;
 const float kChangedEffectDelay = 3.0f;
-// The first effect system of the scene, the general one.
-const int kGeneralEffects = 0;
 
 // Models 682 and 683 are walked into on fields of kind 1: they keep being
 // drawn with the camera inside and take the positional lighting.
@@ -280,7 +278,7 @@ void CMvFixModel::ReleaseEffect()
 {
     if (!m_pEffect)
         return;
-    IModelEffectSystem* effects = GetModelEffectSystem(kGeneralEffects);
+    IModelEffectSystem* effects = GetModelEffectSystem(IModelScene::kGeneralEffects);
     if (effects)
         effects->ReleaseEffect(m_pEffect);
     m_pEffect = NULL;
@@ -298,7 +296,7 @@ void CMvFixModel::ShowEffect()
     GetFixModelRow(m_effectRow, &row);
     if (row.effectId >= (DWORD)kNoEffectId || m_pEffect || m_effectDelay > 0.0f)
         return;
-    IModelEffectSystem* effects = GetModelEffectSystem(kGeneralEffects);
+    IModelEffectSystem* effects = GetModelEffectSystem(IModelScene::kGeneralEffects);
     if (!effects)
         return;
     m_pEffect = effects->CreateEffectById((int)row.effectId, 0);
