@@ -17,11 +17,8 @@
 #include "engine/objects/Camera.h"
 #include "engine/objects/Light.h"
 #include "engine/texture/Texture.h"
-#include "engine/motion/MotionDataFCV.h"
-#include "engine/motion/MotionDataTOD2.h"
 #include "models/character/CharacterModelController.h"
 #include "models/character/MvCharacterModel.h"
-#include "tests/engine/MotionTestFiles.h"
 #include "tests/data/TestData.h"
 #include "tests/models/KitTables.h"
 #include "tests/models/RecordingModelResources.h"
@@ -37,7 +34,6 @@ const int kFrames = 300;
 const float kStep = 1.0f / 60.0f;
 const float kWalkSpeed = 80.0f;
 const float kSpacing = 90.0f;
-const UINT kMotionKind = 2;
 const int kWalkMotion = 1;
 
 // The scenario's looks: body, face, second part, costume, head gear,
@@ -46,42 +42,6 @@ const int kLooks[][8] = {
     {0, 1000, 1, 11, 21, 30, 40, 50},  {1, 2005, 1, 12, 23, 31, 40, 52}, {239, 21003, 2, 13, 20, 30, 40, 0},
     {127, 1001, 2, 15, 22, 31, 40, 53}, {3, 21000, 1, 14, 20, 30, 40, 51}, {2, 2000, 2, 10, 0, 0, 40, 0},
 };
-
-C3DResource* LoadKitResource(CResourceCreator* models, CResourceCreator* textures, UINT kind, UINT id)
-{
-    char name[64];
-    if (kind == kResModel)
-        sprintf(name, "samples/models/%08x_0211.xkmd", id);
-    else if (kind == kResCharaTexture)
-        sprintf(name, "samples/models/%08x.tex", id);
-    else if (kind == kMotionKind)
-        sprintf(name, "samples/motions/kit/%08x.bin", id);
-    else
-        return NULL;
-    std::vector<BYTE> bytes = ReadDataFile(name);
-    if (bytes.empty())
-        return NULL;
-    if (kind == kMotionKind) {
-        // Curve and per-frame motions of the kit.
-        CMotionData* motion = NULL;
-        if (bytes.size() >= 4 && memcmp(bytes.data(), "FCVD", 4) == 0)
-            motion = new CMotionDataFCV;
-        else if (bytes.size() >= 4 && memcmp(bytes.data(), "TOD2", 4) == 0)
-            motion = new CMotionDataTOD2;
-        if (motion != NULL && !motion->Load(motiontest::ToBuffer(bytes))) {
-            C3DResource::Release(motion);
-            motion = NULL;
-        }
-        if (motion != NULL)
-            motion->m_id = id;
-        return motion;
-    }
-    CWinMemFile file(bytes.data(), static_cast<DWORD>(bytes.size()));
-    C3DResource* made = (kind == kResModel ? models : textures)->Create(&file);
-    if (made != NULL)
-        made->m_id = id;
-    return made;
-}
 
 void Dress(CMvCharacterModel* model, const int* look)
 {
@@ -114,14 +74,11 @@ int main()
         std::printf("no Direct3D device (0x%08lx)\n", (unsigned long)error);
         return 1;
     }
-    CDXModelDataCreator models;
-    CTextureCreator textures;
-    models.SetDevice(&device);
-    textures.SetDevice(&device);
+    CKitFiles files(&device);
     int result = 0;
     {
         CRecordingModelResources resources;
-        resources.maker = [&](UINT kind, UINT id) { return LoadKitResource(&models, &textures, kind, id); };
+        resources.maker = [&](UINT kind, UINT id) { return files.Load(kind, id); };
         CKitTables kit;
         if (!kit.IsLoaded()) {
             std::printf("no generated kit part tables in gendata\n");

@@ -26,44 +26,22 @@ namespace
 const UINT kWindow = 256;
 const DWORD kClear = 0xFF202020;
 
-// Kit files by resource id: models in their newest version, textures.
-C3DResource* LoadKitResource(CResourceCreator* models, CResourceCreator* textures, UINT kind, UINT id)
-{
-    char name[64];
-    if (kind == kResModel)
-        sprintf(name, "samples/models/%08x_0211.xkmd", id);
-    else if (kind == kResCharaTexture)
-        sprintf(name, "samples/models/%08x.tex", id);
-    else
-        return NULL;
-    std::vector<BYTE> bytes = ReadDataFile(name);
-    if (bytes.empty())
-        return NULL;
-    CWinMemFile file(bytes.data(), static_cast<DWORD>(bytes.size()));
-    C3DResource* made = (kind == kResModel ? models : textures)->Create(&file);
-    if (made != NULL)
-        made->m_id = id;
-    return made;
-}
-
-// The window, its device, the kit's creators and a camera looking at a
+// The window, its device, the kit's files and a camera looking at a
 // character standing at the origin.
 class CCharacterWindow
 {
 public:
-    CCharacterWindow() : hwnd(CreateTestWindow(kWindow, kWindow))
+    CCharacterWindow() : hwnd(CreateTestWindow(kWindow, kWindow)), files(&device)
     {
         DWORD error = 0;
         CDX3DDeviceRequirement requirement;
         device.Create(hwnd, hwnd, &requirement, &error);
-        models.SetDevice(&device);
-        textures.SetDevice(&device);
         camera.SetProjection(D3DX_PI / 4, 1.0f, 10.0f, 4000.0f);
         LookFrom(D3DXVECTOR4(0.0f, 100.0f, 320.0f, 1.0f));
         light.SetColor(1.0f, 1.0f, 1.0f, 1.0f, 0.4f);
         light.m_direction = D3DXVECTOR3(-0.4f, -0.6f, -0.7f);
         D3DXVec3Normalize(&light.m_direction, &light.m_direction);
-        resources.maker = [this](UINT kind, UINT id) { return LoadKitResource(&models, &textures, kind, id); };
+        resources.maker = [this](UINT kind, UINT id) { return files.Load(kind, id); };
     }
     ~CCharacterWindow()
     {
@@ -119,8 +97,7 @@ public:
 
     HWND hwnd;
     C3DDevice device;
-    CDXModelDataCreator models;
-    CTextureCreator textures;
+    CKitFiles files;
     CCamera camera;
     CParallelLight light;
     CRecordingModelResources resources;

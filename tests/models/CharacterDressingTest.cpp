@@ -48,6 +48,18 @@ void Dress(CMvCharacterModel& model, const SLook& look)
         model.SetHandItem(look.item, 0);
 }
 
+// A world model of body 0 on a manager that has every model and texture.
+struct CBody0
+{
+    CBody0() : model(TRUE)
+    {
+        resources.ProvideEverything(TRUE);
+        model.SetBody(0);
+    }
+    CRecordingModelResources resources;
+    CMvCharacterModel model;
+};
+
 std::set<UINT> Acquired(const CRecordingModelResources& r, UINT kind)
 {
     std::set<UINT> ids;
@@ -141,10 +153,9 @@ TEST(CharacterDressingTest, AppearanceRulesOfThePartSlots)
     }
     {
         SCOPED_TRACE("head gear of kind 2 empties slot 1; kind 0 brings it back");
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(1, 1);
         resources.CompleteAll();
         ASSERT_TRUE(model.GetPart(1)->GetModelData() != NULL);
@@ -156,10 +167,9 @@ TEST(CharacterDressingTest, AppearanceRulesOfThePartSlots)
     }
     {
         SCOPED_TRACE("head gear with bit 13 loads the base face");
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(0, 2005);  // variants 2 (far) and 1 (near)
         EXPECT_EQ(std::set<UINT>({M(1002), M(1001)}), Requested(resources, kResModel));
         resources.CompleteAll();
@@ -175,10 +185,9 @@ TEST(CharacterDressingTest, AppearanceRulesOfThePartSlots)
         ASSERT_TRUE(CKitTables::PatchPart(&parts, 2, 12, 8, {0x40, 0x01}));
         CKitTables patched(parts, CKitTables::ReadBodies());
         ASSERT_TRUE(patched.IsLoaded());
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(4, 31);
         model.SetPart(2, 11);
         resources.CompleteAll();
@@ -193,10 +202,9 @@ TEST(CharacterDressingTest, AppearanceRulesOfThePartSlots)
     }
     {
         SCOPED_TRACE("the player's parts load at once inside the immediate-loading bracket");
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         {
             CImmediateLoading immediate;
             model.SetPart(3, 20);
@@ -210,10 +218,9 @@ TEST(CharacterDressingTest, AppearanceRulesOfThePartSlots)
     }
     {
         SCOPED_TRACE("after the texture, cloth numbers c, b, a are asked, each missing one skipped");
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(2, 12);  // variant 2: cloth numbers 7048, 7049, 7050
         resources.CompleteAll();
         EXPECT_EQ(std::vector<UINT>({T(1202), T(1202)}), resources.RequestedIds(kResCharaTexture));
@@ -229,10 +236,9 @@ TEST(CharacterDressingTest, BrokenPartRecordsStayInsideTheirRecords)
         SCOPED_TRACE("a colour count of 15 writes only the five entries the record holds");
         CKitTables kit("broken/tables/66_colour_count_15.bin", NULL);
         ASSERT_TRUE(kit.IsLoaded()) << "no generated broken part table";
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetHandItem(52, 0);
         for (UINT s = 0; s < 5; ++s) {
             // Colour entry s of the kit's item 52 names colour slot s.
@@ -249,10 +255,9 @@ TEST(CharacterDressingTest, BrokenPartRecordsStayInsideTheirRecords)
         SCOPED_TRACE("a colour slot of 200 is skipped");
         CKitTables kit("broken/tables/66_colour_slot_200.bin", NULL);
         ASSERT_TRUE(kit.IsLoaded());
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(5, 40);
         for (UINT s = 0; s < CMvCharacterModel::kColorSlotCount; ++s)
             EXPECT_FLOAT_EQ(1.0f, model.GetColorSlot(s, 0).r) << "slot " << s;
@@ -261,10 +266,9 @@ TEST(CharacterDressingTest, BrokenPartRecordsStayInsideTheirRecords)
         SCOPED_TRACE("a cloth count of 9 asks only the three numbers of the entry");
         CKitTables kit(NULL, "broken/tables/67_cloth_count_9.bin");
         ASSERT_TRUE(kit.IsLoaded());
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(2, 12);
         resources.CompleteAll();
         EXPECT_EQ(std::vector<UINT>({C(7050), C(7049), C(7048)}), resources.RequestedIds(kResClothSim));
@@ -273,10 +277,9 @@ TEST(CharacterDressingTest, BrokenPartRecordsStayInsideTheirRecords)
         SCOPED_TRACE("a missing third hand: no texture, no cloth, the slot keeps its model");
         CKitTables kit(NULL, "broken/tables/67_missing_variant.bin");
         ASSERT_TRUE(kit.IsLoaded());
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(5, 40);
         EXPECT_EQ(std::set<UINT>({M(1500), M(1501)}), Requested(resources, kResModel));
         EXPECT_TRUE(Requested(resources, kResCharaTexture).empty());
@@ -289,10 +292,9 @@ TEST(CharacterDressingTest, BrokenPartRecordsStayInsideTheirRecords)
         ASSERT_TRUE(CKitTables::PatchPart(&parts, 5, 40, 0, {2, 0}));
         CKitTables kit(parts, CKitTables::ReadBodies("broken/tables/67_missing_variant.bin"));
         ASSERT_TRUE(kit.IsLoaded());
-        CRecordingModelResources resources;
-        resources.ProvideEverything(TRUE);
-        CMvCharacterModel model(TRUE);
-        model.SetBody(0);
+        CBody0 body0;
+        CRecordingModelResources& resources = body0.resources;
+        CMvCharacterModel& model = body0.model;
         model.SetPart(5, 40);
         EXPECT_EQ(-1, model.GetPartId(5));
         EXPECT_TRUE(Requested(resources, kResModel).empty());

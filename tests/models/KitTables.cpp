@@ -1,5 +1,13 @@
 #include "tests/models/KitTables.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "engine/File.h"
+#include "engine/device/DX3DDevice.h"
+#include "engine/motion/MotionDataFCV.h"
+#include "engine/motion/MotionDataTOD2.h"
+#include "models/common/ModelResources.h"
 #include "tests/data/TestData.h"
 
 namespace
@@ -58,4 +66,50 @@ BOOL CKitTables::PatchPart(std::vector<BYTE>* image, int slot, WORD id, UINT off
         }
     }
     return FALSE;
+}
+
+CKitFiles::CKitFiles(C3DDevice* device)
+{
+    m_models.SetDevice(device);
+    m_textures.SetDevice(device);
+}
+
+C3DResource* CKitFiles::Load(UINT kind, UINT id)
+{
+    char name[64];
+    if (kind == kResModel)
+        sprintf(name, "samples/models/%08x_0211.xkmd", id);
+    else if (kind == kResCharaTexture)
+        sprintf(name, "samples/models/%08x.tex", id);
+    else if (kind == kMotionKind)
+        sprintf(name, "samples/motions/kit/%08x.bin", id);
+    else
+        return NULL;
+    const std::vector<BYTE> bytes = ReadDataFile(name);
+    if (bytes.empty())
+        return NULL;
+    C3DResource* made = NULL;
+    if (kind == kMotionKind) {
+        // Curve and per-frame motions.
+        CMotionData* motion = NULL;
+        if (bytes.size() >= 4 && memcmp(bytes.data(), "FCVD", 4) == 0)
+            motion = new CMotionDataFCV;
+        else if (bytes.size() >= 4 && memcmp(bytes.data(), "TOD2", 4) == 0)
+            motion = new CMotionDataTOD2;
+        CRefBuffer image;
+        if (motion != NULL && image.Allocate(static_cast<UINT>(bytes.size()))) {
+            memcpy(image.GetData(), bytes.data(), bytes.size());
+            if (!motion->Load(image)) {
+                C3DResource::Release(motion);
+                motion = NULL;
+            }
+        }
+        made = motion;
+    } else {
+        CWinMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+        made = (kind == kResModel ? static_cast<CResourceCreator*>(&m_models) : &m_textures)->Create(&file);
+    }
+    if (made != NULL)
+        made->m_id = id;
+    return made;
 }

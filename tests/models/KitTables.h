@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "data/tables/CharacterBodyEquipMap.h"
+#include "engine/model/ModelData.h"
+#include "engine/texture/Texture.h"
+
+class C3DDevice;
 
 class CKitTables
 {
@@ -28,4 +32,20 @@ private:
     CCharacterBodyEquipMap m_tables;
     BOOL m_loaded;
     const CCharacterBodyEquipMap* m_pPrevious;
+};
+
+// The kit's files by resource id, made on a device: models (kind 1, their
+// newest version), character textures (kind 7) and body motions (kind 2).
+// NULL for what the kit does not have.
+class CKitFiles
+{
+public:
+    enum { kMotionKind = 2 };
+
+    explicit CKitFiles(C3DDevice* device);
+    C3DResource* Load(UINT kind, UINT id);
+
+private:
+    CDXModelDataCreator m_models;
+    CTextureCreator m_textures;
 };
