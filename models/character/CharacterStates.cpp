@@ -40,12 +40,20 @@ struct SStateRow {
     int kind;
 };
 
-BOOL ReadStateRow(int state, SStateRow* row) {
-    const SCharaStateEntry* entry = GetCharaStateEntry(state);
+// The motion and the props of a state or action row (prop ids of 0xFFFF read
+// as -1).
+template <class TEntry>
+BOOL ReadRow(const TEntry* entry, SStateRow* row) {
     if (entry == NULL) return FALSE;
     row->motion = entry->motionId;
     row->propMode = entry->propMode;
     for (int i = 0; i < 3; ++i) row->props[i] = (short)entry->propIds[i];
+    return TRUE;
+}
+
+BOOL ReadStateRow(int state, SStateRow* row) {
+    const SCharaStateEntry* entry = GetCharaStateEntry(state);
+    if (!ReadRow(entry, row)) return FALSE;
     row->flags = entry->flags;
     row->kind = entry->kind;
     return TRUE;
@@ -53,10 +61,7 @@ BOOL ReadStateRow(int state, SStateRow* row) {
 
 BOOL ReadActionRow(int action, SStateRow* row) {
     const SActionEntry* entry = GetActionEntry(action);
-    if (entry == NULL) return FALSE;
-    row->motion = entry->motionId;
-    row->propMode = entry->propMode;
-    for (int i = 0; i < 3; ++i) row->props[i] = (short)entry->propIds[i];
+    if (!ReadRow(entry, row)) return FALSE;
     row->flags = entry->noLook;
     row->kind = 0;
     return TRUE;

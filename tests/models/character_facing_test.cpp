@@ -114,6 +114,19 @@ TEST_F(CharacterFacingTest, ATurnEndsExactlyOnTheLookDirection) {
     EXPECT_EQ(CMvCharacter::kLookNone, figure.m_lookAtMode);
 }
 
+TEST_F(CharacterFacingTest, MarkedFiguresNeverTurnByThemselves) {
+    figure.m_turnTimer = 0.0f;
+    EXPECT_TRUE(figure.IsTurning());
+    figure.m_kind = kKindMarked;
+    figure.m_mark = 3;
+    EXPECT_FALSE(figure.IsTurning());
+    figure.m_mark = 0;
+    figure.m_templateId = 81550;  // a marked template
+    EXPECT_FALSE(figure.IsTurning());
+    figure.m_templateId = 81601;
+    EXPECT_TRUE(figure.IsTurning());
+}
+
 TEST_F(CharacterFacingTest, APlayerLooksAtNothingWhileLocked) {
     D3DXVECTOR4 look;
     player.m_lookAtMode = CMvCharacter::kLookEventPoint;
@@ -191,6 +204,29 @@ TEST_F(CharacterPickingTest, AClickOnTheFigureHitsItsCapsuleAndOneBesideItMisses
     EXPECT_FALSE(ClickAt(700, 300));
     model.SetAlpha(0.05f);
     EXPECT_FALSE(ClickAt(400, 300));
+}
+
+TEST_F(CharacterPickingTest, TheHeadLooksAtPointsAndAtTheHeadsOfCharacters) {
+    D3DXVECTOR4 point;
+    figure.m_lookAtMode = CMvCharacter::kLookEventPoint;  // an offset to the own head
+    figure.m_lookAtPoint = D3DXVECTOR4(0, 10, 5, 0);
+    ASSERT_TRUE(figure.GetLookAtPoint(&point));
+    EXPECT_EQ(D3DXVECTOR4(0, 180, 5, 1), point);
+    figure.m_lookAtMode = CMvCharacter::kLookNone;
+    EXPECT_FALSE(figure.GetLookAtPoint(&point));
+
+    // The player looks at the head of the character its command targets.
+    moveWorld.commandTarget = kFigureId;
+    ASSERT_TRUE(player.GetLookAtPoint(&point));
+    EXPECT_EQ(170.0f, point.y);
+    // A target without a model gives nothing.
+    figure.m_model = NULL;
+    EXPECT_FALSE(player.GetLookAtPoint(&point));
+    figure.m_model = &model;
+    // Kind 9 never looks.
+    figure.m_kind = 9;
+    figure.m_lookAtMode = CMvCharacter::kLookEventPoint;
+    EXPECT_FALSE(figure.GetLookAtPoint(&point));
 }
 
 TEST_F(CharacterPickingTest, AShipIsPickedByA2200By600Capsule) {

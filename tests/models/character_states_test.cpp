@@ -97,6 +97,18 @@ TEST_F(CharacterStatesTest, AnActionRequestedWhileWalkingPlaysAfterTheWalk) {
     EXPECT_EQ(-1, figure.GetCurrentAction());
 }
 
+TEST_F(CharacterStatesTest, Action199PlaysOnLandAndIsAMessageAtSea) {
+    for (int group = 0; group <= 3; ++group) figure.SetBlockPresent(group);
+    EXPECT_TRUE(figure.DoAction199(TRUE, TRUE));
+    EXPECT_EQ(199, figure.GetCurrentAction());
+    EXPECT_TRUE(moveWorld.messages.empty());
+    world.fieldKind = 0;  // a sea field
+    EXPECT_FALSE(figure.DoAction199(TRUE, FALSE));
+    EXPECT_EQ(1u, moveWorld.messages.size());
+    EXPECT_FALSE(figure.DoAction199(FALSE, FALSE));
+    EXPECT_EQ(1u, moveWorld.messages.size());
+}
+
 TEST_F(CharacterStatesTest, SkillsInUseChooseTheCharaState) {
     struct Case {
         std::initializer_list<int> skills;
