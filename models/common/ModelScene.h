@@ -4,8 +4,7 @@
 // SetModelScene while it runs and removes itself (NULL) when it goes.
 // GetModelScene answering NULL means there is no main scene, and every caller
 // then does nothing (the models keep their last ground record, attach to
-// nothing). The scene's two effect systems are installed beside it
-// (models/common/EffectSystem.h).
+// nothing, start no effect).
 #pragma once
 
 #include <d3d9.h>
@@ -15,6 +14,9 @@ class C3DDevice;
 class CCamera;
 class CModelObject;
 class CMvMonster;
+// The scene's effect systems, started by effect-table id (declared with the
+// effect tables of the models).
+class IModelEffectSystem;
 // The walk mesh of the land-type scenes (declared with the movement).
 class IWalkMesh;
 // A running phenomenon flow presentation of the scene (opaque to the models).
@@ -44,6 +46,10 @@ struct SReservedSeat
 class IModelScene
 {
 public:
+    // The two effect systems of a scene: the general one, and the one that
+    // holds ship and pet wakes.
+    enum { kGeneralEffects = 0, kWakeEffects = 1, kEffectSystemCount = 2 };
+
     virtual ~IModelScene() {}
 
     // Ground. A scene without ground data answers FALSE and leaves the
@@ -71,6 +77,9 @@ public:
     // TRUE while the scene's overlay object takes the input (other players
     // cannot be selected then); FALSE without an overlay.
     virtual BOOL IsOverlayTakingInput() = 0;
+
+    // kGeneralEffects or kWakeEffects; NULL when the scene has none.
+    virtual IModelEffectSystem* GetEffectSystem(int index) = 0;
 
     // Lighting while a model draws: the positional lighting at a point, or the
     // scene's general lighting of the model.

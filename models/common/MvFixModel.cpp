@@ -4,6 +4,7 @@
 
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
+#include "engine/objects/ShapeTests.h"
 #include "engine/objects/3DResource.h"
 #include "models/character/CharacterWorld.h"
 #include "models/character/MvCharacter.h"
@@ -25,8 +26,6 @@ const DWORD kNoSound = 0xFFFF;
 const float kMinAlpha = 0.3f;
 const float kOcclusionFadeSpeed = 2.0f;
 const float kChangedEffectDelay = 3.0f;
-// The first effect system of the scene, the general one.
-const int kGeneralEffects = 0;
 
 // Models 682 and 683 are walked into on fields of kind 1: they keep being
 // drawn with the camera inside and take the positional lighting.
@@ -94,41 +93,6 @@ void SortCorners(D3DXVECTOR4* lo, D3DXVECTOR4* hi)
 BOOL IsInsideBox(const D3DXVECTOR4& p, const D3DXVECTOR4& lo, const D3DXVECTOR4& hi)
 {
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-// The segment from a to b against an axis-aligned box (slab test).
-BOOL SegmentMeetsBox(const D3DXVECTOR4& a, const D3DXVECTOR4& b, const D3DXVECTOR4& lo, const D3DXVECTOR4& hi)
-{
-    const float start[3] = {a.x, a.y, a.z};
-    const float move[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-    const float low[3] = {lo.x, lo.y, lo.z};
-    const float high[3] = {hi.x, hi.y, hi.z};
-    float tNear = 0.0f;
-    float tFar = 1.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (move[i] == 0.0f)
-        {
-            if (start[i] < low[i] || start[i] > high[i])
-                return FALSE;
-            continue;
-        }
-        float t0 = (low[i] - start[i]) / move[i];
-        float t1 = (high[i] - start[i]) / move[i];
-        if (t0 > t1)
-        {
-            const float swap = t0;
-            t0 = t1;
-            t1 = swap;
-        }
-        if (t0 > tNear)
-            tNear = t0;
-        if (t1 < tFar)
-            tFar = t1;
-        if (tNear > tFar)
-            return FALSE;
-    }
-    return TRUE;
 }
 
 float DistanceSquared3(const D3DXVECTOR4& a, const D3DXVECTOR4& b)
@@ -314,7 +278,7 @@ void CMvFixModel::ReleaseEffect()
 {
     if (!m_pEffect)
         return;
-    IModelEffectSystem* effects = GetModelEffectSystem(kGeneralEffects);
+    IModelEffectSystem* effects = GetModelEffectSystem(IModelScene::kGeneralEffects);
     if (effects)
         effects->ReleaseEffect(m_pEffect);
     m_pEffect = NULL;
@@ -332,7 +296,7 @@ void CMvFixModel::ShowEffect()
     GetFixModelRow(m_effectRow, &row);
     if (row.effectId >= (DWORD)kNoEffectId || m_pEffect || m_effectDelay > 0.0f)
         return;
-    IModelEffectSystem* effects = GetModelEffectSystem(kGeneralEffects);
+    IModelEffectSystem* effects = GetModelEffectSystem(IModelScene::kGeneralEffects);
     if (!effects)
         return;
     m_pEffect = effects->CreateEffectById((int)row.effectId, 0);
@@ -438,7 +402,7 @@ BOOL CMvFixModel::IsOccluding(const CCamera* camera)
     hi += position;
     const D3DXVECTOR4& eye = camera->GetEye();
     const D3DXVECTOR4& target = camera->GetTarget();
-    if (!SegmentMeetsBox(eye, target, lo, hi))
+    if (!SegmentHitsAlignedBox(&eye, &target, &lo, &hi))
         return FALSE;
     const D3DXVECTOR4 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f, 1.0f);
     return DistanceSquared3(centre, eye) < DistanceSquared3(target, eye);

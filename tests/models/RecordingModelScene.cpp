@@ -23,6 +23,8 @@ CRecordingModelScene::CRecordingModelScene()
       seaHeight(0.0f),
       m_previous(GetModelScene())
 {
+    for (int i = 0; i < kEffectSystemCount; ++i)
+        effectSystems[i] = NULL;
     SetModelScene(this);
 }
 
@@ -139,6 +141,14 @@ CPhenomenonFlow* CRecordingModelScene::GetPhenomenonFlow()
 BOOL CRecordingModelScene::IsOverlayTakingInput()
 {
     return overlayTakesInput;
+}
+
+IModelEffectSystem* CRecordingModelScene::GetEffectSystem(int index)
+{
+    Log("GetEffectSystem(%d)", index);
+    if (index < 0 || index >= kEffectSystemCount)
+        return NULL;
+    return effectSystems[index];
 }
 
 void CRecordingModelScene::ApplyPointLighting(C3DDevice*, const D3DXVECTOR4* position)

@@ -1,10 +1,10 @@
 // A main scene for the model tests: every answer is a public field the test
 // sets (flat ground at groundHeight with an upward normal unless a ground
-// function is given, no seat, no walk mesh, no camera),
+// function is given, no seat, no walk mesh, no effect systems, no camera),
 // and every call is logged, in order, as one line of Calls():
 // "GetGroundInfo(10.00,20.00)", "DrawGroundShadow(1.00,2.00,3.00,0.50)",
 // "FindReservedSeat(7,1)", "PointLighting(1.00,2.00,3.00)",
-// "ModelLighting". Queries of flags are not logged.
+// "ModelLighting", "GetEffectSystem(0)". Queries of flags are not logged.
 // It installs itself as the model scene for its lifetime and puts back the
 // one before it.
 #pragma once
@@ -34,6 +34,7 @@ public:
     BOOL IsExclusive() override;
     CPhenomenonFlow* GetPhenomenonFlow() override;
     BOOL IsOverlayTakingInput() override;
+    IModelEffectSystem* GetEffectSystem(int index) override;
     void ApplyPointLighting(C3DDevice* device, const D3DXVECTOR4* position) override;
     void ApplyModelLighting(C3DDevice* device, CModelObject* model) override;
     const CCamera* GetCamera() override;
@@ -64,6 +65,7 @@ public:
     BOOL exclusive;
     CPhenomenonFlow* phenomenonFlow;
     BOOL overlayTakesInput;
+    IModelEffectSystem* effectSystems[kEffectSystemCount];
     // Answered by GetCamera while hasCamera is set.
     CCamera camera;
     BOOL hasCamera;

@@ -18,6 +18,7 @@
 #include "models/common/ModelResources.h"
 #include "models/common/MvFixModel.h"
 #include "models/common/PickShape.h"
+#include "tests/models/RecordingModelScene.h"
 
 namespace
 {
@@ -117,10 +118,8 @@ public:
 class CRecordingEffects : public IModelEffectSystem
 {
 public:
-    CRecordingEffects() { SetModelEffectSystem(0, this); }
     ~CRecordingEffects() override
     {
-        SetModelEffectSystem(0, NULL);
         for (CRecordingEffect* e : live)
             delete e;
     }
@@ -372,6 +371,8 @@ TEST(FixModelTest, RowOneEffectFollowsPointOneAndChangesAfterItsDelay)
     kit.AddFixModel(2, TRUE);
     CFieldWorld field(11, 2);
     CRecordingEffects effects;
+    CRecordingModelScene scene;
+    scene.effectSystems[IModelScene::kGeneralEffects] = &effects;
     CMvCharacter character;
     character.m_position = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 1.0f);
     character.m_direction = D3DXVECTOR4(0.0f, 0.0f, 1.0f, 0.0f);
@@ -419,11 +420,17 @@ TEST(FixModelTest, RowOneEffectFollowsPointOneAndChangesAfterItsDelay)
     // The destructor hands the effect back.
     EXPECT_EQ((std::vector<int>{680, 694}), effects.released);
 
-    // Without an effect row nothing is made; without effect systems nothing
-    // either.
+    // Without an effect row nothing is made, nor without a general effect
+    // system.
     CMvFixModel plain;
     plain.SetFixModel(2);
     plain.Update(0.1f);
+    EXPECT_EQ(2u, effects.created.size());
+    scene.effectSystems[IModelScene::kGeneralEffects] = NULL;
+    scene.effectSystems[IModelScene::kWakeEffects] = &effects;
+    CMvFixModel withoutGeneral;
+    withoutGeneral.SetFixModel(1);
+    withoutGeneral.Update(0.1f);
     EXPECT_EQ(2u, effects.created.size());
 }
 

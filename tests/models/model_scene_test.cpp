@@ -46,4 +46,6 @@ TEST(ModelSceneTest, GroundRecordsCarryTheirKeysAndSceneWithoutGroundLeavesThem)
     EXPECT_FLOAT_EQ(30.0f, kept.height);
     EXPECT_EQ(NULL, scene.FindReservedSeat(7, 1));
     EXPECT_EQ(NULL, scene.GetCamera());
+    EXPECT_EQ(NULL, scene.GetEffectSystem(IModelScene::kWakeEffects));
+    EXPECT_EQ(NULL, scene.GetEffectSystem(2));
 }
