@@ -1,8 +1,8 @@
 // How the models start effects: the main scene's effect system makes an
 // effect by effect-table id and takes it back when the model is done with it.
-// The scenes own the real systems and install them beside the main scene
-// (ModelScene.h) while it runs; without them no effect is made and every
-// caller carries on without it.
+// The scenes own the real systems and hand them out through the main scene
+// (ModelScene.h); without a main scene no effect is made and every caller
+// carries on without it.
 #pragma once
 
 #include <windows.h>
@@ -51,6 +51,4 @@ public:
 
 // The main scene's effect systems: 0 the general one, 1 the wakes of ships
 // and pets. NULL while no world scene runs.
-const int kModelEffectSystemCount = 2;
 IModelEffectSystem* GetModelEffectSystem(int which = 0);
-void SetModelEffectSystem(int which, IModelEffectSystem* system);

@@ -20,7 +20,7 @@ struct SEffectStage
 {
     SEffectStage() : model(TRUE)
     {
-        SetModelEffectSystem(0, &effects);
+        scene.effectSystems[IModelScene::kGeneralEffects] = &effects;
         model.SetBody(0);
         resources.CompleteAll();
         model.SetActive(TRUE);
@@ -34,7 +34,6 @@ struct SEffectStage
     ~SEffectStage()
     {
         model.ClearEffects();
-        SetModelEffectSystem(0, NULL);
         Controller().SetCharacter(NULL);
         model.SetCharacter(NULL);
     }
@@ -206,7 +205,7 @@ TEST(CharacterEffectsTest, ShotEffects)
     {
         SCOPED_TRACE("without the scene's effect system nothing is made");
         stage.model.ClearEffects();
-        SetModelEffectSystem(0, NULL);
+        stage.scene.effectSystems[IModelScene::kGeneralEffects] = NULL;
         stage.model.AddShotEffect(1141);
         EXPECT_TRUE(stage.Shots().Find(1141) == NULL);
     }
