@@ -212,25 +212,25 @@ BOOL SEllipsoid::IntersectRect(D3DXVECTOR4* point, const SRectangle* rect) const
     return distance2 < 1.0f;
 }
 
-BOOL RayHitsOrientedBox(const SOrientedBox* box, const D3DXVECTOR4* ray)
+namespace
 {
-    const D3DXVECTOR4 m = Sub3(ray[0], box->centre);
-    const float half[3] = {box->halfSize.x, box->halfSize.y, box->halfSize.z};
+// The line start + t x move against the slabs low[i] <= x[i] <= high[i], for
+// t in [0, tLimit].
+BOOL LineMeetsSlabs(const float start[3], const float move[3], const float low[3], const float high[3],
+                    float tLimit)
+{
     float tNear = 0.0f;
-    float tFar = FLT_MAX;
+    float tFar = tLimit;
     for (int i = 0; i < 3; ++i)
     {
-        const D3DXVECTOR4 axis(box->axes.m[i][0], box->axes.m[i][1], box->axes.m[i][2], 0.0f);
-        const float o = Dot3(axis, m);
-        const float v = Dot3(axis, ray[1]);
-        if (fabsf(v) < kZero)
+        if (fabsf(move[i]) < kZero)
         {
-            if (o < -half[i] || o > half[i])
+            if (start[i] < low[i] || start[i] > high[i])
                 return FALSE;
             continue;
         }
-        float t0 = (-half[i] - o) / v;
-        float t1 = (half[i] - o) / v;
+        float t0 = (low[i] - start[i]) / move[i];
+        float t1 = (high[i] - start[i]) / move[i];
         if (t0 > t1)
         {
             const float swap = t0;
@@ -245,6 +245,34 @@ BOOL RayHitsOrientedBox(const SOrientedBox* box, const D3DXVECTOR4* ray)
             return FALSE;
     }
     return TRUE;
+}
+}  // namespace
+
+BOOL RayHitsOrientedBox(const SOrientedBox* box, const D3DXVECTOR4* ray)
+{
+    // In the box's frame the box is the slabs -half..half.
+    const D3DXVECTOR4 m = Sub3(ray[0], box->centre);
+    float start[3];
+    float move[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const D3DXVECTOR4 axis(box->axes.m[i][0], box->axes.m[i][1], box->axes.m[i][2], 0.0f);
+        start[i] = Dot3(axis, m);
+        move[i] = Dot3(axis, ray[1]);
+    }
+    const float high[3] = {box->halfSize.x, box->halfSize.y, box->halfSize.z};
+    const float low[3] = {-high[0], -high[1], -high[2]};
+    return LineMeetsSlabs(start, move, low, high, FLT_MAX);
+}
+
+BOOL SegmentHitsAlignedBox(const D3DXVECTOR4* start, const D3DXVECTOR4* end, const D3DXVECTOR4* boxMin,
+                           const D3DXVECTOR4* boxMax)
+{
+    const float from[3] = {start->x, start->y, start->z};
+    const float move[3] = {end->x - start->x, end->y - start->y, end->z - start->z};
+    const float low[3] = {boxMin->x, boxMin->y, boxMin->z};
+    const float high[3] = {boxMax->x, boxMax->y, boxMax->z};
+    return LineMeetsSlabs(from, move, low, high, 1.0f);
 }
 
 BOOL RayHitsCylinder(const SCylinder* cylinder, const D3DXVECTOR4* ray)

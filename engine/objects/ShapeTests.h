@@ -60,6 +60,9 @@ struct SOrientedBox
 
 // Rays: origin then direction, hits at t >= 0 only.
 BOOL RayHitsOrientedBox(const SOrientedBox* box, const D3DXVECTOR4* ray);
+// The segment from start to end against an axis-aligned box.
+BOOL SegmentHitsAlignedBox(const D3DXVECTOR4* start, const D3DXVECTOR4* end, const D3DXVECTOR4* boxMin,
+                           const D3DXVECTOR4* boxMax);
 BOOL RayHitsCylinder(const SCylinder* cylinder, const D3DXVECTOR4* ray);
 // A flat convex polygon with its facing normal, hit from either side.
 BOOL RayHitsPolygon(const D3DXVECTOR4* ray, UINT count, const D3DXVECTOR4* points, const D3DXVECTOR4* normal);

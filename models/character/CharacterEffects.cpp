@@ -83,17 +83,6 @@ CMvCharacter* CharacterOf(CMvCharacterModel* model)
     return model ? model->GetCharacter() : NULL;
 }
 
-BOOL GetBoneWorld(CChildModelObject* object, int bone, D3DXVECTOR3* out)
-{
-    if (!object || bone < 0 || !object->GetModelData())
-        return FALSE;
-    CModelNode* node = object->GetNodeMatrix(static_cast<UINT>(bone));
-    if (!node)
-        return FALSE;
-    *out = D3DXVECTOR3(node->m_world._41, node->m_world._42, node->m_world._43);
-    return TRUE;
-}
-
 void ReleaseToScene(IModelEffect** effect)
 {
     if (!*effect)
@@ -115,6 +104,17 @@ CChildModelObject* HandItemOf(CMvCharacterModel* model, int placement)
 //---------------------------------------------------------------------------
 // Conditions and placement
 //---------------------------------------------------------------------------
+
+BOOL GetModelBonePosition(CChildModelObject* object, int bone, D3DXVECTOR3* out)
+{
+    if (!object || bone < 0 || !object->GetModelData())
+        return FALSE;
+    CModelNode* node = object->GetNodeMatrix(static_cast<UINT>(bone));
+    if (!node)
+        return FALSE;
+    *out = D3DXVECTOR3(node->m_world._41, node->m_world._42, node->m_world._43);
+    return TRUE;
+}
 
 BOOL IsStateEffectConditionMet(CMvCharacterModel* model, int kind)
 {
@@ -184,7 +184,7 @@ void BuildEffectPlacement(CMvCharacterModel* model, int placement, D3DXMATRIX* o
     {
         CChildModelObject* costume = model->GetPart(CMvCharacterModel::kSlotCostume);
         D3DXVECTOR3 root;
-        if (!GetBoneWorld(costume, 0, &root))
+        if (!GetModelBonePosition(costume, 0, &root))
             break;
         D3DXMATRIX inverse;
         if (!D3DXMatrixInverse(&inverse, NULL, &model->GetWorldMatrix()))
@@ -303,7 +303,7 @@ BOOL CCharaStateEffectPackage::GetSoundPosition(D3DXVECTOR3* out)
         *out = D3DXVECTOR3(world._41, world._42, world._43);
         return TRUE;
     }
-    return GetBoneWorld(owner, row.soundBone, out);
+    return GetModelBonePosition(owner, row.soundBone, out);
 }
 
 void CCharaStateEffectPackage::UpdateSound(float dt)
@@ -504,7 +504,7 @@ void CMvCharaShotEffectMap::Add(int effectId, int placement, int battleSlot)
         D3DXMatrixRotationY(&turn, yaw);
         CChildModelObject* item = HandItemOf(m_owner, kAimedPlacement);
         D3DXVECTOR3 at;
-        if (item && GetBoneWorld(item, 1, &at))
+        if (item && GetModelBonePosition(item, 1, &at))
         {
             turn._41 = at.x;
             turn._42 = at.y;

@@ -8,6 +8,7 @@
 
 #include <d3dx9math.h>
 
+class CChildModelObject;
 class CMvCharacterModel;
 class IModelEffect;
 class IModelSoundEmitter;
@@ -117,5 +118,7 @@ private:
 
 // The state effect kinds whose condition holds for the model's character now.
 BOOL IsStateEffectConditionMet(CMvCharacterModel* model, int kind);
+// The world position of a bone of a model object; FALSE without the bone.
+BOOL GetModelBonePosition(CChildModelObject* object, int bone, D3DXVECTOR3* out);
 // The placement matrix of an effect-table placement kind, in model space.
 void BuildEffectPlacement(CMvCharacterModel* model, int placement, D3DXMATRIX* out);

@@ -71,15 +71,23 @@ void BlendLayer(const SMotionSlot& slot, CChildModelObject* part, float weight)
         slot.motion->BlendPose(part, slot.time, weight);
 }
 
-BOOL GetBonePosition(CChildModelObject* object, int bone, D3DXVECTOR3* out)
+// Sets the layer, taking over the reference the caller acquired.
+void SetLayer(SMotionSlot* layer, CMotionData* motion, BOOL loop, float time)
 {
-    if (!object || bone < 0)
-        return FALSE;
-    CModelNode* node = object->GetNodeMatrix(static_cast<UINT>(bone));
-    if (!node)
-        return FALSE;
-    *out = D3DXVECTOR3(node->m_world._41, node->m_world._42, node->m_world._43);
-    return TRUE;
+    layer->Set(motion, loop, time);
+    if (motion)
+        C3DResource::Release(motion);
+}
+
+// The same, the layer's motion moving to `previous` to be blended out.
+void SetBlendedLayer(SMotionSlot* layer, SMotionSlot* previous, CMotionData* motion, BOOL loop, float time,
+                     BOOL blend)
+{
+    if (blend)
+        previous->Set(layer->motion, layer->loop, layer->time);
+    else
+        previous->Clear();
+    SetLayer(layer, motion, loop, time);
 }
 }  // namespace
 
@@ -218,34 +226,20 @@ void CMvCharacterModelController::PlayMotion(CMvCharacterModel* model, int motio
         C3DResource::Release(body);
 
     CMotionData* hands = AcquireBodyMotion(bodyId, played, MOTION_VARIANT_HANDS);
-    m_handsLayer.Set(hands, loop, start);
-    if (hands)
-        C3DResource::Release(hands);
+    SetLayer(&m_handsLayer, hands, loop, start);
     SelectHands(model);
 
     const BOOL large = bodyId >= kFirstLargeBody && bodyId != kFirstLargeBody &&
                        (!m_character || m_character->GetCharaKind() == kLargeCharacterKind);
     m_itemTarget = model->GetPart(large ? CMvCharacterModel::kSlotHeadGear : CMvCharacterModel::kSlotRightHand);
     CMotionData* item = AcquireBodyMotion(bodyId, played, MOTION_VARIANT_ITEM);
-    if (blend)
-        m_itemPrevious.Set(m_itemLayer.motion, m_itemLayer.loop, m_itemLayer.time);
-    else
-        m_itemPrevious.Clear();
-    m_itemLayer.Set(item, loop, start);
-    if (item)
-        C3DResource::Release(item);
+    SetBlendedLayer(&m_itemLayer, &m_itemPrevious, item, loop, start, blend);
 
     const int costumeVariant = GetCostumeVariant(model);
     if (costumeVariant >= 0)
     {
         CMotionData* costume = AcquireBodyMotion(bodyId, played, costumeVariant);
-        if (blend)
-            m_costumePrevious.Set(m_costumeLayer.motion, m_costumeLayer.loop, m_costumeLayer.time);
-        else
-            m_costumePrevious.Clear();
-        m_costumeLayer.Set(costume, loop, start);
-        if (costume)
-            C3DResource::Release(costume);
+        SetBlendedLayer(&m_costumeLayer, &m_costumePrevious, costume, loop, start, blend);
     }
     else
     {
@@ -270,19 +264,13 @@ void CMvCharacterModelController::SetOverlayMotion(CMvCharacterModel* model, int
     if (bodyId < 0)
         return;
     CMotionData* body = AcquireBodyMotion(bodyId, motionId, MOTION_VARIANT_BODY);
-    m_overlayLayer.Set(body, FALSE, 0.0f);
-    if (body)
-        C3DResource::Release(body);
+    SetLayer(&m_overlayLayer, body, FALSE, 0.0f);
     m_overlayBlendTime = blend ? kOverlayBlendSeconds : 0.0f;
     CMotionData* hands = AcquireBodyMotion(bodyId, motionId, MOTION_VARIANT_HANDS);
-    m_handsLayer.Set(hands, FALSE, 0.0f);
-    if (hands)
-        C3DResource::Release(hands);
+    SetLayer(&m_handsLayer, hands, FALSE, 0.0f);
     const int costumeVariant = GetCostumeVariant(model);
     CMotionData* costume = costumeVariant >= 0 ? AcquireBodyMotion(bodyId, motionId, costumeVariant) : NULL;
-    m_overlayCostumeLayer.Set(costume, FALSE, 0.0f);
-    if (costume)
-        C3DResource::Release(costume);
+    SetLayer(&m_overlayCostumeLayer, costume, FALSE, 0.0f);
 }
 
 void CMvCharacterModelController::RestartCostumeLayer(CMvCharacterModel* model)
@@ -298,10 +286,7 @@ void CMvCharacterModelController::RestartCostumeLayer(CMvCharacterModel* model)
         return;
     }
     CMotionData* costume = AcquireBodyMotion(bodyId, m_motionId, costumeVariant);
-    m_costumeLayer.Set(costume, IsLooping(), GetTime());
-    m_costumePrevious.Clear();
-    if (costume)
-        C3DResource::Release(costume);
+    SetBlendedLayer(&m_costumeLayer, &m_costumePrevious, costume, IsLooping(), GetTime(), FALSE);
 }
 
 void CMvCharacterModelController::ReplayMotion(CMvCharacterModel* model)
@@ -516,9 +501,9 @@ void CMvCharacterModelController::PlayEventSound(CMvCharacterModel* model, const
     D3DXVECTOR3 at;
     BOOL placed;
     if (e.kind == 1)
-        placed = GetBonePosition(model, e.connector, &at);
+        placed = GetModelBonePosition(model, e.connector, &at);
     else
-        placed = GetBonePosition(model->GetPart(CMvCharacterModel::kSlotRightHand), kItemSoundBone, &at);
+        placed = GetModelBonePosition(model->GetPart(CMvCharacterModel::kSlotRightHand), kItemSoundBone, &at);
     if (placed)
         PlaySoundEffectAt(sound, 0, at.x, at.y, at.z);
 }
@@ -634,9 +619,7 @@ void CMvCharacterModelController::UpdateOverlay(CMvCharacterModel* model, float 
     const int bodyId = GetModelBody(model);
     if (m_motionId >= 0 && bodyId >= 0)
         hands = AcquireBodyMotion(bodyId, m_motionId, MOTION_VARIANT_HANDS);
-    m_handsLayer.Set(hands, IsLooping(), GetTime());
-    if (hands)
-        C3DResource::Release(hands);
+    SetLayer(&m_handsLayer, hands, IsLooping(), GetTime());
     SelectHands(model);
     m_overlayLayer.Clear();
     m_overlayCostumeLayer.Clear();
@@ -660,7 +643,7 @@ void CMvCharacterModelController::DetectFootContacts(CMvCharacterModel* model, B
     D3DXVECTOR3 feet[2];
     for (int i = 0; i < 2; ++i)
     {
-        if (!GetBonePosition(model, kFootConnectors[i], &feet[i]))
+        if (!GetModelBonePosition(model, kFootConnectors[i], &feet[i]))
         {
             m_footValid = FALSE;
             return;
@@ -693,7 +676,7 @@ void CMvCharacterModelController::DetectFootContacts(CMvCharacterModel* model, B
     if (!any || !m_character->IsPlayer())
         return;
     D3DXVECTOR3 root;
-    const BOOL dry = !GetBonePosition(model, 0, &root) || root.y >= 0.0f;
+    const BOOL dry = !GetModelBonePosition(model, 0, &root) || root.y >= 0.0f;
     if (dry)
     {
         const int voice = GetFootstepVoice(model->GetGroundKind(), m_motionId);

@@ -80,6 +80,7 @@ public:
     int GetExpressionId() const { return m_expressionId; }
     UINT GetFaceFrame() const { return m_faceFrame; }
     UINT GetFacePreviousFrame() const { return m_facePreviousFrame; }
+    BOOL IsFaceBlending() const { return m_faceBlendTime > 0.0f && m_faceBlendElapsed < m_faceBlendTime; }
     float GetOverlayBlendTime() const { return m_overlayBlendTime; }
     // How far the main motion is through its length, 0 to 1 (0 without one).
     float GetMotionFraction() const;

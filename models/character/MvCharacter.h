@@ -390,6 +390,7 @@ public:
     // (the model's motions, state effects and shot effects go here)
     // The kind byte as the model code tests it (0 a player character).
     int GetCharaKind() const { return m_kind; }
+    void SetCharaKind(int kind) { m_kind = static_cast<BYTE>(kind); }
     // The target position the character heads for; aimed shots point there.
     const D3DXVECTOR4& GetAimPosition() const { return m_targetPosition; }
     // A one-shot effect on the character model (on the ship model without

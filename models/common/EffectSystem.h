@@ -1,7 +1,8 @@
 // How the models start effects: the main scene's effect system makes an
 // effect by effect-table id and takes it back when the model is done with it.
-// The scenes own the real system and install it while a world scene runs;
-// without one no effect is made and every caller carries on without it.
+// The scenes own the real systems and hand them out through the main scene
+// (ModelScene.h); without a main scene no effect is made and every caller
+// carries on without it.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,9 @@ public:
     // Every element ends its own way; IsPlaying turns FALSE once all have.
     virtual void Terminate() = 0;
     virtual BOOL IsPlaying() const = 0;
+    // Shows or hides every element (a hidden element stays and plays on);
+    // an effect that cannot hide its elements keeps showing them.
+    virtual void SetVisible(BOOL /*visible*/) {}
 };
 
 class IModelEffectSystem
@@ -48,4 +52,3 @@ public:
 // The main scene's effect systems: 0 the general one, 1 the wakes of ships
 // and pets. NULL while no world scene runs.
 IModelEffectSystem* GetModelEffectSystem(int which = 0);
-void SetModelEffectSystem(int which, IModelEffectSystem* system);

@@ -1,23 +1,19 @@
-// The installed effect systems and sound emitters of the models.
+// The main scene's effect systems and the installed sound emitters.
 #include "models/common/EffectSystem.h"
+#include "models/common/ModelScene.h"
 #include "models/common/SoundEmitter.h"
 
 namespace
 {
-const int kEffectSystemCount = 2;
-IModelEffectSystem* g_effectSystems[kEffectSystemCount];
 IModelSoundEmitters* g_soundEmitters;
 }  // namespace
 
 IModelEffectSystem* GetModelEffectSystem(int which)
 {
-    return which >= 0 && which < kEffectSystemCount ? g_effectSystems[which] : NULL;
-}
-
-void SetModelEffectSystem(int which, IModelEffectSystem* system)
-{
-    if (which >= 0 && which < kEffectSystemCount)
-        g_effectSystems[which] = system;
+    IModelScene* scene = GetModelScene();
+    if (!scene || which < 0 || which >= IModelScene::kEffectSystemCount)
+        return NULL;
+    return scene->GetEffectSystem(which);
 }
 
 IModelSoundEmitters* GetModelSoundEmitters()

@@ -189,6 +189,18 @@ TEST(ShapeTest, RaysAgainstBoxesCylindersAndPolygons)
     EXPECT_FALSE(RayHitsOrientedBox(&box, pastBox));
     EXPECT_FALSE(RayHitsOrientedBox(&box, awayFromBox));
 
+    // Segments end where rays go on.
+    const D3DXVECTOR4 lo(-1, 0, -1, 1);
+    const D3DXVECTOR4 hi(1, 2, 1, 1);
+    const D3DXVECTOR4 from(-5, 1, 0, 1);
+    const D3DXVECTOR4 through(5, 1, 0, 1);
+    const D3DXVECTOR4 shortOf(-2, 1, 0, 1);
+    const D3DXVECTOR4 above(5, 5, 0, 1);
+    EXPECT_TRUE(SegmentHitsAlignedBox(&from, &through, &lo, &hi));
+    EXPECT_FALSE(SegmentHitsAlignedBox(&from, &shortOf, &lo, &hi));
+    EXPECT_FALSE(SegmentHitsAlignedBox(&from, &above, &lo, &hi));
+    EXPECT_TRUE(SegmentHitsAlignedBox(&through, &from, &lo, &hi));
+
     SCylinder cylinder = {P(0, 0, 0), V(0, 1, 0), 200.0f, 50.0f};
     D3DXVECTOR4 farAhead[2] = {P(0, 100, -1000), V(0, 0, 1)};
     D3DXVECTOR4 behind[2] = {P(0, 100, -1000), V(0, 0, -1)};
