@@ -391,6 +391,15 @@ bool WriteCutText(CMsgWriter& writer, const wchar_t* text)
     return writer.Bytes(utf8, bytes) && writer.U8(0);
 }
 
+// The requests that are their header alone.
+int SendHeaderOnly(CMvSocket& socket, uint8_t sub)
+{
+    char buffer[kSimpleRequestBytes];
+    CMsgWriter writer(buffer, sizeof buffer);
+    writer.RequestHeader(CAT_CHARACTER, sub, static_cast<uint16_t>(socket.NextSequence()));
+    return SendWritten(socket, writer);
+}
+
 void WriteColours(CMsgWriter& writer, const SClientSettings& settings)
 {
     for (uint32_t colour : settings.colours)
@@ -438,10 +447,7 @@ int CMvSocket::SendCharacter2(uint32_t characterId, const char* machineId, uint3
 
 int CMvSocket::SendCharacter3()
 {
-    char buffer[kSimpleRequestBytes];
-    CMsgWriter writer(buffer, sizeof buffer);
-    writer.RequestHeader(CAT_CHARACTER, kSubList, static_cast<uint16_t>(NextSequence()));
-    return SendWritten(*this, writer);
+    return SendHeaderOnly(*this, kSubList);
 }
 
 int CMvSocket::SendCharacter4(uint32_t characterId)
@@ -455,10 +461,7 @@ int CMvSocket::SendCharacter4(uint32_t characterId)
 
 int CMvSocket::SendCharacter5()
 {
-    char buffer[kSimpleRequestBytes];
-    CMsgWriter writer(buffer, sizeof buffer);
-    writer.RequestHeader(CAT_CHARACTER, kSubMakingData, static_cast<uint16_t>(NextSequence()));
-    return SendWritten(*this, writer);
+    return SendHeaderOnly(*this, kSubMakingData);
 }
 
 int CMvSocket::SendCharacter6(uint32_t characterId, const wchar_t* text1, const wchar_t* text2, uint8_t byte,
@@ -541,16 +544,10 @@ int CMvSocket::SendCharacter84(const uint8_t* settingBytes)
 
 int CMvSocket::SendCharacter98()
 {
-    char buffer[kSimpleRequestBytes];
-    CMsgWriter writer(buffer, sizeof buffer);
-    writer.RequestHeader(CAT_CHARACTER, kSubLeaveWorld, static_cast<uint16_t>(NextSequence()));
-    return SendWritten(*this, writer);
+    return SendHeaderOnly(*this, kSubLeaveWorld);
 }
 
 int CMvSocket::SendCharacter99()
 {
-    char buffer[kSimpleRequestBytes];
-    CMsgWriter writer(buffer, sizeof buffer);
-    writer.RequestHeader(CAT_CHARACTER, kSubCloseCommand, static_cast<uint16_t>(NextSequence()));
-    return SendWritten(*this, writer);
+    return SendHeaderOnly(*this, kSubCloseCommand);
 }
