@@ -82,6 +82,12 @@ bool ReadSequenceAndResult(CMsgReader& reader, SMsgHeader& header)
     return reader.U16(header.sequence) && reader.I16(header.result);
 }
 
+void FillResult(CResultNotifyObj& object, const SMsgHeader& header)
+{
+    object.SetSequence(header.sequence);
+    object.SetResult(static_cast<uint16_t>(header.result));
+}
+
 void Raise(CMvSocket& socket, const SMsgHeader& header, void* object)
 {
     socket.NotifyEvent(NotifyKindForResult(header.result), header.category, header.sub, header.result, object);
@@ -277,8 +283,7 @@ int DecodeLoad(CMvSocket& socket, CMsgReader& reader, SMsgHeader& header)
     if (!ReadSequenceAndResult(reader, header))
         return kMsgShort;
     CLoadNotifyObj object;
-    object.SetSequence(header.sequence);
-    object.SetResult(static_cast<uint16_t>(header.result));
+    FillResult(object, header);
     if (header.result == kResultSuccess) {
         uint32_t worldFlag = 0;
         if (!ReadLoadBody(reader, object, worldFlag))
@@ -317,8 +322,7 @@ int DecodeResultObject(CMvSocket& socket, CMsgReader& reader, SMsgHeader& header
     if (!ReadSequenceAndResult(reader, header))
         return kMsgShort;
     CResultNotifyObj object;
-    object.SetSequence(header.sequence);
-    object.SetResult(static_cast<uint16_t>(header.result));
+    FillResult(object, header);
     Raise(socket, header, &object);
     return kMsgOk;
 }
