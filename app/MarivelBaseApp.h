@@ -10,6 +10,7 @@
 #include "app/resources/SailDataTable.h"
 #include "data/PackedFileDataManager.h"
 #include "data/package/PackageFileManager.h"
+#include "handlers/MessageHandlerFrame.h"
 #include "net/PingTracker.h"
 #include "protocol/MvSocket.h"
 #include "script/EventManager.h"
@@ -39,16 +40,6 @@ public:
     CStringW m_strTextC;
 };
 
-// The received-message handlers by category; a category without one is ignored.
-struct SGameMessageRecord
-{
-    int eventKind;
-    int category;
-    int a;
-    int b;
-    void* c;
-};
-
 class CMarivelBaseApp : public CMMORPGBaseApp
 {
     DECLARE_DYNAMIC(CMarivelBaseApp)
@@ -63,10 +54,11 @@ public:
     virtual CTavrinOnlineGameBaseSocket* GetSocket() { return &m_socket; }
     virtual void ResetNetworkState() { CMMORPGBaseApp::ResetNetworkState(); m_pingTracker.Reset(); }
 
-    // The name of the handler of a message category, NULL when it has none.
-    static const char* GetMessageHandlerName(int category);
-    // Runs the handler of a category; the game's handlers replace it.
-    virtual void HandleGameMessage(const char* handler, SGameMessageRecord* record) { (void)handler; (void)record; }
+    // Runs the handler of the record's category (the handler frame's row).
+    virtual void HandleGameMessage(const SMessageHandlerRow& row, SGameMessageRecord* record)
+    {
+        CallMessageHandler(row, record);
+    }
 
     // Where a resource id lives: the package path and offset; FALSE when no
     // packed index knows it.

@@ -7,6 +7,9 @@
 #include "net/TavrinOnlineGameBaseSocket.h"
 
 class CPingTracker;
+class IMvSessionState;
+struct SCharaMakeRecord;
+struct SClientSettings;
 
 // How the socket reaches the application; the application installs itself.
 class IMvSocketEvents {
@@ -85,6 +88,36 @@ public:
     // refused exactly as an unknown category is.
     int RefuseUndecodedCategory(const char* data, int length);
 
+    // Login, leave, ping, pre-login and character selection (categories 1 to 4,
+    // 10 and 80; LoginMessages.cpp, CharacterMessages.cpp).
+    void SetSessionState(IMvSessionState* state) { m_sessionState = state; }
+    IMvSessionState* GetSessionState() const { return m_sessionState; }
+    CPingTracker* GetPingTracker() const { return m_pingTracker; }
+    int DecodeLogin(const char* data, int length);
+    int DecodeLogin2(const char* data, int length);
+    int DecodePing(const char* data, int length);
+    int DecodeLoginNm(const char* data, int length);
+    int DecodePrelogin(const char* data, int length);
+    int DecodeCharacter(const char* data, int length);
+    // Category-10 replies whose records the client does not read yet: refused
+    // as an unknown sub-command is.
+    int RefuseUnreadCharacterReply(const char* data, int length);
+    int SendLogin2(uint16_t value);
+    int SendPrelogin1(const char* text1, const char* text2);
+    int SendCharacter1(const SCharaMakeRecord& record, uint32_t value);
+    int SendCharacter2(uint32_t characterId, const char* machineId, uint32_t value);
+    int SendCharacter3();
+    int SendCharacter4(uint32_t characterId);
+    int SendCharacter5();
+    int SendCharacter6(uint32_t characterId, const wchar_t* text1, const wchar_t* text2, uint8_t byte, uint32_t value);
+    int SendCharacter7(uint32_t characterId, const wchar_t* text1, const wchar_t* text2);
+    int SendCharacter81(const SClientSettings& settings);
+    int SendCharacter82(uint32_t valueA);
+    int SendCharacter83(const SClientSettings& settings);
+    int SendCharacter84(const uint8_t* settingBytes);
+    int SendCharacter98();
+    int SendCharacter99();
+
 protected:
     // The version check and world list records of the system connection.
     virtual int OnVersionRecord(const char* data, int length) override;
@@ -98,4 +131,5 @@ private:
     IMvSocketEvents* m_sink;
     CPingTracker* m_pingTracker;
     int m_bundleDepth;
+    IMvSessionState* m_sessionState;
 };

@@ -24,11 +24,11 @@ struct SCategoryRoute {
 const SCategoryRoute* CategoryRoutes(int* count)
 {
     static const SCategoryRoute routes[] = {
-        {CAT_LOGIN, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_LOGIN2, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_PING, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_LOGIN_NM, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_CHARACTER, &CMvSocket::RefuseUndecodedCategory},
+        {CAT_LOGIN, &CMvSocket::DecodeLogin},
+        {CAT_LOGIN2, &CMvSocket::DecodeLogin2},
+        {CAT_PING, &CMvSocket::DecodePing},
+        {CAT_LOGIN_NM, &CMvSocket::DecodeLoginNm},
+        {CAT_CHARACTER, &CMvSocket::DecodeCharacter},
         {CAT_CHAT, &CMvSocket::RefuseUndecodedCategory},
         {CAT_PARTY, &CMvSocket::RefuseUndecodedCategory},
         {CAT_SEA_BATTLE, &CMvSocket::RefuseUndecodedCategory},
@@ -46,7 +46,7 @@ const SCategoryRoute* CategoryRoutes(int* count)
         {CAT_SESSION, &CMvSocket::RefuseUndecodedCategory},
         {CAT_ARENA_CMD, &CMvSocket::RefuseUndecodedCategory},
         {CAT_GM, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_PRELOGIN, &CMvSocket::RefuseUndecodedCategory},
+        {CAT_PRELOGIN, &CMvSocket::DecodePrelogin},
         {CAT_CHARA_STATE, &CMvSocket::RefuseUndecodedCategory},
         {CAT_FIELD_OBJECT, &CMvSocket::RefuseUndecodedCategory},
         {CAT_CHAT_LINE, &CMvSocket::RefuseUndecodedCategory},
