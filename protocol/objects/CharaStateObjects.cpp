@@ -1,6 +1,6 @@
 #include "protocol/objects/CharaStateObjects.h"
 
-#include <cmath>
+#include "protocol/MapCoordinates.h"
 
 IMPLEMENT_DYNAMIC(CCharaStatusNotifyObj, CCharaBaseInfoNotifyObj)
 IMPLEMENT_DYNAMIC(CCharaOutlineNotifyObj, CCharaBaseInfoNotifyObj)
@@ -72,8 +72,6 @@ const int kPosValue2Offset = 20;
 // A second coordinate of this value means the record carries no position.
 const uint32_t kNoPositionCoordinate = 0x80000000u;
 
-const float kMapToWorld = 10.0f;
-
 } // namespace OutlineRecordLayout
 
 CCharaOutlineNotifyObj::CCharaOutlineNotifyObj()
@@ -110,14 +108,12 @@ void CCharaOutlineNotifyObj::SetFromRecord(uint32_t id, const uint8_t (&record)[
         m_shipLook.value = RecordU16(record, kShipValueOffset);
         break;
     case kPosition: {
-        const int32_t x = static_cast<int32_t>(RecordU32(record, kPosXOffset));
         const uint32_t y = RecordU32(record, kPosYOffset);
-        const int32_t z = static_cast<int32_t>(RecordU32(record, kPosZOffset));
-        m_position.position = D3DXVECTOR4(x * kMapToWorld, static_cast<int32_t>(y) * kMapToWorld, z * kMapToWorld, 1.0f);
-        const double radians = static_cast<int8_t>(record[kPosDirectionOffset]) * 2.0 * 3.14159265358979 / 180.0;
-        m_position.direction = D3DXVECTOR4(static_cast<float>(std::sin(radians)), 0.0f, static_cast<float>(-std::cos(radians)), 0.0f);
-        m_position.scalar1 = static_cast<int16_t>(RecordU16(record, kPosScalar1Offset)) * kMapToWorld;
-        m_position.scalar2 = static_cast<int16_t>(RecordU16(record, kPosScalar2Offset)) * kMapToWorld;
+        MapToWorldPosition3D(&m_position.position, static_cast<int32_t>(RecordU32(record, kPosXOffset)),
+                             static_cast<int32_t>(y), static_cast<int32_t>(RecordU32(record, kPosZOffset)));
+        DirectionFromByte(&m_position.direction, static_cast<int8_t>(record[kPosDirectionOffset]));
+        MapToWorldScalar(&m_position.scalar1, static_cast<int16_t>(RecordU16(record, kPosScalar1Offset)));
+        MapToWorldScalar(&m_position.scalar2, static_cast<int16_t>(RecordU16(record, kPosScalar2Offset)));
         m_position.value1 = record[kPosValue1Offset];
         m_position.value2 = static_cast<int16_t>(RecordU16(record, kPosValue2Offset));
         m_position.noPosition = y == kNoPositionCoordinate ? 1 : 0;
@@ -128,38 +124,10 @@ void CCharaOutlineNotifyObj::SetFromRecord(uint32_t id, const uint8_t (&record)[
     }
 }
 
-bool CCharaActionNotifyObj::GetEntry(int index, SEntry& out) const
-{
-    if (index < 0 || index >= kEntries)
-        return false;
-    out = m_entries[index];
-    return true;
-}
-
-void CCharaActionNotifyObj::SetEntry(int index, const SEntry& entry)
-{
-    if (index >= 0 && index < kEntries)
-        m_entries[index] = entry;
-}
-
 CShipNotifyObj::CShipNotifyObj()
 {
     for (D3DXVECTOR4& point : m_points)
         point = DefaultPosition();
-}
-
-bool CShipNotifyObj::GetCoursePoint(int index, D3DXVECTOR4& out) const
-{
-    if (index < 0 || index >= kCoursePoints)
-        return false;
-    out = m_points[index];
-    return true;
-}
-
-void CShipNotifyObj::SetCoursePoint(int index, const D3DXVECTOR4& point)
-{
-    if (index >= 0 && index < kCoursePoints)
-        m_points[index] = point;
 }
 
 int CCharaBazaarNotifyObj::CopyOut(void* out) const

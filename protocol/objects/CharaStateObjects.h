@@ -139,8 +139,8 @@ public:
         uint16_t shortValue;
     };
     // Copies entry i out; false (out untouched) outside the three.
-    bool GetEntry(int index, SEntry& out) const;
-    void SetEntry(int index, const SEntry& entry);
+    bool GetEntry(int index, SEntry& out) const { return CopyElement(m_entries, index, out); }
+    void SetEntry(int index, const SEntry& entry) { SetElement(m_entries, index, entry); }
 
     MSG_VECTOR(Position, DefaultPosition())
     MSG_VECTOR(Direction, DefaultDirection())
@@ -182,8 +182,8 @@ public:
     CShipNotifyObj();
 
     // Copies point i out; false (out untouched) outside the three.
-    bool GetCoursePoint(int index, D3DXVECTOR4& out) const;
-    void SetCoursePoint(int index, const D3DXVECTOR4& point);
+    bool GetCoursePoint(int index, D3DXVECTOR4& out) const { return CopyElement(m_points, index, out); }
+    void SetCoursePoint(int index, const D3DXVECTOR4& point) { SetElement(m_points, index, point); }
     // Low 7 bits of the packed extra value, and bit 7.
     uint32_t GetExtraNumber() const { return m_PackedExtra & 0x7F; }
     bool GetExtraFlag() const { return (m_PackedExtra & 0x80) != 0; }

@@ -67,3 +67,13 @@ inline void SetElement(T (&values)[N], int index, T value)
     if (index >= 0 && index < N)
         values[index] = value;
 }
+
+// Copies element i out; false (out untouched) outside the array.
+template <typename T, int N>
+inline bool CopyElement(const T (&values)[N], int index, T& out)
+{
+    if (index < 0 || index >= N)
+        return false;
+    out = values[index];
+    return true;
+}
