@@ -19,60 +19,6 @@ namespace
 // Set when the warning scene has been handed out; it is shown once per run.
 bool s_warningSceneShown = false;
 
-struct SHandlerRow
-{
-    int category;
-    const char* name;
-};
-
-const SHandlerRow kHandlers[] = {
-    {1, "HandleLoginMessage"},
-    {2, "HandleLogin2Message"},
-    {4, "HandleLoginQvMessage"},
-    {10, "HandleCharacterMessage"},
-    {11, "HandleChatMessage"},
-    {12, "HandlePartyMessage"},
-    {13, "HandleSeaBattleMessage"},
-    {14, "HandleFieldMessage"},
-    {15, "HandleMailMessage"},
-    {16, "HandleTradeMessage"},
-    {17, "HandleCommandMessage"},
-    {18, "HandleLandBattleCommandMessage"},
-    {19, "HandleFriendMessage"},
-    {20, "HandleCompanyMessage"},
-    {21, "HandleEventMessage"},
-    {22, "HandleCardPokerCommandMessage"},
-    {23, "HandleDiscoveryCardMessage"},
-    {24, "HandleSchoolMessage"},
-    {25, "HandleSessionMessage"},
-    {27, "HandleArenaCommandMessage"},
-    {60, "HandleGameMasterMessage"},
-    {80, "HandlePreloginMessage"},
-    {101, "HandleCharaStateMessage"},
-    {103, "HandleFieldObjectMessage"},
-    {104, "HandleChatLineMessage"},
-    {105, "HandlePartyStateMessage"},
-    {106, "HandleBattleFieldMessage"},
-    {107, "HandleGameMasterPushMessage"},
-    {108, "HandleReplyMessage"},
-    {109, "HandleUiRecordMessage"},
-    {111, "HandleUserMessage"},
-    {112, "HandleEventNpcMessage"},
-    {113, "HandleMasterPupilMessage"},
-    {114, "HandleLandBattleMessage"},
-    {115, "HandleCategory115Message"},
-    {116, "HandleCardPokerMessage"},
-    {117, "HandleCompanyMemberNamesMessage"},
-    {118, "HandleCardBattleMessage"},
-    {119, "HandleSchool2Message"},
-    {120, "HandleSessionStateMessage"},
-    {121, "HandleChat2Message"},
-    {122, "HandleDeckBattleMessage"},
-    {123, "HandleArenaMessage"},
-    {124, "HandleGanadorMessage"},
-    {125, "HandleFantasySeaMessage"},
-};
-
 struct SPackedIndexRow
 {
     const char* file;
@@ -164,7 +110,7 @@ CMarivelBaseApp* GetMarivelBaseApp()
 }
 
 CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
-    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_currentAccount(0), m_pGameCore(NULL),
+    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_loginHost(this), m_currentAccount(0), m_pGameCore(NULL),
       m_bAsyncFileReads(TRUE), m_nSessionValueA(0), m_nSessionValueB(0), m_pEventManager(NULL),
       m_pServerEventManager(NULL), m_modelResources(this)
 {
@@ -176,6 +122,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     SetSceneLayerHost(GetAppSceneLayerHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
+    SetLoginAccountHost(&m_loginHost);
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
     m_pGameCore->SetGameSocket(&m_socket);
@@ -192,6 +139,8 @@ CMarivelBaseApp::~CMarivelBaseApp()
     if (GetModelResources() == &m_modelResources)
         SetModelResources(NULL);
     m_socket.SetEventSink(NULL);
+    if (GetLoginAccountHost() == &m_loginHost)
+        SetLoginAccountHost(NULL);
     delete m_pGameCore;
 }
 
@@ -235,21 +184,13 @@ CRuntimeClass* CMarivelBaseApp::GetSceneClass(int sceneId)
     }
 }
 
-const char* CMarivelBaseApp::GetMessageHandlerName(int category)
-{
-    for (const SHandlerRow& row : kHandlers)
-        if (row.category == category)
-            return row.name;
-    return NULL;
-}
-
 void CMarivelBaseApp::OnGameMessage(int kind, int category, int a, int b, void* c)
 {
-    const char* handler = GetMessageHandlerName(category);
-    if (handler == NULL)
+    const SMessageHandlerRow* row = FindMessageHandler(category);
+    if (row == NULL)
         return;
     SGameMessageRecord record = {kind, category, a, b, c};
-    HandleGameMessage(handler, &record);
+    HandleGameMessage(*row, &record);
 }
 
 void CMarivelBaseApp::ResetLoginState()

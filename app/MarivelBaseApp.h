@@ -4,6 +4,7 @@
 // message of a given category.
 #pragma once
 
+#include "app/online/AppLoginAccountHost.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "data/tables/CharacterBodyEquipMap.h"
 #include "app/resources/AppModelResources.h"
@@ -11,6 +12,7 @@
 #include "app/resources/SailDataTable.h"
 #include "data/PackedFileDataManager.h"
 #include "data/package/PackageFileManager.h"
+#include "handlers/MessageHandlerFrame.h"
 #include "net/PingTracker.h"
 #include "protocol/MvSocket.h"
 #include "script/EventManager.h"
@@ -40,16 +42,6 @@ public:
     CStringW m_strTextC;
 };
 
-// The received-message handlers by category; a category without one is ignored.
-struct SGameMessageRecord
-{
-    int eventKind;
-    int category;
-    int a;
-    int b;
-    void* c;
-};
-
 class CMarivelBaseApp : public CMMORPGBaseApp
 {
     DECLARE_DYNAMIC(CMarivelBaseApp)
@@ -64,10 +56,11 @@ public:
     virtual CTavrinOnlineGameBaseSocket* GetSocket() { return &m_socket; }
     virtual void ResetNetworkState() { CMMORPGBaseApp::ResetNetworkState(); m_pingTracker.Reset(); }
 
-    // The name of the handler of a message category, NULL when it has none.
-    static const char* GetMessageHandlerName(int category);
-    // Runs the handler of a category; the game's handlers replace it.
-    virtual void HandleGameMessage(const char* handler, SGameMessageRecord* record) { (void)handler; (void)record; }
+    // Runs the handler of the record's category (the handler frame's row).
+    virtual void HandleGameMessage(const SMessageHandlerRow& row, SGameMessageRecord* record)
+    {
+        CallMessageHandler(row, record);
+    }
 
     // Where a resource id lives: the package path and offset; FALSE when no
     // packed index knows it.
@@ -207,6 +200,8 @@ private:
     CPingTracker m_pingTracker;
     CMvSocket m_socket;
     CSocketSink m_socketSink;
+    // The login, logout and user notice handlers reach the login state through it.
+    CAppLoginAccountHost m_loginHost;
     CAccountInfo m_currentAccount;
     CGameCore* m_pGameCore;
     CRestoreManager m_restoreManager;

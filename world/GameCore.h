@@ -250,6 +250,9 @@ public:
     DWORD& LoginNotifyFlag() { return m_loginNotifyFlag; }
     DWORD& FieldFlagWord() { return m_fieldFlags; }
     CNaviInfo& GetNaviInfo() { return m_navi; }
+    // The two character names of the name check: the one taken and the one asked for.
+    CStringW& CheckedName1() { return m_checkedName1; }
+    CStringW& CheckedName2() { return m_checkedName2; }
     DWORD& VisibilityWord() { return m_visibilityWord; }
     DWORD& MoveGate() { return m_moveGate; }
     BYTE& QuestInfoTab() { return m_questTab; }
@@ -319,6 +322,8 @@ private:
     DWORD m_loginNotifyFlag;
     DWORD m_fieldFlags;
     CNaviInfo m_navi;
+    CStringW m_checkedName1;
+    CStringW m_checkedName2;
     DWORD m_visibilityWord;
     DWORD m_moveGate;
     BYTE m_questTab;

@@ -17,6 +17,9 @@ public:
     void Reset();
 
     void SetFlag(DWORD mask, BOOL on);
+    void SetFlags(DWORD flags) { m_flags = flags; }
+    void SetFlags2(BYTE flags) { m_flags2 = flags; }
+    BYTE GetFlags2() const { return m_flags2; }
     BOOL TestFlag(DWORD mask) const { return (m_flags & mask) != 0; }
     DWORD GetFlags() const { return m_flags; }
     void SetFlag2(BYTE mask, BOOL on);

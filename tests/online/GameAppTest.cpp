@@ -16,9 +16,9 @@ class CTestGameApp : public CTestProductApp<CMarivelBaseApp>
 {
 public:
     CTestGameApp() : CTestProductApp<CMarivelBaseApp>("H10GameTest") {}
-    void HandleGameMessage(const char* handler, SGameMessageRecord* record) override
+    void HandleGameMessage(const SMessageHandlerRow& row, SGameMessageRecord* record) override
     {
-        handled.push_back(handler);
+        handled.push_back(row.name);
         lastKind = record->eventKind;
     }
     void SetCodePage(int cp) { m_nCodePage = cp; }

@@ -48,3 +48,13 @@ void SetAppNoticeFlag(int which, BOOL on)
     if (which == 0 || which == 1)
         g_appNoticeFlags[which] = on ? TRUE : FALSE;
 }
+
+namespace {
+int g_appMaxCharacters = 3;
+DWORD g_appCharaListValue = 0;
+}
+
+int GetAppMaxCharacters() { return g_appMaxCharacters; }
+void SetAppMaxCharacters(int count) { g_appMaxCharacters = count; }
+DWORD GetAppCharaListValue() { return g_appCharaListValue; }
+void SetAppCharaListValue(DWORD value) { g_appCharaListValue = value; }

@@ -35,3 +35,10 @@ void WriteProfileInt(LPCSTR section, LPCSTR key, int value);
 // it; the popup menu colours the matching rows while one is set.
 BOOL GetAppNoticeFlag(int which);
 void SetAppNoticeFlag(int which, BOOL on);
+
+// Values of the application that the character list reply sets: how many
+// characters a world may hold (3 until a reply says 4) and the list's flag.
+int GetAppMaxCharacters();
+void SetAppMaxCharacters(int count);
+DWORD GetAppCharaListValue();
+void SetAppCharaListValue(DWORD value);

@@ -12,7 +12,12 @@ namespace {
 const int kUnitWidthPx = 8;
 
 DWORD g_ownWorldId = 0;
+DWORD g_secondWorldId = 0;
 std::map<DWORD, CStringW>& WorldNames() {
+    static std::map<DWORD, CStringW> names;
+    return names;
+}
+std::map<DWORD, CStringW>& WorldNames1() {
     static std::map<DWORD, CStringW> names;
     return names;
 }
@@ -74,9 +79,21 @@ CStringW CWorldNameTable::GetName2(DWORD worldId) {
     return it != WorldNames().end() ? it->second : CStringW();
 }
 void CWorldNameTable::SetName2(DWORD worldId, LPCWSTR name) { WorldNames()[worldId] = name; }
+DWORD CWorldNameTable::GetSecondWorldId() { return g_secondWorldId; }
+void CWorldNameTable::SetSecondWorldId(DWORD id) { g_secondWorldId = id; }
+void CWorldNameTable::AddWorld(DWORD worldId, LPCWSTR name1, LPCWSTR name2) {
+    WorldNames1()[worldId] = name1 ? name1 : L"";
+    WorldNames()[worldId] = name2 ? name2 : L"";
+}
+CStringW CWorldNameTable::GetName1(DWORD worldId) {
+    std::map<DWORD, CStringW>::const_iterator it = WorldNames1().find(worldId);
+    return it != WorldNames1().end() ? it->second : CStringW();
+}
 void CWorldNameTable::Clear() {
     WorldNames().clear();
+    WorldNames1().clear();
     g_ownWorldId = 0;
+    g_secondWorldId = 0;
 }
 
 void QueueMessageAffair(int textId, int kind, int argument) {
@@ -84,6 +101,35 @@ void QueueMessageAffair(int textId, int kind, int argument) {
 }
 void QueueMessageAffair1(const CChatLineInfo& line) {
     NotifyServiceCall("QueueMessageAffair1(%lu,%lu)", (unsigned long)line.m_type, (unsigned long)line.m_code);
+}
+
+void CCommandController::OnReply(int sequence, BOOL rebuild) {
+    NotifyServiceCall("CommandController::OnReply(%d,%d)", sequence, rebuild ? 1 : 0);
+}
+void CCommandController::ShowCharaNameResult(int sequence, int result) {
+    NotifyServiceCall("CommandController::ShowCharaNameResult(%d,%d)", sequence, result);
+    if (result < 0) QueueMessageAffair(result == -1027 ? 5110 : 5118, 2, 0);
+}
+void CCommandController::UpdateCharaRenameWindow(int sequence, int result) {
+    NotifyServiceCall("CommandController::UpdateCharaRenameWindow(%d,%d)", sequence, result);
+}
+void CCommandController::OnCharaItemList(const CObject* list) {
+    NotifyServiceCall("CommandController::OnCharaItemList(%d)", list != NULL ? 1 : 0);
+}
+void CCommandController::OnQuickSlotList(const CObject* list) {
+    NotifyServiceCall("CommandController::OnQuickSlotList(%d)", list != NULL ? 1 : 0);
+}
+void CCommandController::TakeActionResult(DWORD value, BYTE flag) {
+    NotifyServiceCall("CommandController::TakeActionResult(%lu,%d)", (unsigned long)value, flag);
+}
+void CCommandController::SetSelfCommandList(int sequence, const CObject* list) {
+    NotifyServiceCall("CommandController::SetSelfCommandList(%d,%d)", sequence, list != NULL ? 1 : 0);
+}
+void CCommandController::TakeTownActionResult(DWORD value) {
+    NotifyServiceCall("CommandController::TakeTownActionResult(%lu)", (unsigned long)value);
+}
+void CCommandController::Detach(CMainScene* scene) {
+    NotifyServiceCall("CommandController::Detach(%d)", scene != NULL ? 1 : 0);
 }
 
 CCommandController& GetCommandController() {

@@ -43,6 +43,20 @@ public:
     // comes back (nothing runs a command until the controller is built).
     void EndCommand(int closeWindows, int restoreInterface);
 
+    // Replies of the character category that the controller takes. Until it
+    // is built no command waits for them: each records the call only.
+    void OnReply(int sequence, BOOL rebuild);
+    // A name check outside the selection flow: a negative result shows its
+    // system line with the error sound (5110 for -1027, else 5118).
+    void ShowCharaNameResult(int sequence, int result);
+    void UpdateCharaRenameWindow(int sequence, int result);
+    void OnCharaItemList(const CObject* list);
+    void OnQuickSlotList(const CObject* list);
+    void TakeActionResult(DWORD value, BYTE flag);
+    void SetSelfCommandList(int sequence, const CObject* list);
+    void TakeTownActionResult(DWORD value);
+    void Detach(CMainScene* scene);
+
     CMainScene* m_currentScene;
     int m_runningCommand;
     int m_pendingRequest;
@@ -112,6 +126,11 @@ public:
     static void SetOwnWorldId(DWORD id);
     static CStringW GetName2(DWORD worldId);
     static void SetName2(DWORD worldId, LPCWSTR name);
+    static DWORD GetSecondWorldId();
+    static void SetSecondWorldId(DWORD id);
+    // A world of the entry answer: its first and second name.
+    static void AddWorld(DWORD worldId, LPCWSTR name1, LPCWSTR name2);
+    static CStringW GetName1(DWORD worldId);
     static void Clear();
 };
 
