@@ -9,7 +9,7 @@ const SMessageHandlerRow kHandlers[] = {
     {1, "HandleLoginMessage", HandleUnbuiltCategory},
     {2, "HandleLogin2Message", HandleUnbuiltCategory},
     {4, "HandleLauncherLoginMessage", HandleUnbuiltCategory},
-    {10, "HandleCharacterMessage", HandleUnbuiltCategory},
+    {10, "HandleCharacterMessage", HandleCharacterMessage},
     {11, "HandleChatMessage", HandleUnbuiltCategory},
     {12, "HandlePartyMessage", HandleUnbuiltCategory},
     {13, "HandleSeaBattleMessage", HandleUnbuiltCategory},
