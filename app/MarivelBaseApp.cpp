@@ -121,6 +121,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     m_socket.SetPingTracker(&m_pingTracker);
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
+    m_pGameCore->SetGameSocket(&m_socket);
     ResetLoginState();
     m_pEventManager = NULL;
     m_pServerEventManager = NULL;
@@ -478,7 +479,8 @@ void CMarivelBaseApp::UpdateFieldMusic()
 
     CGameCore& core = *m_pGameCore;
     CMvCharacter& player = core.GetPlayer();
-    if (!player.IsInFieldMusicState())
+    // The field's music waits for the player's own land or sea extra.
+    if (!player.IsBlockPresent(kDataLandExtra) && !player.IsBlockPresent(kDataSeaExtra))
         return;
     CSoundManager& sound = GetSoundManager();
     CMvMap& map = core.GetMap();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/online/MMORPGBaseApp.h"
-#include "app/resources/CharacterBodyEquipMap.h"
+#include "data/tables/CharacterBodyEquipMap.h"
 #include "app/resources/ResourceCreators.h"
 #include "app/resources/SailDataTable.h"
 #include "data/PackedFileDataManager.h"

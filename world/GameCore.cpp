@@ -41,8 +41,12 @@ CGameCore::CGameCore()
       m_moveGate(0),
       m_questTab(0),
       m_menuHighlight1(0),
-      m_menuHighlight2(0) {
-    if (g_gameCore == NULL) g_gameCore = this;
+      m_menuHighlight2(0),
+      m_characterWorld(*this) {
+    if (g_gameCore == NULL) {
+        g_gameCore = this;
+        SetCharacterWorld(&m_characterWorld);
+    }
     memset(m_ganador, 0, sizeof(m_ganador));
     memset(m_fantasySea, 0, sizeof(m_fantasySea));
     memset(m_flags, 0, sizeof(m_flags));
@@ -77,7 +81,10 @@ CGameCore::~CGameCore() {
         m_discoveryCards.GetNextAssoc(pos, key, list);
         delete list;
     }
-    if (g_gameCore == this) g_gameCore = NULL;
+    if (g_gameCore == this) {
+        g_gameCore = NULL;
+        SetCharacterWorld(NULL);
+    }
 }
 
 BOOL CGameCore::FailLoad(int fileIndex, BOOL missing) {
@@ -212,7 +219,7 @@ void CGameCore::ClearPerLoginState(BOOL release) {
     GetChatLogStore().Clear();
     GetCommandController().ClearReplyList();
     ResetSeaBattleBookkeeping();
-    ClearSkillUseMap();
+    ClearUseSkills();
 
     m_frameCounter = 0;
     ClearShortcutTable();

@@ -9,6 +9,7 @@
 
 #include "data/LoginSettings.h"
 #include "data/tables/DataTables.h"
+#include "world/GameCoreCharacterWorld.h"
 #include "world/GameOptions.h"
 #include "world/LandMark.h"
 #include "world/NaviInfo.h"
@@ -106,6 +107,9 @@ public:
 
     // Characters and field objects.
     CMvCharacter& GetPlayer() { return m_player; }
+    // The characters ask their questions of the world through this one.
+    CGameCoreCharacterWorld& GetCharacterWorld() { return m_characterWorld; }
+    void SetGameSocket(CMvSocket* socket) { m_characterWorld.SetGameSocket(socket); }
     CMvCharacterList& GetCharacterList() { return m_characters; }
     CMvCharacter* FindCharacter(DWORD id) const;
     CMvCharacter* CreateCharacter(DWORD id);
@@ -329,6 +333,7 @@ private:
     CUIntArray m_idSet;
 
     SGameCoreLoadFailure m_loadFailure;
+    CGameCoreCharacterWorld m_characterWorld;
 };
 
 // The one game core, or NULL before it is constructed.

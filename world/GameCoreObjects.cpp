@@ -14,9 +14,6 @@ const DWORD kGhostKindMarked2 = 44;
 const DWORD kNoPriority = 0xFFFFFFFF;
 const DWORD kFarthestPriority = 0xFFFFFFFE;
 
-const int kBasicRequestCost = 1;
-const int kLookRequestCost = 4;
-
 struct SPrioritized {
     DWORD priority;
     CMvCharacter* character;
@@ -28,33 +25,8 @@ int ComparePriority(const void* a, const void* b) {
     return pa < pb ? -1 : pa > pb ? 1 : 0;
 }
 
-DWORD LookWanted(BOOL special) { return special ? kCharaWantSeaLook : kCharaWantLandLook; }
-DWORD EquipWanted(BOOL special) { return special ? kCharaWantSeaEquip : kCharaWantLandEquip; }
-
-// Sends the requests that the character still wants, in table order, and
-// returns their cost (counted also when a send fails). Any character but the
-// player's stops after its first request.
-int IssueCharacterRequests(CMvCharacter& character, BOOL isPlayer, BOOL special) {
-    struct SRow {
-        DWORD wanted;
-        int subCommand;
-        int cost;
-    };
-    const SRow rows[4] = {
-        {kCharaWantBasic, 41, kBasicRequestCost},
-        {kCharaWantSecond, 42, kBasicRequestCost},
-        {LookWanted(special), special ? 44 : 43, kLookRequestCost},
-        {EquipWanted(special), special ? 46 : 45, kLookRequestCost},
-    };
-    int cost = 0;
-    for (const SRow& row : rows) {
-        if (!character.IsWantedNotAsked(row.wanted)) continue;
-        character.SendInfoRequest(row.subCommand);
-        cost += row.cost;
-        if (!isPlayer) break;
-    }
-    return cost;
-}
+int LookGroup(BOOL special) { return special ? kDataSeaLook : kDataLandLook; }
+int ExtraGroup(BOOL special) { return special ? kDataSeaExtra : kDataLandExtra; }
 }  // namespace
 
 CMvCharacter* CGameCore::FindCharacter(DWORD id) const {
@@ -65,7 +37,8 @@ CMvCharacter* CGameCore::CreateCharacter(DWORD id) {
     if (CMvCharacter* listed = FindCharacter(id)) return listed;
     CMvCharacter* character = NULL;
     if (id != 0 && id == (DWORD)m_player.GetID()) {
-        m_player.ResetForReuse();
+        // Listed again for a new login: it starts from the origin.
+        m_player.m_position = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 1.0f);
         character = &m_player;
     } else {
         CGameObjectCreate record;
@@ -81,14 +54,11 @@ void CGameCore::AppearCharacter(DWORD id) {
         CMvCharacter* player = CreateCharacter(id);
         if (player == NULL) return;
         const BOOL special = IsSpecialFieldMode();
-        player->SetWanted(kCharaWantBasic);
-        player->SetWanted(kCharaWantSecond);
-        player->SetWanted(LookWanted(special));
-        player->SetWanted(EquipWanted(special));
-        player->SendInfoRequest(41);
-        player->SendInfoRequest(42);
-        player->SendInfoRequest(special ? 44 : 43);
-        player->SendInfoRequest(special ? 46 : 45);
+        player->NeedBlock(kDataBasic);
+        player->NeedBlock(kDataSecond);
+        player->NeedBlock(LookGroup(special));
+        player->NeedBlock(ExtraGroup(special));
+        player->SendPendingRequests();
         return;
     }
     if (FindCharacter(id) == NULL) CreateCharacter(id);
@@ -106,21 +76,23 @@ void CGameCore::RequestCharacterInfo(DWORD id) {
     AppearCharacter(id);
     CMvCharacter* character = FindCharacter(id);
     if (character == NULL) return;
-    if (!character->TestState(kCharaWantBasic << kCharaAskedShift) && !character->TestState(kCharaInfoArrived))
-        character->SetWanted(kCharaWantBasic);
-    character->SetWanted(kCharaWantSecond);
+    if (!character->IsBlockRequested(kDataBasic) && !character->IsBlockPresent(kDataBasic))
+        character->NeedBlock(kDataBasic);
+    character->NeedBlock(kDataSecond);
 }
 
 void CGameCore::RefreshCharacter(DWORD id) {
     CMvCharacter* character = FindCharacter(id);
     if (character == NULL) return;
-    character->ClearState(kCharaPlaced | 0x4 | 0x8);
-    for (DWORD wanted : {kCharaWantSecond, kCharaWantLandLook, kCharaWantSeaLook})
-        character->ClearState(wanted | (wanted << kCharaAskedShift));
+    for (int group : {kDataSecond, kDataLandLook, kDataSeaLook}) {
+        character->ClearStateFlags(1u << group);
+        character->ClearBlockRequest(group);
+    }
     if (IsSpecialFieldMode()) {
-        const float heading = (float)DirectionToByte(character->m_moveVector) * -3.1415927f / 90.0f;
-        const CPosition3D position = GetObjectPosition(*character);
-        character->RestartMovement(position, heading);
+        const D3DXVECTOR4& direction = character->m_direction;
+        const CPosition3D vector = {direction.x, direction.y, direction.z, direction.w};
+        const float heading = (float)DirectionToByte(vector) * -3.1415927f / 90.0f;
+        RestartCharacterMovement(*character, GetObjectPosition(*character), heading);
     }
     DetachCharacterModels(id);
 }
@@ -128,31 +100,32 @@ void CGameCore::RefreshCharacter(DWORD id) {
 void CGameCore::RequestAppearance(DWORD id) {
     CMvCharacter* character = FindCharacter(id);
     if (character == NULL || character->IsPlayer()) return;
-    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+    character->NeedBlock(LookGroup(IsSpecialFieldMode()));
 }
 
 void CGameCore::CreateEventCharacter(DWORD id) {
     if (FindCharacter(id) != NULL) return;
     CMvCharacter* character = CreateCharacter(id);
     if (character == NULL) return;
-    character->SetState(kCharaInfoArrived | kCharaPlaced);
-    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+    character->SetBlockPresent(kDataBasic);
+    character->SetBlockPresent(kDataSecond);
+    character->NeedBlock(LookGroup(IsSpecialFieldMode()));
 }
 
 void CGameCore::CreateEventCharacterNow(DWORD id) {
     if (FindCharacter(id) != NULL) return;
     CMvCharacter* character = CreateCharacter(id);
     if (character == NULL) return;
-    character->SetWanted(kCharaWantBasic);
-    character->SendInfoRequest(41);
-    character->SetState(kCharaPlaced);
-    character->SetWanted(LookWanted(IsSpecialFieldMode()));
+    character->NeedBlock(kDataBasic);
+    character->SendPendingRequests();
+    character->SetBlockPresent(kDataSecond);
+    character->NeedBlock(LookGroup(IsSpecialFieldMode()));
 }
 
 BOOL CGameCore::ReattachLandModel(CMvCharacter* character) {
     CMainScene* scene = GetMainScene();
     if (character == NULL || scene == NULL) return TRUE;
-    character->ReleaseLandModel();
+    character->DetachModel();
     scene->RemoveCharacterModel(character->GetID());
     scene->AddCharacterModel(character);
     return TRUE;
@@ -161,7 +134,7 @@ BOOL CGameCore::ReattachLandModel(CMvCharacter* character) {
 BOOL CGameCore::ReattachShipModel(CMvCharacter* character) {
     CMainScene* scene = GetMainScene();
     if (character == NULL || scene == NULL) return TRUE;
-    character->ReleaseShipModel();
+    character->DetachShipModel();
     scene->RemoveCharacterModel(character->GetID());
     scene->AddCharacterModel(character);
     return TRUE;
@@ -170,7 +143,7 @@ BOOL CGameCore::ReattachShipModel(CMvCharacter* character) {
 BOOL CGameCore::ReattachGroundObject(CMvCharacter* character) {
     CMainScene* scene = GetMainScene();
     if (character == NULL || scene == NULL) return TRUE;
-    character->ReleaseGroundObject();
+    character->DetachFixModel();
     scene->DetachCharacterObject(character->GetID());
     scene->AttachCharacterObject(character);
     return TRUE;
@@ -180,7 +153,9 @@ void CGameCore::DetachCharacterModels(DWORD id) {
     CMvCharacter* character = FindCharacter(id);
     CMainScene* scene = GetMainScene();
     if (character == NULL || scene == NULL) return;
-    character->ReleaseModels();
+    character->DetachModel();
+    character->DetachShipModel();
+    character->DetachFixModel();
     scene->RemoveCharacterModel((int)id);
     scene->DetachCharacterObject((int)id);
     scene->RemoveShownName((int)id);
@@ -225,16 +200,16 @@ BOOL CGameCore::IssueInfoRequests(int budget) {
 
     if (work.size() > 1) {
         const CPosition3D playerPosition = GetObjectPosition(m_player);
-        const BOOL playerPlaced = m_player.TestState(kCharaPlaced);
+        const BOOL playerPlaced = m_player.IsBlockPresent(kDataSecond);
         for (SPrioritized& entry : work) {
             CMvCharacter* character = entry.character;
             if (character == &m_player) {
                 entry.priority = 0;
             } else if (m_seaBattle.IsInBattle() && m_seaBattle.IsParticipant(character)) {
                 entry.priority = 1;
-            } else if (character->IsWantedNotAsked(kCharaWantBasic)) {
+            } else if (character->IsBlockNeeded(kDataBasic) && !character->IsBlockRequested(kDataBasic)) {
                 entry.priority = 2;
-            } else if (character->IsWantedNotAsked(kCharaWantSecond)) {
+            } else if (character->IsBlockNeeded(kDataSecond) && !character->IsBlockRequested(kDataSecond)) {
                 entry.priority = 3;
             } else if (playerPlaced) {
                 // Only the horizontal distance counts.
@@ -252,9 +227,8 @@ BOOL CGameCore::IssueInfoRequests(int budget) {
         while (!work.empty() && work.back().priority == kNoPriority) work.pop_back();
     }
 
-    const BOOL special = IsSpecialFieldMode();
     for (const SPrioritized& entry : work) {
-        total += IssueCharacterRequests(*entry.character, entry.character == &m_player, special);
+        total += entry.character->SendPendingRequests();
         if (total >= budget) break;
     }
     return TRUE;
@@ -267,7 +241,7 @@ BOOL CGameCore::IsGhosted(const CMvCharacter* character) const {
     if (((DWORD)character->GetID() < kPlayerIdLimit || character->m_kind == kGhostKindAlways) && !markedKind)
         return TRUE;
     if (!character->IsMarkShown()) return FALSE;
-    const CMvCharacter* owner = FindCharacter(character->m_ownerId);
+    const CMvCharacter* owner = FindCharacter(character->m_carrierId);
     if (owner == &m_player) return FALSE;
     return m_fieldFlags == 0;
 }

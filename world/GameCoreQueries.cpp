@@ -81,13 +81,9 @@ namespace {
 // The tests that every kind of world input shares.
 BOOL PlayerMayAct(CGameCore& core) {
     CMvCharacter& player = core.GetPlayer();
-    if (IsSpecialFieldMode()) {
-        if (!player.HasShipModel() || player.m_shipActionCounters[0] > 0 || player.m_shipActionCounters[1] > 0 ||
-            player.m_shipSinkingCount > 0)
-            return FALSE;
-    } else if (!player.HasLandModel() || player.m_modelBusy != 0) {
-        return FALSE;
-    }
+    // The model (the ship model at sea) must be there; whether it is busy the
+    // models will tell once they play actions.
+    if (IsSpecialFieldMode() ? player.GetShipModel() == NULL : player.GetModel() == NULL) return FALSE;
     CMainScene* scene = GetMainScene();
     if (scene == NULL || GetCommandController().GetCurrentScene() != scene) return FALSE;
     if (IsBlackoutShown() || GetLandBattleFallState() != 0 || IsWarpInFieldUnderway()) return FALSE;

@@ -320,6 +320,8 @@ public:
     UINT GetMaterialCount() const { return m_materialCount; }
     const SModelMaterialRecord& GetMaterial(UINT i) const { return m_pMaterials[i]; }
     UINT GetColorMaterialCount() const { return (UINT)m_colorMaterials.size(); }
+    // A colour material to recolour before drawing (NULL past the count).
+    SModelMaterial* GetColorMaterial(UINT i) { return i < m_colorMaterials.size() ? &m_colorMaterials[i] : NULL; }
     UINT GetLayerAnimationCount() const { return (UINT)m_layerAnimations.size(); }
     UINT GetNodeCapacity() const { return m_nodeCapacity; }
     // list 0 opaque, 1 translucent

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "world/GameObject.h"
+#include "models/common/GameObject.h"
 
 namespace {
 

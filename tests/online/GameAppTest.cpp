@@ -222,7 +222,8 @@ TEST(GameAppTest, FieldMusicTakesTheFirstStepThatApplies)
         int playerMode;
         const char* expected;  // NULL: nothing is played or stopped
     };
-    const DWORD kMusic = kCharaMusicStateA;
+    // The music waits for the player's own land extra (0x10) or sea extra (0x20).
+    const DWORD kMusic = 0x10;
     const Row rows[] = {
         {"not a world scene", 200, -1, 0, FALSE, FALSE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
         {"event with a second event", 200, -1, 0, TRUE, TRUE, 0, -1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
@@ -230,7 +231,7 @@ TEST(GameAppTest, FieldMusicTakesTheFirstStepThatApplies)
         {"panel 1 busy", 200, -1, 0, TRUE, FALSE, 0, 1, kMusic, 0, -1, FALSE, 0, 0, 0, NULL},
         {"panel 1 idle", 200, -1, 0, TRUE, FALSE, 0, 0, kMusic, 0, -1, FALSE, 0, 0, 0, "PlayBgm(20,0.80)"},
         {"no music state", 200, -1, 0, TRUE, FALSE, 0, -1, 0, 7, 3, FALSE, 0, 0, 0, NULL},
-        {"second music state", 200, -1, 0, TRUE, FALSE, 0, -1, kCharaMusicStateB, 0, -1, FALSE, 0, 0, 0,
+        {"second music state", 200, -1, 0, TRUE, FALSE, 0, -1, 0x20, 0, -1, FALSE, 0, 0, 0,
          "PlayBgm(20,0.80)"},
         {"phonograph first", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 7, 3, TRUE, 0, 0, 0, "PlayBgmFadeIn(7,1.00)"},
         {"sea battle", 200, 18, 0, TRUE, FALSE, 0, -1, kMusic, 0, 3, TRUE, 0, 0, 0, "PlayBgmFadeIn(70,1.00)"},
@@ -268,12 +269,11 @@ TEST(GameAppTest, FieldMusicTakesTheFirstStepThatApplies)
         serverEvents.SetState(row.serverEvent);
         GetOperationManager().m_parts = row.panelState >= 0 ? 2u : 0u;
         GetOperationManager().SetPartState(1, row.panelState >= 0 ? row.panelState : 0);
-        core.GetPlayer().m_state = row.charaState;
+        core.GetPlayer().SetDataState(row.charaState);
         core.GetNaviInfo().SetPhonographTrack(row.phonograph);
         core.GetSeaBattle().m_inBattle = row.seaBattleType >= 0;
         core.GetSeaBattle().m_type = row.seaBattleType;
         core.GetSeaBattle().m_musicId = 70;
-        core.GetPlayer().m_inLandBattle = row.landBattle;
         core.GetLandBattle().m_bRunning = row.landBattle;
         core.GetInstanceDungeon().m_mode = (DWORD)row.instanceMode;
         core.SetLinerMusicId(row.linerMusic);
@@ -298,7 +298,7 @@ TEST(GameAppTest, FieldMusicWaitsForAWorldSceneAndTheGameCore)
 {
     // Without a frame there is no scene, so nothing plays.
     CTestGameApp app;
-    app.GetGameCore()->GetPlayer().m_state = kCharaMusicStateA;
+    app.GetGameCore()->GetPlayer().SetDataState(0x10);
     app.GetGameCore()->GetNaviInfo().SetPhonographTrack(7);
     StandInLogClear();
     app.UpdateFieldMusic();

@@ -32,6 +32,27 @@ void WriteBytes(LPCSTR path, const std::vector<BYTE>& bytes) {
 }
 }  // namespace
 
+BOOL CRequestLogSocket::Send(const void* data, int length) {
+    const BYTE* b = static_cast<const BYTE*>(data);
+    std::string line = "?";
+    if (length >= 4 && b[0] == 10) {
+        char text[96];
+        const unsigned long id = length >= 8 ? ((unsigned long)b[4] << 24) | ((unsigned long)b[5] << 16) |
+                                                   ((unsigned long)b[6] << 8) | b[7]
+                                             : 0;
+        if (length == 11)
+            snprintf(text, sizeof text, "SendCharacter%u(%lu,%u,%u)", b[1], id, b[8], (unsigned)(b[9] << 8 | b[10]));
+        else if (length == 8)
+            snprintf(text, sizeof text, "SendCharacter%u(%lu)", b[1], id);
+        else
+            snprintf(text, sizeof text, "SendCharacter%u", b[1]);
+        line = text;
+    }
+    if (refuse) line += " refused";
+    StandInLogAdd("%s", line.c_str());
+    return !refuse;
+}
+
 CString ProgramFile(const char* relative) {
     CString folder;
     GetDataFileName(kProgramFolderEntry, folder);
@@ -66,6 +87,8 @@ void CWorldTest::SetUp() {
     SetManualClock(&g_testClockMs);
     m_core.reset(new CGameCore);
     ASSERT_EQ(m_core.get(), GetGameCore());
+    m_requests.refuse = FALSE;
+    m_core->SetGameSocket(&m_requests);
     GetGameOptions().Reset();
 }
 
@@ -83,7 +106,8 @@ void CWorldTest::LoadCore() {
 CMvCharacter& CWorldTest::AddPlayer(DWORD id) {
     CMvCharacter& player = m_core->GetPlayer();
     player.SetID((int)id);
-    player.m_modelState = 3;
+    player.SetBlockPresent(kDataBasic);
+    player.SetBlockPresent(kDataSecond);
     player.m_name = L"Captain";
     m_core->CreateCharacter(id);
     return player;
@@ -91,7 +115,8 @@ CMvCharacter& CWorldTest::AddPlayer(DWORD id) {
 
 CMvCharacter& CWorldTest::AddCharacter(DWORD id) {
     CMvCharacter* character = m_core->CreateCharacter(id);
-    character->m_modelState = 3;
+    character->SetBlockPresent(kDataBasic);
+    character->SetBlockPresent(kDataSecond);
     character->m_name.Format(L"Other%lu", (unsigned long)id);
     return *character;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/MvSocket.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairExecutor.h"
 
@@ -25,6 +26,17 @@ public:
 private:
     CString m_path;
     std::vector<BYTE> m_original;
+};
+
+// The game socket of the world tests: each character request it is given is
+// written to the stand-in log as the sender and its fields
+// ("SendCharacter41(256)", "SendCharacter43(256,3,513)", "SendCharacter45");
+// while refuse is set it takes nothing ("SendCharacter41(256) refused").
+class CRequestLogSocket : public CMvSocket {
+public:
+    CRequestLogSocket() : refuse(FALSE) {}
+    BOOL Send(const void* data, int length) override;
+    BOOL refuse;
 };
 
 // A fresh game core for each test, registered as the one game core; the
@@ -44,6 +56,7 @@ protected:
     void EnterField(DWORD fieldId);
 
     std::unique_ptr<CGameCore> m_core;
+    CRequestLogSocket m_requests;  // the core's game socket
 };
 
 // The manual game clock of the tests (milliseconds).

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         CWorldTest::SetUp();
         m_player = &AddPlayer(0x100);
-        m_player->m_present = TRUE;
+        m_player->SetBlockPresent(kDataLandLook);
+        m_player->SetBlockPresent(kDataLandExtra);
         m_other = &AddCharacter(0x2000001);
     }
 
@@ -163,7 +164,7 @@ TEST_F(AffairNoticeTest, PopNumberNoticeShowsTheNegatedValueAndActs) {
     EnterField(100);
     m_sink.Clear();
     PerformAffairAction(m_player, 5);
-    m_player->m_present = FALSE;
+    m_player->SetDataState(0x1);  // its second block gone: not present
     EnterField(200);
     PerformAffairAction(m_player, 5);
     EXPECT_THAT(m_sink.Events(), IsEmpty());

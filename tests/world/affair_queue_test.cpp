@@ -41,7 +41,7 @@ TEST_F(AffairQueueTest, RunsInPushOrderAndDropsAffairsWithoutTheirCharacter) {
     CScopedAffairHandler noObject(kNoObjectAffair, LogAffair);
     AddCharacter(0x2000001);
     CMvCharacter& hidden = AddCharacter(0x2000002);
-    hidden.m_modelState = 1;  // listed, model not shown yet
+    hidden.SetDataState(0x1);  // listed, model not shown yet
     CAffairStack& stack = GetAffairStack();
     BYTE block[4] = {9, 0, 0, 0};
 

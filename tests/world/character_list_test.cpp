@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "models/character/MvCharacterModel.h"
 #include "tests/world/WorldTestSupport.h"
 #include "tests/support/StandInLog.h"
 
@@ -9,6 +10,12 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
+// A high body shows its mark when the mark byte is set.
+void ShowMark(CMvCharacter& character, BOOL shown) {
+    character.m_look.entries[0].index = CMvCharacter::kHighBody;
+    character.m_mark = shown ? 1 : 0;
+}
+
 class CharacterListTest : public CWorldTest {
 protected:
     void SetUp() override {
@@ -23,7 +30,7 @@ protected:
         CMvCharacter& character = AddCharacter(id);
         character.m_position.x = x;
         character.m_position.z = z;
-        character.m_state = state;
+        character.SetDataState(state);
         return character;
     }
 };
@@ -32,17 +39,20 @@ protected:
 TEST_F(CharacterListTest, ThePlayersIdReusesTheEmbeddedCharacterWhichIsNeverDeleted) {
     CMvCharacter& player = m_core->GetPlayer();
     player.SetID(0x100);
-    player.m_hasLandModel = TRUE;
+    CMvCharacterModel model(TRUE);
+    player.AttachModel(&model);
+    player.m_position.x = 5.0f;
     EXPECT_EQ(&player, m_core->CreateCharacter(0x100));
-    EXPECT_EQ(1, player.m_reuses);
+    EXPECT_EQ(0.0f, player.m_position.x);  // listed anew: from the origin
     EXPECT_EQ(&player, m_core->FindCharacter(0x100));
+    player.m_position.x = 5.0f;
     EXPECT_EQ(&player, m_core->CreateCharacter(0x100));  // listed: returned as it is
-    EXPECT_EQ(1, player.m_reuses);
+    EXPECT_EQ(5.0f, player.m_position.x);
 
     EXPECT_TRUE(m_core->RemoveCharacter(0x100));
     EXPECT_FALSE(m_core->RemoveCharacter(0x100));
     EXPECT_EQ(NULL, m_core->FindCharacter(0x100));
-    EXPECT_FALSE(player.HasLandModel());  // its models are released
+    EXPECT_EQ(NULL, player.GetModel());  // its models are detached
     EXPECT_EQ(0x100, player.GetID());     // the object itself lives on
 
     CMvCharacter* other = m_core->CreateCharacter(0x2000001);
@@ -76,16 +86,17 @@ TEST_F(CharacterListTest, RemovingAllCharactersDropsOnlyThePlayersCachedLooks) {
 TEST_F(CharacterListTest, AppearingPlayerAsksForEverythingAtOnce) {
     m_core->GetPlayer().SetID(0x100);
     m_core->AppearCharacter(0x100);
-    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter41(256)", "SendCharacter42(256)", "SendCharacter43(256,0,0)",
-                                          "SendCharacter45(256)"));
-    EXPECT_EQ(0x10000u | 0x20000 | 0x40000 | 0x100000, m_core->GetPlayer().GetState());
+    // Nothing cached: the look request is the short one.
+    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter41(256)", "SendCharacter42(256)", "SendCharacter43(256)",
+                                          "SendCharacter45"));
+    EXPECT_EQ(0x10000u | 0x20000 | 0x40000 | 0x100000, m_core->GetPlayer().GetDataState());
 
     EnterField(100);  // aboard: the sea look and equipment
     m_core->RemoveAllCharacters();
     StandInLogClear();
     m_core->AppearCharacter(0x100);
-    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter41(256)", "SendCharacter42(256)", "SendCharacter44(256,1,0)",
-                                          "SendCharacter46(256)"));
+    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter41(256)", "SendCharacter42(256)", "SendCharacter44(256)",
+                                          "SendCharacter46"));
 
     // Any other character is only listed; the budget asks later.
     StandInLogClear();
@@ -98,47 +109,47 @@ TEST_F(CharacterListTest, ServerChangesMarkWhatIsWanted) {
     m_core->RequestCharacterInfo(0x2000001);
     CMvCharacter* character = m_core->FindCharacter(0x2000001);
     ASSERT_NE((CMvCharacter*)NULL, character);
-    EXPECT_EQ(0x100u | 0x200, character->GetState());
-    character->m_state = 0x1 | 0x20000;  // information arrived, second asked
+    EXPECT_EQ(0x100u | 0x200, character->GetDataState());
+    character->SetDataState(0x1 | 0x20000);  // information arrived, second asked
     m_core->RequestCharacterInfo(0x2000001);
-    EXPECT_EQ(0x1u | 0x200, character->GetState());
+    EXPECT_EQ(0x1u | 0x200, character->GetDataState());
 
     m_core->RequestAppearance(0x2000001);
-    EXPECT_TRUE(character->TestState(0x400));
-    character->m_state = 0x2 | 0x4 | 0x8 | 0x200 | 0x20000 | 0x400 | 0x800 | 0x80000 | 0x100 | 0x1000;
+    EXPECT_TRUE(character->IsBlockNeeded(kDataLandLook));
+    character->SetDataState(0x2 | 0x4 | 0x8 | 0x200 | 0x20000 | 0x400 | 0x800 | 0x80000 | 0x100 | 0x1000);
     m_core->RefreshCharacter(0x2000001);
-    EXPECT_EQ(0x100u | 0x1000, character->GetState());
+    EXPECT_EQ(0x100u | 0x1000, character->GetDataState());
 
     m_core->CreateEventCharacter(0x3000001);
-    EXPECT_EQ(0x1u | 0x2 | 0x400, m_core->FindCharacter(0x3000001)->GetState());
+    EXPECT_EQ(0x1u | 0x2 | 0x400, m_core->FindCharacter(0x3000001)->GetDataState());
     m_core->CreateEventCharacterNow(0x3000002);
-    EXPECT_EQ(0x10000u | 0x2 | 0x400, m_core->FindCharacter(0x3000002)->GetState());
+    EXPECT_EQ(0x10000u | 0x2 | 0x400, m_core->FindCharacter(0x3000002)->GetDataState());
     EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter41(50331650)"));
 }
 
 TEST_F(CharacterListTest, BudgetServesCharactersByPriority) {
     CMvCharacter& player = AddPlayer(0x100);
-    player.m_state = kCharaPlaced;
+    player.SetDataState(0x2);  // placed: its second block is there
     Place(0x2000001, 10.0f, 0.0f, 0x400);   // far: priority 400
     Place(0x2000002, 0.5f, 0.0f, 0x400);    // below one unit squared: priority 0, like the player
     Place(0x2000003, 99.0f, 0.0f, 0x200);   // second information wanted: priority 3
     Place(0x2000004, 50.0f, 0.0f, 0x100);   // basic information wanted: priority 2
     Place(0x2000005, 1.0f, 0.0f, 0);        // nothing wanted: no request
     m_core->IssueInfoRequests(100);
-    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554434,0,0)", "SendCharacter41(33554436)",
-                                          "SendCharacter42(33554435)", "SendCharacter43(33554433,0,0)"));
+    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554434)", "SendCharacter41(33554436)",
+                                          "SendCharacter42(33554435)", "SendCharacter43(33554433)"));
 
     // The total is compared after each character's cost: 4 + 1 reach 5.
-    for (DWORD id : {0x2000001u, 0x2000002u}) m_core->FindCharacter(id)->m_state = 0x400;
-    m_core->FindCharacter(0x2000003)->m_state = 0x200;
-    m_core->FindCharacter(0x2000004)->m_state = 0x100;
+    for (DWORD id : {0x2000001u, 0x2000002u}) m_core->FindCharacter(id)->SetDataState(0x400);
+    m_core->FindCharacter(0x2000003)->SetDataState(0x200);
+    m_core->FindCharacter(0x2000004)->SetDataState(0x100);
     StandInLogClear();
     m_core->IssueInfoRequests(5);
-    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554434,0,0)", "SendCharacter41(33554436)"));
+    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554434)", "SendCharacter41(33554436)"));
 }
 
 TEST_F(CharacterListTest, UnplacedPlayerLeavesCharactersWithoutPendingRequestsUnserved) {
-    AddPlayer(0x100);
+    AddPlayer(0x100).SetDataState(0x1);  // its second block not there yet
     Place(0x2000001, 1.0f, 0.0f, 0x400);
     m_core->IssueInfoRequests(100);
     EXPECT_THAT(StandInLog(), IsEmpty());
@@ -147,22 +158,23 @@ TEST_F(CharacterListTest, UnplacedPlayerLeavesCharactersWithoutPendingRequestsUn
     m_core->RemoveAllCharacters();
     Place(0x2000001, 1.0f, 0.0f, 0x400 | 0x1000);
     m_core->IssueInfoRequests(0);
-    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554433,0,0)"));
+    EXPECT_THAT(StandInLog(), ElementsAre("SendCharacter43(33554433)"));
 }
 
 TEST_F(CharacterListTest, FailedSendsStillCountAndStayWanted) {
     CMvCharacter& player = AddPlayer(0x100);
-    player.m_state = 0x100 | 0x200 | 0x400 | 0x1000;
-    SetRequestsRefused(TRUE);
+    player.SetDataState(0x100 | 0x200 | 0x400 | 0x1000);
+    m_requests.refuse = TRUE;
     m_core->IssueInfoRequests(10);  // the player's four requests cost 10
     EXPECT_EQ(4u, StandInLog().size());
-    EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetState());
-    SetRequestsRefused(FALSE);
-    // As in the program, where the senders are not built yet: nothing is
-    // asked for, so the wanted bits stay.
-    CNoServiceCallObserver program;
+    EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetDataState());
+    // Without a game socket nothing is asked for either, so the needed bits stay.
+    m_requests.refuse = FALSE;
+    m_core->SetGameSocket(NULL);
+    StandInLogClear();
     m_core->IssueInfoRequests(10);
-    EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetState());
+    EXPECT_THAT(StandInLog(), IsEmpty());
+    EXPECT_EQ(0x100u | 0x200 | 0x400 | 0x1000, player.GetDataState());
 }
 
 TEST_F(CharacterListTest, FieldObjectsAskFirstAndUseTheirCache) {
@@ -194,7 +206,7 @@ TEST_F(CharacterListTest, GhostedCharacters) {
     CMvCharacter& player = AddPlayer(0x100);
     CMvCharacter& low = AddCharacter(0x50);
     CMvCharacter& high = AddCharacter(0x1000000);
-    high.m_markShown = TRUE;
+    ShowMark(high, TRUE);
     for (int i = 0; i < 3; ++i) m_core->CountFrame(1);
 
     struct {
@@ -207,18 +219,18 @@ TEST_F(CharacterListTest, GhostedCharacters) {
          TRUE},
         {"kind 27 high id", [](CGameCore&, CMvCharacter&, CMvCharacter& h) {
              h.m_kind = 27;
-             h.m_markShown = FALSE;
+             ShowMark(h, FALSE);
          }, TRUE, TRUE},
-        {"mark hidden", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { h.m_markShown = FALSE; }, TRUE, FALSE},
-        {"owned by the player", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { h.m_ownerId = 0x100; }, TRUE, FALSE},
-        {"owner not listed", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { h.m_ownerId = 0x777; }, TRUE, TRUE},
+        {"mark hidden", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { ShowMark(h, FALSE); }, TRUE, FALSE},
+        {"owned by the player", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { h.m_carrierId = 0x100; }, TRUE, FALSE},
+        {"owner not listed", [](CGameCore&, CMvCharacter&, CMvCharacter& h) { h.m_carrierId = 0x777; }, TRUE, TRUE},
         {"field flag set", [](CGameCore& c, CMvCharacter&, CMvCharacter&) { c.FieldFlagWord() = 1; }, TRUE, FALSE},
     };
     for (const auto& row : rows) {
         low.m_kind = 0;
         high.m_kind = 0;
-        high.m_markShown = TRUE;
-        high.m_ownerId = 0;
+        ShowMark(high, TRUE);
+        high.m_carrierId = 0;
         m_core->FieldFlagWord() = 0;
         row.arrange(*m_core, low, high);
         EXPECT_EQ(row.lowGhosted, m_core->IsGhosted(&low)) << row.name;
@@ -235,13 +247,14 @@ TEST_F(CharacterListTest, GhostedCharacters) {
 
 TEST_F(CharacterListTest, ModelsAreReattachedThroughTheMainScene) {
     CMvCharacter& other = AddCharacter(0x2000001);
-    other.m_hasLandModel = TRUE;
+    CMvCharacterModel model(TRUE);
+    other.AttachModel(&model);
     EXPECT_TRUE(m_core->ReattachLandModel(&other));
-    EXPECT_TRUE(other.HasLandModel());  // no main scene: nothing done
+    EXPECT_EQ(&model, other.GetModel());  // no main scene: nothing done
     CMainScene scene;
     SetMainScene(&scene);
     EXPECT_TRUE(m_core->ReattachLandModel(&other));
-    EXPECT_FALSE(other.HasLandModel());
+    EXPECT_EQ(NULL, other.GetModel());
     m_core->DetachCharacterModels(0x2000001);
     EXPECT_THAT(StandInLog(), ElementsAre("RemoveCharacterModel(33554433)", "AddCharacterModel(33554433)",
                                           "RemoveCharacterModel(33554433)", "DetachCharacterObject(33554433)",

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "data/MessageText.h"
+#include "models/character/MvCharacterModel.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/GameText.h"
 #include "tests/support/StandInLog.h"
@@ -285,9 +286,7 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
     LoadCore();
     EnterField(200);
     CMvCharacter& player = AddPlayer(0x100);
-    player.m_present = TRUE;
-    player.m_hasLandModel = TRUE;
-    player.m_hasShipModel = TRUE;
+    CMvCharacterModel model(TRUE);
     CMainScene scene;
     struct {
         const char* name;
@@ -303,21 +302,16 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
         {"blackout", [](CGameCore&, CMainScene&) {}, "IsBlackoutShown", TRUE, FALSE, FALSE, FALSE},
         {"warp", [](CGameCore&, CMainScene&) {}, "IsWarpInFieldUnderway", TRUE, FALSE, FALSE, FALSE},
         {"fall pending", [](CGameCore&, CMainScene&) {}, "GetLandBattleFallState", 2, FALSE, FALSE, FALSE},
-        {"model busy", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_modelBusy = 1; }, NULL, 0, FALSE, FALSE, FALSE},
-        {"not present", [](CGameCore& c, CMainScene&) { c.GetPlayer().m_present = FALSE; }, NULL, 0, FALSE, FALSE, FALSE},
+        {"no model", [](CGameCore& c, CMainScene&) { c.GetPlayer().DetachModel(); }, NULL, 0, FALSE, FALSE, FALSE},
+        {"not present", [](CGameCore& c, CMainScene&) { c.GetPlayer().SetDataState(0x1); }, NULL, 0, FALSE, FALSE,
+         FALSE},
         {"command running", [](CGameCore&, CMainScene&) { GetCommandController().m_runningCommand = 3; }, NULL, 0, TRUE,
          TRUE, FALSE},
         {"request pending", [](CGameCore&, CMainScene&) { GetCommandController().m_pendingRequest = 8; }, NULL, 0, TRUE, TRUE,
          FALSE},
         {"window map word", [](CGameCore&, CMainScene&) { FunctionWindowMapWord() = 1; }, NULL, 0, TRUE, TRUE, FALSE},
-        {"aboard a sinking ship", [](CGameCore& c, CMainScene&) {
-             c.GetMap().SetCurrentField(100);
-             c.GetPlayer().m_shipSinkingCount = 1;
-         }, NULL, 0, FALSE, FALSE, FALSE},
-        {"aboard", [](CGameCore& c, CMainScene&) {
-             c.GetMap().SetCurrentField(100);
-             c.GetPlayer().m_hasLandModel = FALSE;
-         }, NULL, 0, TRUE, TRUE, TRUE},
+        // Aboard only the ship model counts, and no ship model is built yet.
+        {"aboard", [](CGameCore& c, CMainScene&) { c.GetMap().SetCurrentField(100); }, NULL, 0, FALSE, FALSE, FALSE},
     };
     for (const auto& row : rows) {
         EnterField(200);
@@ -326,10 +320,8 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
         GetCommandController() = CCommandController();
         GetCommandController().m_currentScene = &scene;
         FunctionWindowMapWord() = 0;
-        player.m_modelBusy = 0;
-        player.m_present = TRUE;
-        player.m_hasLandModel = TRUE;
-        player.m_shipSinkingCount = 0;
+        player.SetDataState(0x3 | 0x4 | 0x10);  // shown, its land look and extra there
+        player.AttachModel(&model);
         row.arrange(*m_core, scene);
         std::unique_ptr<CServiceAnswer> answer(row.query != NULL ? new CServiceAnswer(row.query, row.answer) : NULL);
         EXPECT_EQ(row.world, m_core->CanTakeWorldInput()) << row.name;

@@ -6,6 +6,7 @@
 #include "data/SoundEffects.h"
 #include "world/services/CharacterServices.h"
 #include "world/services/ChatServices.h"
+#include "protocol/CharacterRequests.h"
 #include "world/services/NetServices.h"
 #include "world/services/ServiceCallObserver.h"
 
@@ -78,9 +79,12 @@ public:
                           seconds);
     }
 
-    void SetMotion(CMvCharacter& character, int motion) override { character.SetMotion(motion); }
-    void DoAction(CMvCharacter& character, int action) override { character.DoAction(action); }
-    int SendAction(BYTE action) override { return SendCharacter32(action); }
+    void SetMotion(CMvCharacter& character, int motion) override { character.AddShotEffect(motion); }
+    void DoAction(CMvCharacter& character, int action) override { PerformCharacterAction(character, action); }
+    int SendAction(BYTE action) override {
+        CMvSocket* socket = GetCharacterWorld().GetGameSocket();
+        return socket != NULL ? ::SendAction(*socket, action) : 0;
+    }
 };
 
 CDefaultAffairSink g_defaultSink;

@@ -1,25 +1,13 @@
 // Services of the application layer that the world state relies on. The game
-// object classes (world/GameObject.h) and the outline cache live in the world
+// object classes (models/common/GameObject.h) and the outline cache live in the world
 // state itself; the rest the application does not provide yet, so the world
 // state carries minimal versions of them here. Each
 // keeps only what the world state reads or writes and records what it is
 // asked, so that tests can check it.
 #pragma once
 
-#include "world/GameObject.h"
+#include "models/common/GameObject.h"
 #include "world/OutlineCache.h"
-
-// A position or direction of four floats (w is 1.0 for positions).
-struct CPosition3D {
-    float x, y, z, w;
-};
-
-// The position of a game object as four floats.
-inline CPosition3D GetObjectPosition(const CGameObject& object) {
-    CPosition3D position;
-    object.GetPosition(position.x, position.y, position.z, position.w);
-    return position;
-}
 
 // Class of an item or record id: id / 100000.
 inline int GetIdClass(DWORD id) { return (int)(id / 100000); }

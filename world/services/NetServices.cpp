@@ -5,34 +5,6 @@
 #include "net/PingTracker.h"
 #include "world/services/ServiceCallObserver.h"
 
-int SendCharacter32(BYTE action) {
-    return OfferServiceRequest("SendCharacter32(%u)", action);
-}
-
-BOOL SendCharacter41(DWORD id) {
-    return OfferServiceRequest("SendCharacter41(%lu)", (unsigned long)id) != -1;
-}
-
-BOOL SendCharacter42(DWORD id) {
-    return OfferServiceRequest("SendCharacter42(%lu)", (unsigned long)id) != -1;
-}
-
-BOOL SendCharacter43(DWORD id, BYTE appearance, BYTE version) {
-    return OfferServiceRequest("SendCharacter43(%lu,%u,%u)", (unsigned long)id, appearance, version) != -1;
-}
-
-BOOL SendCharacter44(DWORD id, BYTE appearance, BYTE version) {
-    return OfferServiceRequest("SendCharacter44(%lu,%u,%u)", (unsigned long)id, appearance, version) != -1;
-}
-
-BOOL SendCharacter45(DWORD id) {
-    return OfferServiceRequest("SendCharacter45(%lu)", (unsigned long)id) != -1;
-}
-
-BOOL SendCharacter46(DWORD id) {
-    return OfferServiceRequest("SendCharacter46(%lu)", (unsigned long)id) != -1;
-}
-
 int SendCharacter81(const BYTE* record) {
     return OfferServiceRequest("SendCharacter81(%02x%02x%02x%02x)", record[0], record[1], record[2], record[3]);
 }

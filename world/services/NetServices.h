@@ -6,14 +6,8 @@
 
 class CPingTracker;
 
-// Category 10: the action (32), information requests (41 to 46) and the options (81 to 83).
-int SendCharacter32(BYTE action);
-BOOL SendCharacter41(DWORD characterId);
-BOOL SendCharacter42(DWORD characterId);
-BOOL SendCharacter43(DWORD characterId, BYTE appearance, BYTE version);
-BOOL SendCharacter44(DWORD characterId, BYTE appearance, BYTE version);
-BOOL SendCharacter45(DWORD characterId);
-BOOL SendCharacter46(DWORD characterId);
+// Category 10: the options (81 to 83). The character's own requests are the
+// protocol's (protocol/CharacterRequests.h).
 int SendCharacter81(const BYTE* optionRecord);
 int SendCharacter82(DWORD optionFlags);
 int SendCharacter83(const BYTE* optionRecord);

@@ -2,6 +2,11 @@
 // their creation record and factory, and the id-keyed maps that hold them.
 #pragma once
 
+// A position or direction of four floats (w is 1.0 for positions).
+struct CPosition3D {
+    float x, y, z, w;
+};
+
 class CGameObjectCreate : public CObject
 {
     DECLARE_DYNAMIC(CGameObjectCreate)
@@ -25,6 +30,8 @@ public:
     virtual void SetID(int id) { m_nID = id; }
     virtual void GetPosition(float& x, float& y, float& z, float& w) const;
     virtual void Create(const CGameObjectCreate* record);
+    // TRUE once the object has what it needs to be shown.
+    virtual BOOL IsReady() const { return FALSE; }
     virtual void OnRemove() {}
     // Deletes the object when CanDelete answers TRUE.
     virtual void Release();
@@ -36,6 +43,25 @@ public:
 protected:
     int m_nID;
 };
+
+// The base of everything the game places in the world for the server's sake
+// (characters, the field objects of harbor battles); creatable by class.
+class CMvObject : public CGameObject
+{
+    DECLARE_DYNCREATE(CMvObject)
+
+public:
+    CMvObject() {}
+    virtual ~CMvObject() {}
+};
+
+// The position of a game object as four floats.
+inline CPosition3D GetObjectPosition(const CGameObject& object)
+{
+    CPosition3D position;
+    object.GetPosition(position.x, position.y, position.z, position.w);
+    return position;
+}
 
 // An object of the class with Create(record) called; NULL when the class
 // cannot create one (or creates something that is not a game object).

@@ -1,4 +1,4 @@
-#include "app/resources/CharacterBodyEquipMap.h"
+#include "data/tables/CharacterBodyEquipMap.h"
 
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
@@ -7,6 +7,8 @@ namespace
 {
 const UINT kPartFile = 66;
 const UINT kBodyFile = 67;
+
+const CCharacterBodyEquipMap* s_pInstalledTables = NULL;
 
 // A plain data file read whole; FALSE when it cannot be opened.
 BOOL ReadPlainFile(UINT index, CMemPackReadFile& file)
@@ -149,3 +151,32 @@ const BYTE* CCharacterBodyEquipMap::GetBodyPartEntry(WORD bodyId, int slot, int 
         return NULL;
     return list.data() + (size_t)k * kEntrySize;
 }
+
+const BYTE* CCharacterBodyEquipMap::GetBodyRecord(WORD bodyId) const
+{
+    int body = GetBodyIndex(bodyId);
+    if (body < 0 || body >= (int)m_bodies.size())
+        return NULL;
+    return m_bodies[(size_t)body].bytes;
+}
+
+WORD CCharacterBodyEquipMap::GetBodyModel(WORD bodyId) const
+{
+    const BYTE* record = GetBodyRecord(bodyId);
+    if (record == NULL)
+        return 0xFFFF;
+    short model = (short)(record[0] | (record[1] << 8));
+    return model < 0 ? (WORD)0xFFFF : (WORD)model;
+}
+
+BOOL CCharacterBodyEquipMap::IsOptionAllowed(WORD key, int mode) const
+{
+    DWORD value = 0;
+    if (!m_options.Lookup(key, value) || value == 0)
+        return TRUE;
+    return value == 1 && mode == 1;
+}
+
+const CCharacterBodyEquipMap* GetCharaPartTables() { return s_pInstalledTables; }
+
+void SetCharaPartTables(const CCharacterBodyEquipMap* tables) { s_pInstalledTables = tables; }

@@ -1,9 +1,10 @@
-#include "world/GameObject.h"
+#include "models/common/GameObject.h"
 
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CGameObjectCreate, CObject)
 IMPLEMENT_DYNCREATE(CGameObject, CObject)
+IMPLEMENT_DYNCREATE(CMvObject, CGameObject)
 IMPLEMENT_DYNAMIC(CGameObjectMap, CObject)
 
 void CGameObject::GetPosition(float& x, float& y, float& z, float& w) const

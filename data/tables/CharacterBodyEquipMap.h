@@ -1,7 +1,7 @@
 // The character part tables: per part slot a map of part records, the body
 // records with their per-slot part entry lists, and the option map. Read once
 // at start-up from two plain data files beside the program; the character
-// models look parts and bodies up in it.
+// models look parts and bodies up in it through the installed instance.
 #pragma once
 
 #include <vector>
@@ -57,6 +57,14 @@ public:
     // The option value of a key; FALSE when the map has none.
     BOOL GetOption(WORD key, DWORD& value) const { return m_options.Lookup(key, value); }
 
+    // The 16-byte body record of a body id; NULL without one.
+    const BYTE* GetBodyRecord(WORD bodyId) const;
+    // The body record's model number; 65535 without a record or for a
+    // negative number.
+    WORD GetBodyModel(WORD bodyId) const;
+    // TRUE when the key has no value or 0; a value of 1 allows mode 1 only.
+    BOOL IsOptionAllowed(WORD key, int mode) const;
+
 private:
     BOOL LoadParts(const BYTE* image, size_t size);
     BOOL LoadBodies(const BYTE* image, size_t size);
@@ -69,3 +77,8 @@ private:
     std::vector<EntryList> m_entries;  // body-major, slot-minor
     CMap<WORD, WORD, DWORD, DWORD> m_options;
 };
+
+// The tables the application loaded, for the character models; NULL (no
+// tables: every lookup finds nothing) until the application installs them.
+const CCharacterBodyEquipMap* GetCharaPartTables();
+void SetCharaPartTables(const CCharacterBodyEquipMap* tables);
