@@ -291,6 +291,10 @@ int HandleCharacterMessage(SGameMessageRecord* record, int category, int subComm
             TakeQuickSlotUseReply(use);
         }
         break;
+    case 52:
+        if (object != NULL)
+            StoreCharaAppealComment(*static_cast<const CCharaAppealCommentNotifyObj*>(object));
+        break;
     case 62:
         if (const CActionResultNotifyObj* action = static_cast<const CActionResultNotifyObj*>(object))
         {
@@ -336,6 +340,8 @@ int HandleCharacterMessage(SGameMessageRecord* record, int category, int subComm
             UpdateWantedPersons(*static_cast<const CCharaWantedPersonNotifyObj*>(object));
         break;
     default:
+        if (IsCharacterInfoSubCommand(subCommand))
+            HandleCharacterInfo(failed, subCommand, result, object);
         break;
     }
     return 0;

@@ -13,10 +13,12 @@
 #include "net/PingTracker.h"
 #include "platform/seams/GameClock.h"
 #include "tests/net/PeerControl.h"
+#include "tests/support/StandInLog.h"
 #include "tests/support/TestProductApp.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/FeatureServices.h"
+#include "world/services/NetServices.h"
 
 namespace
 {
@@ -70,6 +72,24 @@ protected:
         if (!Pump([this] { return m_app.GetLoginConnectStatus() >= 4; }))
             return "no admission notice";
         return "";
+    }
+
+    // The peer's JSON-lines transcript, whole.
+    std::string Transcript()
+    {
+        const char* ready = getenv("MRV_PEER_READY");
+        return ready != NULL ? ReadHostFile(ReadyText(ReadHostFile(ready), "transcript")) : std::string();
+    }
+    bool PeerLogged(const std::string& text)
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            if (Transcript().find(text) != std::string::npos)
+                return true;
+            m_app.GetGameSocket().Run(1);
+            Sleep(5);
+        }
+        return false;
     }
 
     CPeerControl m_peer;
@@ -136,4 +156,29 @@ TEST_F(LoginWireTest, AnEchoedPingReachesTheTrackerAndTheConnectionStays)
     ASSERT_TRUE(Pump([&] { return store.GetState() != 0; }));
     EXPECT_EQ(2, store.GetState());
     EXPECT_EQ(CVceSocket::kStateConnected, sock.GetState());
+}
+
+TEST_F(LoginWireTest, TheOptionsSeatAndLeaveRequestsGoOutThroughTheConnectedSocket)
+{
+    ASSERT_EQ("", Connect());
+    {
+        // Without the game core's socket nothing goes out.
+        CNoServiceCallObserver noObserver;
+        EXPECT_EQ(-1, SendCharacter98());
+    }
+    m_core.SetGameSocket(&m_app.GetGameSocket());
+    GetGameOptions().SetFlags(0x80000003);
+    EXPECT_NE(-1, GetGameOptions().SendFlags());
+    EXPECT_NE(-1, GetGameOptions().SendOptions());
+    EXPECT_NE(-1, SendCharacter98());
+    EXPECT_NE(-1, SendLogin2(1));
+    m_app.GetGameSocket().FlushQueue();
+    ASSERT_TRUE(PeerLogged("\"hex\":\"02")) << Transcript();
+    const std::string t = Transcript();
+    // Sub-command 82 carries the flags big-endian after the sequence number.
+    EXPECT_NE(std::string::npos, t.find("80000003")) << t;
+    EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a52")) << t;
+    EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a51")) << t;
+    EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a62")) << t;
+    m_core.SetGameSocket(NULL);
 }
