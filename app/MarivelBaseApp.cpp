@@ -110,7 +110,7 @@ CMarivelBaseApp* GetMarivelBaseApp()
 }
 
 CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
-    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_currentAccount(0), m_pGameCore(NULL),
+    : CMMORPGBaseApp(lpszAppName), m_socketSink(this), m_loginHost(this), m_currentAccount(0), m_pGameCore(NULL),
       m_bAsyncFileReads(TRUE), m_nSessionValueA(0), m_nSessionValueB(0), m_pEventManager(NULL),
       m_pServerEventManager(NULL)
 {
@@ -119,6 +119,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     SetSceneLayerHost(GetAppSceneLayerHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
+    SetLoginAccountHost(&m_loginHost);
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
     m_pGameCore->SetGameSocket(&m_socket);
@@ -131,6 +132,8 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
 CMarivelBaseApp::~CMarivelBaseApp()
 {
     m_socket.SetEventSink(NULL);
+    if (GetLoginAccountHost() == &m_loginHost)
+        SetLoginAccountHost(NULL);
     delete m_pGameCore;
 }
 

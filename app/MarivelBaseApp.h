@@ -4,6 +4,7 @@
 // message of a given category.
 #pragma once
 
+#include "app/online/AppLoginAccountHost.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "data/tables/CharacterBodyEquipMap.h"
 #include "app/resources/ResourceCreators.h"
@@ -198,6 +199,8 @@ private:
     CPingTracker m_pingTracker;
     CMvSocket m_socket;
     CSocketSink m_socketSink;
+    // The login, logout and user notice handlers reach the login state through it.
+    CAppLoginAccountHost m_loginHost;
     CAccountInfo m_currentAccount;
     CGameCore* m_pGameCore;
     CRestoreManager m_restoreManager;

@@ -7,7 +7,9 @@
 #include "login/select/CharaSelectData.h"
 #include "protocol/objects/CharaReplyObjects.h"
 #include "protocol/objects/LoginObjects.h"
+#include "data/MessageText.h"
 #include "scenes/KeyBindings.h"
+#include "scenes/WarningMessageList.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/FeatureServices.h"
@@ -309,7 +311,7 @@ int HandleCharacterMessage(SGameMessageRecord* record, int category, int subComm
             if (actions->IsSuccess())
                 controller.SetSelfCommandList(Sequence(object), actions->GetCount() != 0 ? actions : NULL);
             else
-                AddWarningMessage(kActionListWarning);
+                AddWarningMessage(GetMessageText(static_cast<UINT>(kActionListWarning)));
         }
         break;
     case 91:

@@ -81,6 +81,9 @@ public:
     // Shared decoder of replies that carry only a result.
     int NotifyReplyResult(const char* data, int length);
 
+    // Generic replies (category 108).
+    int DecodeReply(const char* data, int length);
+
     // Where every category goes whose decoder is not in the client yet: it is
     // refused exactly as an unknown category is.
     int RefuseUndecodedCategory(const char* data, int length);

@@ -53,7 +53,7 @@ const SCategoryRoute* CategoryRoutes(int* count)
         {CAT_PARTY_STATE, &CMvSocket::RefuseUndecodedCategory},
         {CAT_BATTLE_FIELD, &CMvSocket::RefuseUndecodedCategory},
         {CAT_GM_PUSH, &CMvSocket::RefuseUndecodedCategory},
-        {CAT_REPLY, &CMvSocket::RefuseUndecodedCategory},
+        {CAT_REPLY, &CMvSocket::DecodeReply},
         {CAT_UI_RECORD, &CMvSocket::RefuseUndecodedCategory},
         {CAT_USER, &CMvSocket::RefuseUndecodedCategory},
         {CAT_EVENT_NPC, &CMvSocket::RefuseUndecodedCategory},

@@ -11,10 +11,12 @@
 #include "protocol/objects/CharaReplyObjects.h"
 #include "protocol/objects/LoginObjects.h"
 #include "scenes/KeyBindings.h"
+#include "scenes/WarningMessageList.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/AppServices.h"
+#include "data/MessageText.h"
 #include "world/services/FeatureServices.h"
 
 namespace
@@ -28,7 +30,7 @@ protected:
     {
         StandInLogClear();
         GetCharaSelectData().Reset();
-        GetWarningMessageList().Clear();
+        GetWarningMessageList().Dismiss();
         CWorldNameTable::Clear();
     }
     // The frame's call for a reply: kind 4 for result 1, else 5.
@@ -271,11 +273,12 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     actions.SetResult((uint16_t)-1);
     CResultNotifyObj plain;
     plain.SetSequence(9);
+    const int serialBefore = GetWarningMessageList().GetSerial();
 
     Deliver(23, 1, &sail);
     Deliver(62, 1, &action);
     Deliver(63, -1, &actions);
-    Deliver(63, -1, &actions);   // the second notice waits behind the first
+    Deliver(63, -1, &actions);   // dropped: the first notice is still pending
     Deliver(50, 1, &plain);
     Deliver(92, 1, &plain);
     Deliver(98, -1031, NULL);
@@ -284,13 +287,16 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     Deliver(0, 1, &plain);
     Deliver(115, 1, &plain);
     const std::vector<std::string>& log = StandInLog();
-    ASSERT_EQ(7u, log.size());
+    ASSERT_EQ(6u, log.size());
     EXPECT_EQ(0u, log[0].rfind("SendToParts(4,0,", 0));
     EXPECT_EQ("CommandController::OnReply(4,1)", log[1]);
-    EXPECT_EQ("AddWarningMessage(2551)", log[2]);
-    EXPECT_EQ("CommandController::OnReply(9,0)", log[3]);
-    EXPECT_EQ("CommandController::OnReply(9,1)", log[4]);
-    EXPECT_EQ("QueueMessageAffair(6435,-1,0)", log[5]);
-    EXPECT_EQ("QueueMessageAffair(6433,-1,0)", log[6]);
+    EXPECT_EQ("CommandController::OnReply(9,0)", log[2]);
+    EXPECT_EQ("CommandController::OnReply(9,1)", log[3]);
+    EXPECT_EQ("QueueMessageAffair(6435,-1,0)", log[4]);
+    EXPECT_EQ("QueueMessageAffair(6433,-1,0)", log[5]);
+    // The refused action list became the system notice, once.
+    EXPECT_TRUE(GetWarningMessageList().IsPending());
+    EXPECT_EQ(serialBefore + 1, GetWarningMessageList().GetSerial());
+    EXPECT_EQ(CStringW(GetMessageText(2551)), GetWarningMessageList().GetText());
     EXPECT_EQ(CCharaSelectData::kIdle, GetCharaSelectData().GetState());
 }

@@ -92,9 +92,10 @@ protected:
         return false;
     }
 
+    CGameCore& Core() { return *m_app.GetGameCore(); }
+
     CPeerControl m_peer;
     CWireApp m_app;
-    CGameCore m_core;
     volatile DWORD m_clock = 0;
 };
 }  // namespace
@@ -135,8 +136,8 @@ TEST_F(LoginWireTest, TheEntryAnswerFillsTheOptionsAndWorldsAndEndsInState14)
     EXPECT_EQ(1u, CWorldNameTable::GetOwnWorldId());
     EXPECT_EQ(CStringW(L"TestWorld"), CWorldNameTable::GetName1(1));
     EXPECT_EQ(CStringW(L"TW"), CWorldNameTable::GetName2(1));
-    EXPECT_EQ(1, m_core.GetPlayerRecord().bytes2[0]);
-    EXPECT_EQ(1, m_core.GetPlayerRecord().bytes2[1]);
+    EXPECT_EQ(1, Core().GetPlayerRecord().bytes2[0]);
+    EXPECT_EQ(1, Core().GetPlayerRecord().bytes2[1]);
 }
 
 TEST_F(LoginWireTest, AnEchoedPingReachesTheTrackerAndTheConnectionStays)
@@ -160,13 +161,13 @@ TEST_F(LoginWireTest, AnEchoedPingReachesTheTrackerAndTheConnectionStays)
 
 TEST_F(LoginWireTest, TheOptionsSeatAndLeaveRequestsGoOutThroughTheConnectedSocket)
 {
-    ASSERT_EQ("", Connect());
     {
-        // Without the game core's socket nothing goes out.
+        // Before the game socket is connected nothing goes out.
         CNoServiceCallObserver noObserver;
         EXPECT_EQ(-1, SendCharacter98());
+        EXPECT_EQ(-1, SendLogin2(1));
     }
-    m_core.SetGameSocket(&m_app.GetGameSocket());
+    ASSERT_EQ("", Connect());
     GetGameOptions().SetFlags(0x80000003);
     EXPECT_NE(-1, GetGameOptions().SendFlags());
     EXPECT_NE(-1, GetGameOptions().SendOptions());
@@ -180,5 +181,4 @@ TEST_F(LoginWireTest, TheOptionsSeatAndLeaveRequestsGoOutThroughTheConnectedSock
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a52")) << t;
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a51")) << t;
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a62")) << t;
-    m_core.SetGameSocket(NULL);
 }

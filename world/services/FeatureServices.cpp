@@ -140,18 +140,6 @@ void CCommandController::Detach(CMainScene* scene) {
     NotifyServiceCall("CommandController::Detach(%d)", scene != NULL ? 1 : 0);
 }
 
-BOOL CWarningMessageList::Add(int textId) {
-    if (IsPending() || textId == 0) return FALSE;
-    m_pendingTextId = textId;
-    NotifyServiceCall("AddWarningMessage(%d)", textId);
-    return TRUE;
-}
-CWarningMessageList& GetWarningMessageList() {
-    static CWarningMessageList list;
-    return list;
-}
-BOOL AddWarningMessage(int textId) { return GetWarningMessageList().Add(textId); }
-
 void RefreshFleetPanel() { NotifyServiceCall("RefreshFleetPanel"); }
 void TakeSkillReply(const CObject* skills) { NotifyServiceCall("TakeSkillReply(%d)", skills != NULL ? 1 : 0); }
 void TakeQuickSlotUseReply(const CObject* use) {

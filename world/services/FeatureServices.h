@@ -141,23 +141,6 @@ class CChatLineInfo;
 void QueueMessageAffair(int textId, int kind, int argument);
 void QueueMessageAffair1(const CChatLineInfo& line);
 
-// The system notice: one message text at a time. A notice is taken only while
-// none is pending; the scene that shows it clears it.
-class CWarningMessageList {
-public:
-    CWarningMessageList() : m_pendingTextId(0) {}
-    // FALSE (dropped) while another notice is pending.
-    BOOL Add(int textId);
-    BOOL IsPending() const { return m_pendingTextId != 0; }
-    int GetPendingTextId() const { return m_pendingTextId; }
-    void Clear() { m_pendingTextId = 0; }
-
-private:
-    int m_pendingTextId;
-};
-CWarningMessageList& GetWarningMessageList();
-BOOL AddWarningMessage(int textId);
-
 // Replies that the skill panel and the quick-slot holder take; until they are
 // built nothing holds skills or slots, so each records the call only.
 void TakeSkillReply(const CObject* skills);

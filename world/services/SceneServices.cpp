@@ -38,7 +38,8 @@ BOOL CItemDataTable::Load(LPCSTR path) {
 IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
 
 CMainScene::CMainScene()
-    : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1) {}
+    : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1),
+      m_leaveFlags(0), m_bOverlayTile(FALSE) {}
 CMainScene::~CMainScene() {}
 
 void CMainScene::UpdateCameraAspect() { NotifyServiceCall("UpdateCameraAspect"); }

@@ -75,12 +75,23 @@ public:
     // The chosen look of the scene (override index first, else default).
     const SSceneParamRecord* GetSceneParamRecord() const;
 
+    // The logout notice flags the scene to leave: to the end-of-connection
+    // scene (8) or to the character selection (16); the scene's own leaving
+    // reads them. The overlay tile covers the screen meanwhile.
+    enum { kLeaveToEnd = 8, kLeaveToSelection = 16 };
+    void FlagLeave(DWORD flag) { m_leaveFlags |= flag; }
+    DWORD GetLeaveFlags() const { return m_leaveFlags; }
+    void ShowOverlayTile() { m_bOverlayTile = TRUE; }
+    BOOL IsOverlayTileShown() const { return m_bOverlayTile; }
+
     int m_busy;
     BOOL m_bFlowLocked;
     DWORD m_dragBits;
     BOOL m_bHasCamera;
     int m_nParamOverride;
     int m_nParamDefault;
+    DWORD m_leaveFlags;
+    BOOL m_bOverlayTile;
 };
 
 // The current in-world scene, or NULL outside the world scenes. The main

@@ -1,0 +1,3 @@
+#include "protocol/objects/ChatObjects.h"
+
+IMPLEMENT_DYNAMIC(CChatNotifyObj, CObject)

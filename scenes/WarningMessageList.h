@@ -1,0 +1,38 @@
+// The system notice: one notice at a time for messages that must not pile up.
+// A notice is taken only while none is pending; whoever shows it dismisses
+// it, and only then can the next one come.
+#pragma once
+
+class CWarningMessageList
+{
+public:
+    // Caption texts of the two kinds of notice.
+    static const int kCaptionText = 2554;
+    static const int kFlaggedCaptionText = 2607;
+
+    CWarningMessageList();
+
+    // TRUE when the text became the pending notice; FALSE (dropped) while
+    // another is pending.
+    BOOL Add(const wchar_t* text, DWORD flag, int caption);
+    BOOL IsPending() const { return m_pending; }
+    const CStringW& GetText() const { return m_text; }
+    int GetCaption() const { return m_caption; }
+    DWORD GetFlag() const { return m_flag; }
+    // Serial of the last notice taken: 1 to 0x7FFFFFFE, then 1 again.
+    int GetSerial() const { return m_serial; }
+    void Dismiss();
+
+private:
+    BOOL m_pending;
+    CStringW m_text;
+    int m_caption;
+    DWORD m_flag;
+    int m_serial;
+};
+
+CWarningMessageList& GetWarningMessageList();
+// The text as a notice with caption 2554; dropped while one is pending.
+BOOL AddWarningMessage(const wchar_t* text);
+// The same with caption 2607 and the notice's flag word 1.
+BOOL AddWarningMessageWithFlag(const wchar_t* text);
