@@ -31,7 +31,7 @@ const WORD kShipHornSound = 877;
 const UINT kPostureSit = 3;
 const WORD kFlagCommandAnchor = 233;
 
-BOOL IsSeaField()
+BOOL IsAppSeaField()
 {
     CMarivelBaseApp* app = BaseApp();
     return app != NULL && app->IsSeaField();
@@ -49,7 +49,7 @@ BOOL IsEventRunning()
     return app != NULL && app->IsEventRunning();
 }
 
-BOOL IsInSeaBattle()
+BOOL IsCoreInSeaBattle()
 {
     CGameCore* core = GetGameCore();
     return core != NULL && core->GetSeaBattle().IsInBattle();
@@ -85,7 +85,7 @@ SKeyLookupState CMainFrame::BuildKeyLookupState()
     state.restricted = GetWindowManager()->GetModalWindow() != NULL || mainScene == NULL ||
                        GetCommandController().IsCommandRunning() || IsChatInputFocused() || otherWindowActive;
     state.skillPanelState2 = IsSkillPanelInState2();
-    state.seaBattle = IsInSeaBattle();
+    state.seaBattle = IsCoreInSeaBattle();
     state.landBattle = IsInLandBattle();
     state.flowLocked = mainScene != NULL && mainScene->IsFlowLocked();
     return state;
@@ -147,7 +147,7 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
     case SHORTCUT_SEA_BATTLE_COMMAND_1: case SHORTCUT_SEA_BATTLE_COMMAND_2: case SHORTCUT_SEA_BATTLE_COMMAND_3:
     case SHORTCUT_SEA_BATTLE_COMMAND_4: case SHORTCUT_SEA_BATTLE_COMMAND_5: case SHORTCUT_SEA_BATTLE_COMMAND_6:
     case SHORTCUT_SEA_BATTLE_COMMAND_7:
-        if (!IsInSeaBattle())
+        if (!IsCoreInSeaBattle())
             return FALSE;
         UseSeaBattleCommand(static_cast<int>(action) - SHORTCUT_SEA_BATTLE_COMMAND_1);
         return TRUE;
@@ -255,11 +255,11 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
                                           static_cast<LPARAM>(action - SHORTCUT_SKILL_PANEL_CTRL_COMMA));
         return TRUE;
     case SHORTCUT_REQUEST_CHARACTER71:
-        if (IsSeaField() && CanRequestCharacter71())
+        if (IsAppSeaField() && CanRequestCharacter71())
             SendCharacter71();
         return TRUE;
     case SHORTCUT_REQUEST_CHARACTER74:
-        if (!IsSeaField() && !IsPortField() && CanRequestCharacter74())
+        if (!IsAppSeaField() && !IsPortField() && CanRequestCharacter74())
             SendCharacter74();
         return TRUE;
     case SHORTCUT_PENDING_ENTRY_1: case SHORTCUT_PENDING_ENTRY_2:
@@ -276,7 +276,7 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
         return TRUE;
     }
     case SHORTCUT_SHIP_HORN:
-        if (IsSeaField() && GetPlayerShortcutState().shipOfKind4) {
+        if (IsAppSeaField() && GetPlayerShortcutState().shipOfKind4) {
             PlayPlayerShipSoundAbove(kShipHornSound);
             SendCharacter112();
         }
@@ -295,7 +295,7 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
         StartPlayerAction199(TRUE);
         return TRUE;
     case SHORTCUT_ANCHOR:
-        if (IsSeaField() && !IsInSeaBattle())
+        if (IsAppSeaField() && !IsCoreInSeaBattle())
             SendFlagCommand(kFlagCommandAnchor, 0, PlayerObjectId());
         return TRUE;
     case SHORTCUT_COMMAND450:

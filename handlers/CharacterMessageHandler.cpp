@@ -133,14 +133,15 @@ void ApplyWorldEntryData(const CLoadNotifyObj& load)
     CGameCore* core = GetGameCore();
     if (core != NULL)
     {
-        for (int n = 0; n < CGameCore::kFlagCount; ++n)
+        // The game core numbers its flags from 1. Bit n of the ten words,
+        // counted from 1, is flag n; past the last flag the bits wrap to the
+        // first (bit 301 is flag 1).
+        for (int n = 1; n <= CGameCore::kFlagCount; ++n)
             core->SetFlag(n, FALSE);
-        // Bit n of the ten words, counted from 1, sets flag (n - 1) mod 300:
-        // the last twenty bits wrap to the first flags.
         for (int word = 0; word < kFlagWordCount; ++word)
             for (int bit = 0; bit < 32; ++bit)
                 if ((load.GetLoadValues()[word] >> bit) & 1)
-                    core->SetFlag((word * 32 + bit) % CGameCore::kFlagCount, TRUE);
+                    core->SetFlag((word * 32 + bit) % CGameCore::kFlagCount + 1, TRUE);
     }
 
     CWorldNameTable::SetOwnWorldId(load.GetLoadByte1());

@@ -7,8 +7,8 @@ class CWarningMessageList
 {
 public:
     // Caption texts of the two kinds of notice.
-    static const int kCaptionText = 2554;
-    static const int kFlaggedCaptionText = 2607;
+    static constexpr int kCaptionText = 2554;
+    static constexpr int kFlaggedCaptionText = 2607;
 
     CWarningMessageList();
 

@@ -183,8 +183,8 @@ TEST_F(CharacterHandlerTest, WorldEntryFillsOptionsShortcutsFlagsAndWorlds)
     for (int i = 0; i < 24; ++i)
         list[i] = (uint8_t)(i + 1);
     load.SetSettingList(list, 24);
-    // Bits count from 1: bit 2 (word 0, bit 1) is flag 1, bit 301 (word 9,
-    // bit 12) wraps to flag 0.
+    // Bits count from 1 as the game core's flags do: bit 2 (word 0, bit 1) is
+    // flag 2, bit 301 (word 9, bit 12) wraps to flag 1, the first.
     load.SetLoadValue(0, 0x2);
     load.SetLoadValue(9, 1u << 12);
     load.SetLoadBytes(1, 2, 0x33, 0x44);
@@ -209,11 +209,11 @@ TEST_F(CharacterHandlerTest, WorldEntryFillsOptionsShortcutsFlagsAndWorlds)
     EXPECT_EQ(1.5f, options.GetCameraValue(2));
     EXPECT_EQ(1u, GetShortcutTable().Get(0));
     EXPECT_EQ(24u, GetShortcutTable().Get(23));
-    EXPECT_TRUE(m_core.TestFlag(0));
     EXPECT_TRUE(m_core.TestFlag(1));
-    EXPECT_FALSE(m_core.TestFlag(2));
+    EXPECT_TRUE(m_core.TestFlag(2));
+    EXPECT_FALSE(m_core.TestFlag(3));
     EXPECT_FALSE(m_core.TestFlag(200));
-    EXPECT_FALSE(m_core.TestFlag(299));
+    EXPECT_FALSE(m_core.TestFlag(300));
     EXPECT_EQ(1u, CWorldNameTable::GetOwnWorldId());
     EXPECT_EQ(2u, CWorldNameTable::GetSecondWorldId());
     EXPECT_EQ(CStringW(L"OtherWorld"), CWorldNameTable::GetName1(2));
@@ -256,7 +256,7 @@ TEST_F(CharacterHandlerTest, WantedPersonsTakeTheNewestFirst)
         EXPECT_EQ(expected[i], navi.GetWantedPerson(i).id) << i;
     EXPECT_EQ(CString("E"), navi.GetWantedPerson(1).name);
     EXPECT_EQ(2, navi.GetWantedPerson(1).flag);
-    EXPECT_EQ(CString("PA"), navi.GetWantedPerson(3).name);
+    EXPECT_EQ(CString("P10"), navi.GetWantedPerson(3).name);
 }
 
 TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)

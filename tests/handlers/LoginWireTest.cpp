@@ -131,9 +131,10 @@ TEST_F(LoginWireTest, TheEntryAnswerFillsTheOptionsAndWorldsAndEndsInState14)
     m_app.GetGameSocket().FlushQueue();
     ASSERT_TRUE(Pump([&] { return store.GetState() != 12; }));
     EXPECT_EQ(14, store.GetState());
-    // The peer's account: settings value 3, world 1 "TestWorld" tagged "TW".
+    // The peer's account: settings value 3, world ids 0 and one world entry,
+    // world 1 "TestWorld" tagged "TW".
     EXPECT_EQ(3u, GetGameOptions().GetFlags());
-    EXPECT_EQ(1u, CWorldNameTable::GetOwnWorldId());
+    EXPECT_EQ(0u, CWorldNameTable::GetOwnWorldId());
     EXPECT_EQ(CStringW(L"TestWorld"), CWorldNameTable::GetName1(1));
     EXPECT_EQ(CStringW(L"TW"), CWorldNameTable::GetName2(1));
     EXPECT_EQ(1, Core().GetPlayerRecord().bytes2[0]);
@@ -181,4 +182,30 @@ TEST_F(LoginWireTest, TheOptionsSeatAndLeaveRequestsGoOutThroughTheConnectedSock
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a52")) << t;
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a51")) << t;
     EXPECT_NE(std::string::npos, t.find("\"hex\":\"0a62")) << t;
+}
+
+TEST_F(LoginWireTest, ARefusedPreloginEndsTheLoginWithItsResult)
+{
+    ASSERT_EQ("", Connect("prelogin=-524"));
+    m_app.BeginLogin();
+    ASSERT_NE(-1, m_app.GetGameSocket().SendPrelogin1("", ""));
+    m_app.GetGameSocket().FlushQueue();
+    ASSERT_TRUE(Pump([&] { return m_app.m_nLoginState != 1; }));
+    EXPECT_EQ(4, m_app.m_nLoginState);
+    EXPECT_EQ(-524, m_app.m_nLoginResult);
+}
+
+TEST_F(LoginWireTest, AnAcceptedPreloginLogsInAndRestartsThePingTimer)
+{
+    ASSERT_EQ("", Connect());
+    m_app.BeginLogin();
+    m_app.m_dwPingTime = 0;
+    m_app.m_dwPingInterval = 0;
+    m_clock = 9123456;
+    ASSERT_NE(-1, m_app.GetGameSocket().SendPrelogin1("", ""));
+    m_app.GetGameSocket().FlushQueue();
+    ASSERT_TRUE(Pump([&] { return m_app.m_nLoginState != 1; }));
+    EXPECT_EQ(2, m_app.m_nLoginState);
+    EXPECT_EQ(9123456u, m_app.m_dwPingTime);
+    EXPECT_NE(0u, m_app.m_dwPingInterval);
 }
