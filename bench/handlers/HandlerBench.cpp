@@ -15,6 +15,9 @@
 
 namespace {
 
+// The character category.
+const uint8_t kCatCharacter = 10;
+
 // The application's socket-event slot: every event goes through the frame.
 class CFrameSink : public IMvSocketEvents {
 public:
@@ -32,7 +35,7 @@ class CCountingSocket : public CMvSocket {
 public:
     int OnGameMessage(const char* data, int length) override
     {
-        if (length >= 1 && static_cast<uint8_t>(data[0]) == CAT_CHARACTER) {
+        if (length >= 1 && static_cast<uint8_t>(data[0]) == kCatCharacter) {
             ++counted;
             return 0;
         }
@@ -62,7 +65,7 @@ void Text(std::string& out, const char* s)
 std::string ListReply(int characters)
 {
     std::string m;
-    U8(m, CAT_CHARACTER);
+    U8(m, kCatCharacter);
     U8(m, 3);
     U16(m, 1);
     U16(m, 1);
@@ -101,7 +104,7 @@ std::string ListReply(int characters)
 std::string EntryAnswer()
 {
     std::string m;
-    U8(m, CAT_CHARACTER);
+    U8(m, kCatCharacter);
     U8(m, 2);
     U16(m, 2);
     U16(m, 1);
@@ -163,7 +166,7 @@ void Report(const char* what, const std::string& message, int rounds)
     printf("%s (%d bytes)\n", what, static_cast<int>(message.size()));
     printf("  decoder and handler   %12.0f messages/s  (events %lld)\n", subject, sink.events);
     printf("  dispatcher, counting  %12.0f messages/s  (counted %lld)\n", anchor, counting.counted);
-    printf("  ratio %.3f of the counting dispatcher\n", anchor > 0.0 ? subject / anchor : 0.0);
+    printf("  ratio %.5f of the counting dispatcher\n", anchor > 0.0 ? subject / anchor : 0.0);
 }
 
 } // namespace
