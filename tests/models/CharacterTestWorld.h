@@ -59,7 +59,7 @@ public:
     BOOL IsEventPlaying() override { return eventPlaying; }
 
     // A character the game core keeps; the player is kept as well.
-    void Add(CMvCharacter* character) { characters[(DWORD)character->m_nID] = character; }
+    void Add(CMvCharacter* character) { characters[(DWORD)character->GetID()] = character; }
 
     CMvCharacter* player;
     std::map<DWORD, CMvCharacter*> characters;

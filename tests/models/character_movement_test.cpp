@@ -35,8 +35,8 @@ protected:
         scene.walkMesh = &mesh;
         scene.walkMeshLoaded = TRUE;
         scene.groundHeight = 0.0f;
-        player.m_nID = (int)kPlayerId;
-        other.m_nID = (int)kOtherId;
+        player.SetID((int)kPlayerId);
+        other.SetID((int)kOtherId);
         world.player = &player;
         world.Add(&player);
         world.Add(&other);
