@@ -9,7 +9,7 @@ const SMessageHandlerRow kHandlers[] = {
     {1, "HandleLoginMessage", HandleLoginMessage},
     {2, "HandleLogin2Message", HandleLogin2Message},
     {4, "HandleLauncherLoginMessage", HandleLauncherLoginMessage},
-    {10, "HandleCharacterMessage", HandleUnbuiltCategory},
+    {10, "HandleCharacterMessage", HandleCharacterMessage},
     {11, "HandleChatMessage", HandleUnbuiltCategory},
     {12, "HandlePartyMessage", HandleUnbuiltCategory},
     {13, "HandleSeaBattleMessage", HandleUnbuiltCategory},

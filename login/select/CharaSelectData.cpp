@@ -17,6 +17,7 @@ void CCharaSelectData::Reset()
     m_nState = kIdle;
     m_dwResultCode = 0;
     m_dwResultValue = 0;
+    m_characters.RemoveAll();
     SetMakeData(0, NULL);
     for (int& field : m_nReplyFields)
         field = -1;
@@ -44,6 +45,14 @@ void CCharaSelectData::SetResult(int kind, BOOL failed, DWORD value)
         m_dwResultValue = value;
     else
         m_dwResultCode = value;
+}
+
+void CCharaSelectData::LoadCharacterList(const CGameCharacterNotifyObj& reply)
+{
+    const CGameCharacterInfoArray& characters = reply.GetCharacters();
+    m_characters.SetSize(characters.GetSize());
+    for (INT_PTR i = 0; i < characters.GetSize(); ++i)
+        m_characters[i] = characters[i];
 }
 
 void CCharaSelectData::SetReplyField4(int v)

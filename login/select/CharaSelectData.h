@@ -5,6 +5,8 @@
 // poll it. Plain data, so that the handlers need no scene to reach it.
 #pragma once
 
+#include "protocol/objects/LoginObjects.h"
+
 class CCharaSelectData
 {
 public:
@@ -44,6 +46,10 @@ public:
     DWORD GetResultCode() const { return m_dwResultCode; }
     DWORD GetCreatedId() const { return m_dwResultValue; }
 
+    const CGameCharacterInfoArray& GetCharacterList() const { return m_characters; }
+    // The list becomes the reply's characters, in its order.
+    void LoadCharacterList(const CGameCharacterNotifyObj& reply);
+
     void SetReplyField3(int v) { m_nReplyFields[0] = v; }
     // Also tells the application how many characters a world may hold: four
     // when the value is 0 or more, else three.
@@ -74,6 +80,7 @@ private:
     int m_nState;
     DWORD m_dwResultCode;
     DWORD m_dwResultValue;
+    CGameCharacterInfoArray m_characters;
     BYTE* m_pMakeData;
     int m_nMakeDataSize;
     int m_nReplyFields[4];

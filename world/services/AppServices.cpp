@@ -52,9 +52,15 @@ void SetAppNoticeFlag(int which, BOOL on)
 namespace {
 int g_appMaxCharacters = 3;
 DWORD g_appCharaListValue = 0;
+int g_appReplyValues[2] = {0, 0};
 }
 
 int GetAppMaxCharacters() { return g_appMaxCharacters; }
 void SetAppMaxCharacters(int count) { g_appMaxCharacters = count; }
 DWORD GetAppCharaListValue() { return g_appCharaListValue; }
 void SetAppCharaListValue(DWORD value) { g_appCharaListValue = value; }
+void SetAppReplyValuePair(int first, int second) {
+    g_appReplyValues[0] = first;
+    g_appReplyValues[1] = second;
+}
+int GetAppReplyValue(int which) { return which == 0 || which == 1 ? g_appReplyValues[which] : 0; }

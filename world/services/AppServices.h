@@ -42,3 +42,6 @@ int GetAppMaxCharacters();
 void SetAppMaxCharacters(int count);
 DWORD GetAppCharaListValue();
 void SetAppCharaListValue(DWORD value);
+// The pair of values the skill and quick-slot use replies set (0 or 1).
+void SetAppReplyValuePair(int first, int second);
+int GetAppReplyValue(int which);

@@ -2,7 +2,9 @@
 
 #include "world/services/FeatureServices.h"
 
+#include "protocol/MvSocket.h"
 #include "world/services/ChatServices.h"
+#include "world/services/NetServices.h"
 #include "world/services/ServiceCallObserver.h"
 
 #include <map>
@@ -47,12 +49,18 @@ void CCommandController::UpdateGMEnvironmentWindow(BOOL flag) {
 }
 
 int SendPosture(BYTE posture, BYTE flag) { return OfferServiceRequest("SendPosture(%u,%u)", posture, flag); }
-int SendCharacter98() { return Sent("SendCharacter98"); }
+int SendCharacter98() {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return socket->SendCharacter98();
+    return Sent("SendCharacter98");
+}
 int SendCharacter71() { return Sent("SendCharacter71"); }
 int SendCharacter74() { return Sent("SendCharacter74"); }
 int SendCharacter112() { return Sent("SendCharacter112"); }
 int SendCharacter65(DWORD entryId) { return OfferServiceRequest("SendCharacter65(%lu)", (unsigned long)entryId); }
-int SendLogin2(WORD value) { return OfferServiceRequest("SendLogin2(%u)", value); }
+int SendLogin2(WORD value) {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return socket->SendLogin2(value);
+    return OfferServiceRequest("SendLogin2(%u)", value);
+}
 int SendLandBattleCommand9() { return Sent("SendLandBattleCommand9"); }
 int SendFlagCommand(WORD commandId, BYTE flag, DWORD value) {
     if (flag > 1 || value == 0)
@@ -130,6 +138,12 @@ void CCommandController::TakeTownActionResult(DWORD value) {
 }
 void CCommandController::Detach(CMainScene* scene) {
     NotifyServiceCall("CommandController::Detach(%d)", scene != NULL ? 1 : 0);
+}
+
+void RefreshFleetPanel() { NotifyServiceCall("RefreshFleetPanel"); }
+void TakeSkillReply(const CObject* skills) { NotifyServiceCall("TakeSkillReply(%d)", skills != NULL ? 1 : 0); }
+void TakeQuickSlotUseReply(const CObject* use) {
+    NotifyServiceCall("TakeQuickSlotUseReply(%d)", use != NULL ? 1 : 0);
 }
 
 CCommandController& GetCommandController() {

@@ -85,9 +85,10 @@ public:
 };
 COperationManager& GetOperationManager();
 
-// Requests of the frame's shortcuts (categories 2, 10, 17 and 18). Until the
-// game socket's senders land nothing goes out: each answers -1 unless a
-// service-call observer took the request.
+// Requests of the frame's shortcuts (categories 2, 10, 17 and 18). The leave
+// request (SendLogin2) and sub-command 98 go out through the connected game
+// socket; the others' senders are not built yet. Whatever does not go out
+// answers -1 unless a service-call observer took the request.
 int SendPosture(BYTE posture, BYTE flag);
 int SendCharacter98();
 int SendCharacter71();
@@ -139,6 +140,14 @@ public:
 class CChatLineInfo;
 void QueueMessageAffair(int textId, int kind, int argument);
 void QueueMessageAffair1(const CChatLineInfo& line);
+
+// Replies that the skill panel and the quick-slot holder take; until they are
+// built nothing holds skills or slots, so each records the call only.
+void TakeSkillReply(const CObject* skills);
+// The fleet panel redraws the player's fleet (nothing to redraw until the
+// panels are built).
+void RefreshFleetPanel();
+void TakeQuickSlotUseReply(const CObject* use);
 
 // Card-game states.
 class CCardPokerInfo {

@@ -1,13 +1,17 @@
 // Requests of the game protocol that the world state sends, and the state of
-// the network layer that it resets. The request senders are built with the
-// game socket; until then nothing goes out: each answers -1 (FALSE) unless a
-// service-call observer took the request.
+// the network layer that it resets. The options go out through the game
+// socket the game core holds while it is connected; otherwise nothing goes
+// out: each answers -1 unless a service-call observer took the request.
 #pragma once
 
 class CPingTracker;
+class CMvSocket;
 
-// Category 10: the options (81 to 83). The character's own requests are the
-// protocol's (protocol/CharacterRequests.h).
+// The game core's game socket while it is connected, else NULL.
+CMvSocket* GetConnectedGameSocket();
+
+// Category 10: the options (81 to 83), from the 108-byte options record. The
+// character's own requests are the protocol's (protocol/CharacterRequests.h).
 int SendCharacter81(const BYTE* optionRecord);
 int SendCharacter82(DWORD optionFlags);
 int SendCharacter83(const BYTE* optionRecord);

@@ -57,6 +57,7 @@ void CMainScene::AttachCharacterObject(CMvCharacter* character) {
 }
 void CMainScene::DetachCharacterObject(int id) { NotifyServiceCall("DetachCharacterObject(%d)", id); }
 void CMainScene::RemoveShownName(int id) { NotifyServiceCall("RemoveShownName(%d)", id); }
+void CMainScene::RefreshPlayerState() { NotifyServiceCall("MainScene::RefreshPlayerState"); }
 
 CMainScene* GetMainScene() { return g_mainScene; }
 void SetMainScene(CMainScene* scene) { g_mainScene = scene; }

@@ -61,6 +61,8 @@ public:
     void AttachCharacterObject(CMvCharacter* character);
     void DetachCharacterObject(int id);
     void RemoveShownName(int id);
+    // The player's state shown by the scene is read anew.
+    void RefreshPlayerState();
 
     // The flow notice on screen holds the keyboard and the mouse.
     BOOL IsFlowLocked() const { return m_bFlowLocked; }
