@@ -295,7 +295,7 @@ void CMvCharacterModelController::ReplayMotion(CMvCharacterModel* model)
     if (motionId < 0)
         return;
     m_motionId = -1;
-    PlayMotion(model, motionId, FALSE, FALSE);
+    PlayMotion(model, motionId, FALSE, TRUE);
 }
 
 void CMvCharacterModelController::DropFaceMotion()

@@ -4,7 +4,10 @@
 
 #include "models/character/CharaController.h"
 #include "models/character/CharacterWorld.h"
+#include "models/character/CharacterModelController.h"
 #include "models/character/MvCharacterModel.h"
+#include "models/common/ModelTables.h"
+#include "models/common/MvFixModel.h"
 #include "models/common/ModelResources.h"
 #include "models/character/SkillUse.h"
 
@@ -254,6 +257,8 @@ void CMvCharacter::AttachModel(CMvCharacterModel* model)
         ApplyLookPart(4, m_equipLook.entries[2].index);
         ApplyAccessoryPart();
     }
+    UpdateMotionState(0.0f);
+    RestartStateMotion(TRUE, TRUE);
     if (m_stateFlags & kCharaFadeInOnAttach)
         model->FadeInFrom(kFadeInSeconds, 0.0f);
 }
@@ -262,6 +267,11 @@ void CMvCharacter::DetachModel()
 {
     if (m_model == NULL)
         return;
+    ResetAction();
+    m_model->ClearActionEvents();
+    m_model->SetMotionEvents(-1);
+    if (CMvCharacterModelController* controller = m_model->GetMotionController())
+        controller->Reset();
     m_model->SetCharacter(NULL);
     m_model = NULL;
 }
@@ -274,9 +284,22 @@ void CMvCharacter::AttachShipModel(CMvShipModel* ship)
 
 void CMvCharacter::DetachShipModel() { m_shipModel = NULL; }
 
-void CMvCharacter::AttachFixModel(CMvFixModel* fixModel) { m_fixModel = fixModel; }
+void CMvCharacter::AttachFixModel(CMvFixModel* fixModel)
+{
+    m_fixModel = fixModel;
+    if (fixModel == NULL)
+        return;
+    fixModel->SetCharacter(this);
+    if (m_fixModelValue != 0)
+        fixModel->SetCharacterValue(m_fixModelValue);
+}
 
-void CMvCharacter::DetachFixModel() { m_fixModel = NULL; }
+void CMvCharacter::DetachFixModel()
+{
+    if (m_fixModel != NULL)
+        m_fixModel->SetCharacter(NULL);
+    m_fixModel = NULL;
+}
 
 void CMvCharacter::FadeOutModel(float seconds)
 {
@@ -284,9 +307,19 @@ void CMvCharacter::FadeOutModel(float seconds)
         m_model->FadeOut(seconds);
 }
 
-void CMvCharacter::AddShotEffect(int /*effectId*/) {}
+// At sea the ship model would show the effect; ships come later, so without a
+// character model nothing starts.
+void CMvCharacter::AddShotEffect(int effectId)
+{
+    if (m_model != NULL)
+        m_model->AddShotEffect(effectId);
+}
 
-void CMvCharacter::RemoveShotEffect(int /*effectId*/) {}
+void CMvCharacter::RemoveShotEffect(int effectId)
+{
+    if (m_model != NULL)
+        m_model->RemoveShotEffect(effectId);
+}
 
 // ---- Appearance ----
 
@@ -371,9 +404,42 @@ void CMvCharacter::Update(float dt)
     // Nothing is shown before the basic data and the second block arrived.
     if (!IsModelShown())
         return;
-    if (!IsPresent())
+    UpdateNpcFacing(dt);
+    const BOOL atSea = IsSpecialFieldMode();
+    BOOL moved = FALSE;
+    if (atSea) {
+        UpdateMovement(dt);
+        moved = TRUE;
+    } else {
+        const BOOL marked = (m_kind == 3 || m_look.entries[0].index >= 200) && m_mark != 0;
+        const BOOL free = (IsTurning() || CanBeInterrupted()) && (m_lookAtByte2 == 0 || m_lookAtByte2 == 3);
+        if (marked || IsMarkedTemplate() || free) {
+            UpdateMovement(dt);
+            moved = TRUE;
+        }
+    }
+    if (!IsPresent()) {
+        // In a land battle the absent fighters of kinds 15 and 16 keep
+        // following the battle without their effects.
+        if (m_model == NULL || !GetCharacterWorld().IsLandBattleRunning())
+            return;
+        if (m_kind == 15 || m_kind == 16)
+            m_model->ClearEffects();
+        if (!moved)
+            UpdateMovement(dt);
         return;
+    }
+    if (m_kind != 10)
+        UpdateMotionState(dt);
     // At sea the ship model shows the character; on land the character model.
-    if (!IsSpecialFieldMode() && m_model != NULL)
-        m_model->Update(dt);
+    if (atSea || m_model == NULL)
+        return;
+    const SCharaStateEntry* state = GetCharaStateEntry(RemapBodyState(m_look.entries[0].index, m_charaState));
+    if (state != NULL && state->kind == 2)
+        UpdateSeatBlend(dt);
+    if (m_kind == 10)
+        m_model->ClearEffects();
+    m_model->Update(dt);
+    if (m_fixModel != NULL)
+        m_fixModel->Update(dt);
 }

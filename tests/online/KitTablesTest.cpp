@@ -64,7 +64,7 @@ TEST(KitTables, FileSourceServesTheKitMotionsById)
         EXPECT_TRUE(got == expected);
     }
     // A number no table names, in each motion family.
-    const UINT absent[] = {0x00C9FFFE, 0x00CAFFFE, 0x00C90016};
+    const UINT absent[] = {0x00C9FFFE, 0x00CAFFFE, 0x00C90017};
     for (UINT id : absent) {
         IFile* file = app.OpenFile(id);
         EXPECT_TRUE(file == NULL) << std::hex << id;

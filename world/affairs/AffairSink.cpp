@@ -80,7 +80,7 @@ public:
     }
 
     void SetMotion(CMvCharacter& character, int motion) override { character.AddShotEffect(motion); }
-    void DoAction(CMvCharacter& character, int action) override { PerformCharacterAction(character, action); }
+    void DoAction(CMvCharacter& character, int action) override { character.DoAction(action); }
     int SendAction(BYTE action) override {
         CMvSocket* socket = GetCharacterWorld().GetGameSocket();
         return socket != NULL ? ::SendAction(*socket, action) : 0;

@@ -12,10 +12,6 @@ void RestartCharacterMovement(CMvCharacter& character, const CPosition3D& positi
     NotifyServiceCall("RestartMovement(%d,%.2f)", character.GetID(), heading);
 }
 
-void PerformCharacterAction(CMvCharacter& character, int action) {
-    NotifyServiceCall("DoAction(%d,%d)", character.GetID(), action);
-}
-
 signed char DirectionToByte(const CPosition3D& vector) {
     double degrees = atan2((double)vector.x, -(double)vector.z) * 180.0 / 3.14159265358979;
     return (signed char)(int)floor(degrees / 2.0 + 0.5);

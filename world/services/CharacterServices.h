@@ -37,10 +37,6 @@ public:
 // built yet: nothing moves, and the call is recorded for the tests.
 void RestartCharacterMovement(CMvCharacter& character, const CPosition3D& position, float heading);
 
-// The affair executor's action for a character. The action states of the
-// character are not built yet: nothing plays, and the call is recorded.
-void PerformCharacterAction(CMvCharacter& character, int action);
-
 // Direction code of a movement vector (two-degree steps, as a signed byte).
 signed char DirectionToByte(const CPosition3D& vector);
 
