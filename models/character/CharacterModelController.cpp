@@ -134,13 +134,7 @@ void CMvCharacterModelController::Reset()
     m_motionId = -1;
     m_expressionId = 0;
     m_overlayMotionId = -1;
-    if (m_faceMotion)
-        C3DResource::Release(m_faceMotion);
-    m_faceMotion = NULL;
-    m_faceFrame = 0;
-    m_facePreviousFrame = 0;
-    m_faceBlendElapsed = 0.0f;
-    m_faceBlendTime = 0.0f;
+    DropFaceMotion();
     m_expressionHold = 0.0f;
     D3DXQuaternionIdentity(&m_headRotation);
     m_overlayBlendTime = 0.0f;
