@@ -5,6 +5,7 @@
 
 #include "data/tables/CharacterBodyEquipMap.h"
 #include "engine/device/DX3DDevice.h"
+#include "models/common/DepthPrePass.h"
 #include "engine/model/ModelData.h"
 #include "engine/objects/Camera.h"
 
@@ -59,11 +60,6 @@ const float kHeldItemPose[8][6] = {
     {0.5f, 0.75f, -1.5f, 0.6f, 0.25f, -1.4f},  {0.5f, 1.5f, -1.5f, 0.5f, 0.5f, -1.75f},
 };
 const float kHeldItemTilt = 0.75f;
-
-BOOL HasDepthPrePass(C3DDevice* device)
-{
-    return (device->GetCaps().PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
-}
 
 void MergeBox(D3DXVECTOR4* min, D3DXVECTOR4* max, const D3DXVECTOR4& lo, const D3DXVECTOR4& hi)
 {

@@ -1,6 +1,7 @@
 #include "models/character/CharacterPartModel.h"
 
 #include "engine/device/DX3DDevice.h"
+#include "models/common/DepthPrePass.h"
 #include "engine/model/ModelData.h"
 #include "models/character/MvCharacterModel.h"
 
@@ -10,11 +11,6 @@ namespace
 {
 const float kMinPartAlpha = 1.0f / 255.0f;
 const float kDepthPassAlphaRef = 0.95f;
-
-BOOL HasDepthPrePass(C3DDevice* device)
-{
-    return (device->GetCaps().PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
-}
 
 // The render state a transparent part changes, restored in the order
 // colour writes, material, alpha function and reference, alpha test, cull.

@@ -3,6 +3,7 @@
 #include "models/common/MvFixModel.h"
 
 #include "engine/device/DX3DDevice.h"
+#include "models/common/DepthPrePass.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/ShapeTests.h"
 #include "engine/objects/3DResource.h"
@@ -103,10 +104,6 @@ float DistanceSquared3(const D3DXVECTOR4& a, const D3DXVECTOR4& b)
     return x * x + y * y + z * z;
 }
 
-BOOL HasDepthPrePass(C3DDevice* device)
-{
-    return (device->GetCaps().PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
-}
 }  // namespace
 
 BOOL GetFixModelRow(UINT number, SFixModelRow* out)
