@@ -55,3 +55,9 @@ void DirectionFromByte(D3DXVECTOR4* out, const int8_t* code)
 {
     DirectionFromByte(out, static_cast<int>(*code));
 }
+
+signed char DirectionToByte(float x, float z)
+{
+    const double degrees = std::atan2(static_cast<double>(x), -static_cast<double>(z)) * 180.0 / 3.14159265358979;
+    return static_cast<signed char>(static_cast<int>(std::floor(degrees / 2.0 + 0.5)));
+}

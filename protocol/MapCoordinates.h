@@ -1,6 +1,6 @@
 // Map coordinates and direction codes of the game messages turned into world
 // positions and vectors: one map unit is 10 world units, and a direction code
-// is a signed byte of two-degree steps (the inverse of DirectionToByte).
+// is a signed byte of two-degree steps, both ways.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +17,6 @@ void MapToWorldScalar(float* out, int32_t value);
 // at index (code + 90) mod 180; codes outside -90..89 wrap round the circle.
 void DirectionFromByte(D3DXVECTOR4* out, int code);
 void DirectionFromByte(D3DXVECTOR4* out, const int8_t* code);
+// The direction code of a movement vector's (x, z): its heading from the -z
+// axis towards +x, rounded to two-degree steps.
+signed char DirectionToByte(float x, float z);

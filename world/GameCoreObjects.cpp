@@ -5,6 +5,8 @@
 
 #include "world/GameCore.h"
 
+#include "protocol/MapCoordinates.h"
+
 #include <math.h>
 
 namespace {
@@ -90,8 +92,7 @@ void CGameCore::RefreshCharacter(DWORD id) {
     }
     if (IsSpecialFieldMode()) {
         const D3DXVECTOR4& direction = character->m_direction;
-        const CPosition3D vector = {direction.x, direction.y, direction.z, direction.w};
-        const float heading = (float)DirectionToByte(vector) * -3.1415927f / 90.0f;
+        const float heading = (float)DirectionToByte(direction.x, direction.z) * -3.1415927f / 90.0f;
         RestartCharacterMovement(*character, GetObjectPosition(*character), heading);
     }
     DetachCharacterModels(id);

@@ -198,10 +198,8 @@ TEST(MapCoordinatesTest, MapValuesScaleByTenAndDirectionCodesAreTwoDegreeSteps)
         D3DXVECTOR4 d;
         DirectionFromByte(&d, &byte);
         EXPECT_NEAR(1.0f, std::sqrt(d.x * d.x + d.z * d.z), 1e-5f) << code;
-        // The heading measured as DirectionToByte measures it gives the code back.
-        if (code > -90 && code < 90) {
-            const double degrees = std::atan2(static_cast<double>(d.x), -static_cast<double>(d.z)) * 180.0 / 3.14159265358979;
-            EXPECT_EQ(code, static_cast<int>(std::floor(degrees / 2.0 + 0.5))) << code;
-        }
+        // The vector's code is the code again.
+        if (code > -90 && code < 90)
+            EXPECT_EQ(code, DirectionToByte(d.x, d.z)) << code;
     }
 }

@@ -2,19 +2,12 @@
 
 #include "world/services/CharacterServices.h"
 
-#include <math.h>
-
 #include "world/GameCore.h"
 #include "world/services/ServiceCallObserver.h"
 
 void RestartCharacterMovement(CMvCharacter& character, const CPosition3D& position, float heading) {
     (void)position;
     NotifyServiceCall("RestartMovement(%d,%.2f)", character.GetID(), heading);
-}
-
-signed char DirectionToByte(const CPosition3D& vector) {
-    double degrees = atan2((double)vector.x, -(double)vector.z) * 180.0 / 3.14159265358979;
-    return (signed char)(int)floor(degrees / 2.0 + 0.5);
 }
 
 void PlayBgm(int musicId, float volume) { NotifyServiceCall("PlayBgm(%d,%.2f)", musicId, volume); }

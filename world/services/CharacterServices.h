@@ -37,9 +37,6 @@ public:
 // built yet: nothing moves, and the call is recorded for the tests.
 void RestartCharacterMovement(CMvCharacter& character, const CPosition3D& position, float heading);
 
-// Direction code of a movement vector (two-degree steps, as a signed byte).
-signed char DirectionToByte(const CPosition3D& vector);
-
 // The cached field-object messages, by field object id.
 class CMvObjCache {
 public:
