@@ -35,6 +35,8 @@ BOOL LoadListFiles(CTextInspector& inspector, UINT indexFile, UINT wordFile, int
 
 BOOL LoadWordList(CTextInspector& inspector, LPCSTR indexPath, LPCSTR wordPath, int languageSlot)
 {
+    // A list that cannot be read is empty, whatever was there before.
+    inspector.Clear();
     CMemPackDecodeLocalizeFile index, words;
     index.SetLanguage(languageSlot);
     words.SetLanguage(languageSlot);

@@ -71,11 +71,15 @@ BOOL CTiEntry::SetWord(LPCWSTR normalisedWord)
 
 BOOL CTiEntry::Find(LPCWSTR normalisedText, LPWSTR masked) const
 {
-    const UINT m = m_nLength;
-    if (m == 0 || normalisedText == NULL)
+    if (normalisedText == NULL)
         return TRUE;
-    const UINT n = static_cast<UINT>(wcslen(normalisedText));
-    if (n == 0 || n < m)
+    return Find(normalisedText, static_cast<UINT>(wcslen(normalisedText)), masked);
+}
+
+BOOL CTiEntry::Find(LPCWSTR normalisedText, UINT n, LPWSTR masked) const
+{
+    const UINT m = m_nLength;
+    if (m == 0 || normalisedText == NULL || n == 0 || n < m)
         return TRUE;
 
     WCHAR word[kMaxWordUnits];
@@ -180,7 +184,7 @@ BOOL CTextInspector::Check(LPCWSTR text, LPWSTR masked) const
     BOOL result = TRUE;
     for (UINT e = 0; e < m_nCount; ++e)
     {
-        if (!m_pEntries[e].Find(normalised, masked))
+        if (!m_pEntries[e].Find(normalised, static_cast<UINT>(length), masked))
         {
             result = FALSE;
             if (masked == NULL)

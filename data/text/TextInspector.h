@@ -11,8 +11,8 @@ class CTiEntry
 {
 public:
     // The search unmasks a word into a buffer of this many bytes.
-    static const UINT kWorkBufferBytes = 4096;
-    static const UINT kMaxWordUnits = kWorkBufferBytes / sizeof(WCHAR);
+    static constexpr UINT kWorkBufferBytes = 4096;
+    static constexpr UINT kMaxWordUnits = kWorkBufferBytes / sizeof(WCHAR);
 
     CTiEntry();
     virtual ~CTiEntry();
@@ -24,6 +24,8 @@ public:
     // every occurrence is overwritten there with 'X'; without, the search
     // stops at the first.
     BOOL Find(LPCWSTR normalisedText, LPWSTR masked) const;
+    // The same over a text whose length (units) the caller knows.
+    BOOL Find(LPCWSTR normalisedText, UINT textLength, LPWSTR masked) const;
     UINT GetLength() const { return m_nLength; }
 
 private:
