@@ -1,7 +1,7 @@
 // The screenshot writer's frame step: a request is taken once and always
 // cleared; without a running writer nothing is captured; stopping finishes a
-// running job first. With them, what the writer and the word checkers report
-// while their real work is not built: failure, never success.
+// running job first. With them, what the writer reports while its real work
+// is not built: failure, never success.
 #include "StartupTestSupport.h"
 
 #include "app/ScreenShotWriter.h"
