@@ -1,11 +1,10 @@
 // The screenshot writer's frame step: a request is taken once and always
 // cleared; without a running writer nothing is captured; stopping finishes a
-// running job first. With them, what the writer and the word checkers report
-// while their real work is not built: failure, never success.
+// running job first. With them, what the writer reports while its real work
+// is not built: failure, never success.
 #include "StartupTestSupport.h"
 
 #include "app/ScreenShotWriter.h"
-#include "app/startup/BadWordChecker.h"
 
 TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
 {
@@ -42,12 +41,4 @@ TEST(ScreenShotWriterTest, AJobThatWritesNoFileIsAFailedWrite)
     EXPECT_FALSE(writer.HasWriteError());
     writer.WriteFiles();
     EXPECT_TRUE(writer.HasWriteError());
-}
-
-// The word lists are not read yet: the checkers say they loaded nothing.
-TEST(BadWordCheckerTest, ACheckerWithoutItsListSaysItDidNotLoad)
-{
-    CMvBadWordChecker checker;
-    EXPECT_FALSE(checker.Load());
-    EXPECT_FALSE(checker.IsLoaded());
 }

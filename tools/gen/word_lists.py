@@ -24,7 +24,7 @@ def scrambled(word):
     return bytes(b ^ word_scramble(p) for p, b in enumerate(data))
 
 
-def index_file(words, longest=None, ends=None):
+def index_file(words, longest=None, ends=None, count=None):
     if ends is None:
         ends, total = [], 0
         for w in words:
@@ -32,7 +32,9 @@ def index_file(words, longest=None, ends=None):
             ends.append(total)
     if longest is None:
         longest = max((len(w) for w in words), default=0)
-    return (struct.pack("<i", len(HEADER)) + HEADER + struct.pack("<ii", longest, len(ends))
+    if count is None:
+        count = len(ends)
+    return (struct.pack("<i", len(HEADER)) + HEADER + struct.pack("<ii", longest, count)
             + struct.pack("<%dI" % len(ends), *ends))
 
 
@@ -72,3 +74,10 @@ def write_broken(ctx):
     put("longest_negative", index_file(words, longest=-1), "negative longest-word length")
     put("longest_huge", index_file(words, longest=0x7FFFFFFF), "huge longest-word length")
     put("ends_decreasing", index_file(words, ends=[6, 2]), "decreasing end offsets")
+    put("count_huge", index_file(words, count=0x7FFFFFFF), "count past the end offsets")
+    put("ends_past_words", index_file(words, longest=200, ends=[6, 12, 400]), "end offset past the word file")
+    # The client searches words of up to 2,048 characters: one of 2,049 ends
+    # the list even though the index's longest length admits it.
+    bounds = ["ONE", "Y" * 2048, "X" * 2049, "TWO"]
+    put("bounds_words", word_file(bounds))
+    put("bounds_index", index_file(bounds), "word longer than 2,048 characters")
