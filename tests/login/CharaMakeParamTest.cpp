@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFileNames.h"
 #include "login/select/CharaMakeParam.h"
 #include "login/select/CharaSelectData.h"
 #include "protocol/CharacterMessages.h"
@@ -176,4 +177,28 @@ TEST_F(CharaMakeParamTest, CreateRequestRecordIsLaidOutAsTheServerReadsIt)
     EXPECT_EQ(0, bytes[63]);
     EXPECT_EQ(0, bytes[SCharaMakeRecord::kNameBytes - 1]);
     EXPECT_EQ(0xEA, bytes[60]);
+}
+
+TEST(CharaItemLookTableTest, TheGeneratedItemTableGivesTheScenariosItemsTheirLooks)
+{
+    // The login tree beside the program holds the scenario's item table.
+    CString path;
+    ASSERT_TRUE(GetDataFileName(65, path));
+    CItemDataTable table;
+    ASSERT_TRUE(table.Load(path)) << (LPCSTR)path;
+    const struct
+    {
+        DWORD item;
+        BOOL known;
+        WORD look;
+    } rows[] = {{10010, TRUE, 10}, {110021, TRUE, 21}, {210031, TRUE, 31}, {310040, TRUE, 40}, {410050, TRUE, 50},
+                {10099, FALSE, 0}};
+    for (const auto& row : rows)
+    {
+        WORD look = 0xFFFF;
+        EXPECT_EQ(row.known, table.FindLookId(row.item, look)) << row.item;
+        EXPECT_EQ(row.look, look) << row.item;
+    }
+    table.Clear();
+    EXPECT_EQ(NULL, table.Find(10010));
 }
