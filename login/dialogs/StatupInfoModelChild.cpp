@@ -6,6 +6,7 @@
 
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
+#include "data/objects/PreviewLights.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
@@ -238,6 +239,7 @@ void CStatupInfoModelChild::Draw()
         device->SetCamera(m_pCamera);
         const SDXLightSet savedLights = device->GetLights();
         device->DisableAllLights();
+        ApplyPreviewLights(GetCharaPreviewLights(), device);
         device->SetZEnable(TRUE);
         device->SetZWriteEnable(TRUE);
         device->SetFogEnable(FALSE);
