@@ -26,21 +26,32 @@ struct SPlace
     float x, y, z, dx, dy, dz;
 };
 
-// A creation block holding only styles (section 10) and places (section 23);
-// every other section is an empty one.
-std::vector<BYTE> MakeBlock(const std::vector<std::pair<BYTE, BYTE>>& styles, const std::vector<SPlace>& places)
+typedef std::vector<std::pair<BYTE, BYTE>> CPairs;
+
+// A creation block holding styles (section 10), the kit's face and second
+// part for bodies 0 and 1 (sections 11 to 13) and places (section 23); every
+// other section is an empty one.
+std::vector<BYTE> MakeBlock(const CPairs& styles, const std::vector<SPlace>& places)
 {
     std::vector<BYTE> block(kCharaMakeDirectoryBytes, 0);
     auto setOffset = [&block](int section, size_t at) {
         block[2 * section] = (BYTE)(at & 0xFF);
         block[2 * section + 1] = (BYTE)(at >> 8);
     };
-    setOffset(CHARA_MAKE_STYLES, block.size());
-    block.push_back((BYTE)styles.size());
-    for (const auto& s : styles) {
-        block.push_back(s.first);
-        block.push_back(s.second);
-    }
+    auto addPairs = [&](int section, const CPairs& pairs) {
+        setOffset(section, block.size());
+        block.push_back((BYTE)pairs.size());
+        for (const auto& p : pairs) {
+            block.push_back(p.first);
+            block.push_back(p.second);
+        }
+    };
+    addPairs(CHARA_MAKE_STYLES, styles);
+    addPairs(CHARA_MAKE_PART_B, {{0, 1}, {1, 1}});
+    addPairs(CHARA_MAKE_PART_A_VARIANTS, {{0, 0}, {1, 5}});
+    setOffset(CHARA_MAKE_PART_A_TYPES, block.size());
+    block.push_back(1);
+    block.push_back(1);
     setOffset(CHARA_MAKE_PLACES, block.size());
     block.push_back((BYTE)places.size());
     for (const SPlace& p : places) {
@@ -53,7 +64,7 @@ std::vector<BYTE> MakeBlock(const std::vector<std::pair<BYTE, BYTE>>& styles, co
     const size_t empty = block.size();
     block.push_back(0);
     for (int s = 0; s < kCharaMakeSectionCount; ++s)
-        if (s != CHARA_MAKE_STYLES && s != CHARA_MAKE_PLACES)
+        if (block[2 * s] == 0 && block[2 * s + 1] == 0)
             setOffset(s, empty);
     return block;
 }
@@ -76,14 +87,14 @@ protected:
         // Four styles of the kit's bodies; places for styles 0 and 2 only,
         // among records whose place index no array may take.
         const std::vector<SPlace> places = {
-            {0, -60.0f, -100.0f, -3000.0f, 0.0f, 0.0f, 1.0f},
+            {0, -60.0f, -100.0f, -1000.0f, 0.0f, 0.0f, 1.0f},
             {-1, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f},
-            {2, 60.0f, -100.0f, -3000.0f, 0.6f, 0.0f, 0.8f},
+            {2, 60.0f, -100.0f, -1000.0f, 0.6f, 0.0f, 0.8f},
             {255, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f},
             {0x7FFFFFFF, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f},
             {(int)0x80000000, 1.0f, 2.0f, 3.0f, 1.0f, 0.0f, 0.0f},
         };
-        const std::vector<BYTE> block = MakeBlock({{0, 0}, {1, 1}, {1, 3}, {0, 0}}, places);
+        const std::vector<BYTE> block = MakeBlock({{0, 0}, {1, 1}, {0, 0}, {1, 1}}, places);
         GetCharaSelectData().SetMakeData((int)block.size(), block.data());
         for (BYTE i = 0; i < 4; ++i) {
             CCharaMakeParam param;
@@ -119,7 +130,7 @@ TEST_F(CharaBodyTest, BodiesWithoutAPlaceStandAtTheOriginAndHostilePlacesAreIgno
     EXPECT_EQ(3, m_view.GetPlaceCount()) << "places 0 to 2; the hostile indexes grow nothing";
     const D3DXVECTOR4 origin(0.0f, 0.0f, 0.0f, 1.0f);
     const D3DXVECTOR4 forward(0.0f, 0.0f, 1.0f, 0.0f);
-    EXPECT_EQ(D3DXVECTOR4(-60.0f, -100.0f, -3000.0f, 1.0f), m_view.GetPlace(0));
+    EXPECT_EQ(D3DXVECTOR4(-60.0f, -100.0f, -1000.0f, 1.0f), m_view.GetPlace(0));
     EXPECT_EQ(D3DXVECTOR4(0.6f, 0.0f, 0.8f, 0.0f), m_view.GetDirection(2));
     for (int i : {1, 3, -1, 255}) {
         EXPECT_EQ(origin, m_view.GetPlace(i)) << i;
@@ -131,7 +142,7 @@ TEST_F(CharaBodyTest, BodiesWithoutAPlaceStandAtTheOriginAndHostilePlacesAreIgno
     Hover(0, 0);
     m_view.Update(16);
     EXPECT_FALSE(m_view.IsDirty());
-    const int bodies[4] = {0, 1, 3, 0};
+    const int bodies[4] = {0, 1, 0, 1};
     for (int i = 0; i < 4; ++i) {
         CMvCharacterModel* model = m_view.GetBodyModel(i);
         ASSERT_TRUE(model != NULL);
@@ -187,7 +198,7 @@ TEST_F(CharaBodyTest, TheHoveredBodyGreetsAndOverlappingCylindersPickTheEarlierB
     EXPECT_EQ(std::vector<DWORD>({8}), m_host.cursorShapes);
 
     // Body 0 at its own place.
-    const POINT overFirst = {158, 235};
+    const POINT overFirst = {95, 288};
     EXPECT_EQ(0, m_view.HitTest(&overFirst));
     const POINT nothing = {5, 5};
     EXPECT_EQ(-1, m_view.HitTest(&nothing));

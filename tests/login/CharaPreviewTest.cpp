@@ -219,7 +219,8 @@ TEST_F(CharaPreviewTest, TheStripTellsItsParentAndHidingItStopsTurningAndTheFace
     m_holder.ShowWindow(0);
     CCharaEnlargeFace& strip = m_strip;
     ASSERT_TRUE(strip.Create(POINT{0, 0}, &m_holder));
-    const RECT& r = strip.GetWindowRect();
+    RECT r;
+    strip.GetWindowScreenRect(&r);
     EXPECT_EQ(146, r.left - kPreviewRect.left);
     EXPECT_EQ(520, r.top - kPreviewRect.top);
     EXPECT_EQ(342 - 146, r.right - r.left);
@@ -247,6 +248,8 @@ TEST_F(CharaPreviewTest, TheStripTellsItsParentAndHidingItStopsTurningAndTheFace
     const std::vector<C> hidden = {{id, 7, FALSE}, {id, 8, 0}};
     EXPECT_EQ(hidden, m_holder.commands);
     EXPECT_FALSE(strip.GetFaceCheck()->GetCheck());
+    // Shown again, the strip is in its first state.
+    strip.ShowWindow(0);
     EXPECT_TRUE(strip.GetTurnButton()->IsWindowVisible());
     EXPECT_FALSE(strip.GetStopButton()->IsWindowVisible());
 }

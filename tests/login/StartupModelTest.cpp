@@ -14,11 +14,13 @@
 #include "login/dialogs/StartupInformationDialog.h"
 #include "login/dialogs/StatupInfoModelChild.h"
 #include "models/character/MvCharacterModel.h"
+#include "world/GameCore.h"
 #include "tests/engine/EngineTestUtil.h"
 
 namespace
 {
 const DWORD kBackground = 0xFF203040;
+const UINT kItemDataFile = 65;
 
 // The file of data index 27 in the program folder, replaced by another file
 // of the tree (or removed) for the life of the object.
@@ -70,8 +72,21 @@ const SBuiltIn kBuiltIns[3] = {
 class StartupModelTest : public CharaViewTest
 {
 protected:
+    void SetUp() override
+    {
+        CharaViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The game core's item table gives the items their looks.
+        ASSERT_TRUE(GetGameCore() != NULL) << "no game core";
+        CString items;
+        ASSERT_TRUE(GetDataFileName(kItemDataFile, items));
+        ASSERT_TRUE(GetGameCore()->GetItemDataTable().Load(items)) << "the login tree has no item table";
+    }
     void TearDown() override
     {
+        if (GetGameCore() != NULL)
+            GetGameCore()->GetItemDataTable().Clear();
         if (m_view.IsCreated())
             m_view.DestroyWindow();
         if (m_dialog.IsCreated())
@@ -80,8 +95,10 @@ protected:
     }
 
     // The view created under the holder with a given draw of the random numbers.
-    void CreateView(unsigned seed)
+    void CreateView(unsigned draw)
     {
+        // The runtime's first number follows its seed closely: spread the seeds.
+        const unsigned seed = draw * 2654435761u;
         if (!m_holder.IsCreated()) {
             const RECT r = {0, 0, 400, 600};
             ASSERT_TRUE(m_holder.Create(&r, CDxWindow::kTopLevel, 0, 9000, CDxWindowManager::GetDesktopRoot()));
@@ -106,7 +123,8 @@ TEST_F(StartupModelTest, TheGeneratedFileGivesItsRecordsAndDamagedFilesGiveNone)
     EXPECT_EQ(1, first.partAThousands);
     EXPECT_EQ(0, first.partAUnits);
     EXPECT_EQ(1, first.partB);
-    EXPECT_EQ(1001u, first.itemA);
+    EXPECT_EQ(10011u, first.itemA) << "Aldo's costume";
+    EXPECT_EQ(110021u, first.itemB) << "Aldo's head gear";
 
     const struct
     {
@@ -186,6 +204,7 @@ TEST_F(StartupModelTest, TheInformationDialogShowsAFigureFromTheFile)
     pages.AddTail(CStringW(L"notice"));
     srand(1);
     ASSERT_TRUE(m_dialog.Show(pages));
+    m_dialog.ShowWindow(0);
     CStatupInfoModelChild& view = m_dialog.GetModelView();
     ASSERT_TRUE(view.IsCreated());
     EXPECT_TRUE(view.IsWindowVisible());
@@ -199,6 +218,13 @@ TEST_F(StartupModelTest, TheInformationDialogShowsAFigureFromTheFile)
     EXPECT_EQ(342, viewRect.right - viewRect.left);
     EXPECT_EQ(552, viewRect.bottom - viewRect.top);
     EXPECT_GT(view.GetRecordCount(), 0);
+    // Dressed from the chosen record, its items through the item table.
+    const SStartupModel& chosen = *view.GetRecord(view.GetModelIndex());
+    EXPECT_EQ(chosen.body, view.GetLook().entries[0].index);
+    EXPECT_EQ(chosen.partAThousands * 1000 + chosen.partAUnits, view.GetLook().entries[1].index);
+    WORD costume = 0;
+    ASSERT_TRUE(GetGameCore()->GetItemDataTable().FindLookId(chosen.itemA, costume));
+    EXPECT_EQ(costume, view.GetEquipLook().entries[0].index);
 
     // Without the figure's first update nothing stands there yet.
     std::vector<DWORD> before, after;

@@ -7,8 +7,9 @@ body's high byte is always 0 here), then two equipment items, each a u32 item
 id, three colour bytes and one unused byte.
 
 The looks are those of the scenario's characters whose body fits one byte
-(the kit's bodies and parts), wearing the first items of the item appearance
-table, so that every id a record names is one the generated data holds."""
+(the kit's bodies and parts), wearing the items of the item appearance table
+that look like their costume and head gear, so that every id a record names
+is one the generated data holds."""
 
 import struct
 
@@ -45,14 +46,22 @@ def startup_file(records, count=None):
 
 
 def records_of(scenario):
-    if scenario is not None:
-        source = [c["look"] for c in scenario["characters"] if c["look"][0][0] < 0x100]
-        items = [r["item"] for r in scenario["item_appearances"]]
-    else:
-        source = SAMPLE_LOOKS
+    """One record per scenario character whose body fits a byte, wearing the
+    items whose appearance is its costume and head gear (0 when the item
+    appearance table has none)."""
+    if scenario is None:
         items = [r[0] for r in item_data.SAMPLE_RECORDS]
-    items = (items + [0, 0])[:2]
-    return [record(look, items[0], items[1]) for look in source]
+        return [record(look, items[0], items[1]) for look in SAMPLE_LOOKS]
+    by_look = {}
+    for r in scenario["item_appearances"]:
+        by_look.setdefault(r["appearance"], r["item"])
+    out = []
+    for c in scenario["characters"]:
+        if c["look"][0][0] >= 0x100:
+            continue
+        costume, head_gear = c["equip_look"][0][0], c["equip_look"][1][0]
+        out.append(record(c["look"], by_look.get(costume, 0), by_look.get(head_gear, 0)))
+    return out
 
 
 def write(out, ctx, broken):
