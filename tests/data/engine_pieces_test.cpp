@@ -91,12 +91,17 @@ TEST(MutexObject, TheExistenceTestFollowsTheMutex)
 {
     const CStringA name = UniqueMutexName("a");
     // No such mutex: FALSE, and the window of the class is not looked at.
-    HWND window = ::CreateWindowExA(0, "STATIC", "mutex test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
-                                    ::GetModuleHandle(NULL), NULL);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandle(NULL);
+    wc.lpszClassName = "Marivel Mutex Test Copy";
+    ::RegisterClassA(&wc);
+    HWND window = ::CreateWindowA(wc.lpszClassName, "running", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
+                                  wc.hInstance, NULL);
     ASSERT_TRUE(window != NULL);
-    ::ShowWindow(window, SW_MINIMIZE);
+    ::ShowWindow(window, SW_SHOWMINIMIZED);
     ASSERT_TRUE(::IsIconic(window));
-    EXPECT_FALSE(IsMutexPresent(name, "STATIC"));
+    EXPECT_FALSE(IsMutexPresent(name, wc.lpszClassName));
     EXPECT_TRUE(::IsIconic(window));
     {
         CMutexObject mutex;
@@ -107,11 +112,10 @@ TEST(MutexObject, TheExistenceTestFollowsTheMutex)
         EXPECT_TRUE(IsMutexPresent(name, NULL));
         EXPECT_TRUE(IsMutexPresent(name, "no such window class"));
         // The running program's window comes back from the task bar.
-        EXPECT_TRUE(IsMutexPresent(name, "STATIC"));
+        EXPECT_TRUE(IsMutexPresent(name, wc.lpszClassName));
         EXPECT_FALSE(::IsIconic(window));
-        // The test takes no ownership: another thread of the process could
-        // still wait on it, and the test's own handle is the only one left.
     }
+    // The object's handle was the only one: the mutex is gone with it.
     EXPECT_FALSE(IsMutexPresent(name, NULL));
     ::DestroyWindow(window);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StandInLog.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "ui/CardGameRegistry.h"
 #include "ui/MvBaseWindow.h"
@@ -16,9 +15,27 @@
 #include "ui/WindowManager.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace
 {
+
+// The calls of the registry's neighbours and of the test host, in order.
+class CCardGameCalls : public IServiceCallObserver
+{
+public:
+    void Install() { m_previous = SetServiceCallObserver(this); }
+    void Remove() { SetServiceCallObserver(m_previous); }
+    void OnServiceCall(const char* call) override { lines.push_back(call); }
+    int AnswerServiceQuery(const char*, int answer) override { return answer; }
+    int OnServiceRequest(const char*) override { return -1; }
+
+    std::vector<std::string> lines;
+
+private:
+    IServiceCallObserver* m_previous = NULL;
+};
+CCardGameCalls g_calls;
 
 class CCountedDialog : public CMvBaseWindow
 {
@@ -37,8 +54,8 @@ private:
 class CTestCardHost : public ICardGameHost
 {
 public:
-    void CollapseChat() override { StandInLogAdd("CollapseChat"); }
-    void RestoreChat() override { StandInLogAdd("RestoreChat"); }
+    void CollapseChat() override { g_calls.lines.push_back("CollapseChat"); }
+    void RestoreChat() override { g_calls.lines.push_back("RestoreChat"); }
     CMvBaseWindow* CreateCardPokerDlg() override { return Make(30224); }
     CMvBaseWindow* CreateCardBattleDlg() override { return Make(30225); }
 
@@ -48,7 +65,7 @@ public:
 private:
     CMvBaseWindow* Make(UINT id)
     {
-        StandInLogAdd("CreateCentered(%u)", id);
+        g_calls.lines.push_back("CreateCentered(" + std::to_string(id) + ")");
         if (m_bFail)
             return NULL;
         CCountedDialog* dialog = new CCountedDialog(&m_nDeleted);
@@ -65,7 +82,8 @@ protected:
     {
         MessageBoxTest::SetUp();
         GetCardGameRegistry().SetHost(&m_host);
-        StandInLogClear();
+        g_calls.Install();
+        g_calls.lines.clear();
     }
     void TearDown() override
     {
@@ -74,6 +92,7 @@ protected:
         registry.SetScene(NULL);
         registry.SetHost(NULL);
         GetOperationManager().ShowParts();
+        g_calls.Remove();
         MessageBoxTest::TearDown();
     }
     // The registry's own lines of the log.
@@ -82,7 +101,7 @@ protected:
         static const char* const kNames[] = {"ResetCommandController", "CollapseChat", "RestoreChat", "HideParts",
                                              "ShowParts", "SendToParts", "CreateCentered"};
         std::vector<std::string> calls;
-        for (const std::string& line : StandInLog())
+        for (const std::string& line : g_calls.lines)
             for (const char* name : kNames)
                 if (line.compare(0, strlen(name), name) == 0)
                     calls.push_back(line);
@@ -123,7 +142,7 @@ TEST_F(CardGameRegistryTest, AGameHidesTheInterfaceUntilItCloses)
     registry.SetScene(&scene);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        StandInLogClear();
+        g_calls.lines.clear();
         m_host.m_nDeleted = 0;
         if (row.poker)
             registry.OpenCardPoker();
@@ -143,7 +162,7 @@ TEST_F(CardGameRegistryTest, AGameHidesTheInterfaceUntilItCloses)
         EXPECT_TRUE(dialog->IsWindowVisible());
         CDxWindowManager::SetActive(dialog, TRUE);
 
-        StandInLogClear();
+        g_calls.lines.clear();
         // Either close does the same.
         if (row.poker)
             registry.CloseCardBattle();
