@@ -1,11 +1,13 @@
 #include "app/MarivelBaseApp.h"
 
+#include "app/AppCardGameHost.h"
 #include "app/GameMainFrame.h"
 #include "app/SceneLayerHost.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
 #include "platform/seams/GameClock.h"
 #include "sound/SoundManager.h"
+#include "ui/CardGameRegistry.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
 #include "world/scene/SceneLayer.h"
@@ -120,6 +122,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
     SetSceneLayerHost(GetAppSceneLayerHost());
+    GetCardGameRegistry().SetHost(GetAppCardGameHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
     SetLoginAccountHost(&m_loginHost);

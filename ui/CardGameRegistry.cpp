@@ -19,6 +19,9 @@ void CCardGameRegistry::LeaveScene(CMainScene* scene)
         return;
     CloseAll();
     m_pScene = NULL;
+    // The game ended with its scene; a flag left set would keep the next
+    // scene's command controller refusing its menus.
+    m_dwActive = 0;
 }
 
 void CCardGameRegistry::OpenCardPoker() { Open(kPokerTitleId, kPokerTextId, TRUE); }

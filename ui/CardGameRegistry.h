@@ -36,6 +36,7 @@ public:
     void SetHost(ICardGameHost* host) { m_pHost = host; }
     // The main scene registers when it starts and leaves when it ends.
     void SetScene(CMainScene* scene) { m_pScene = scene; }
+    // Leaving the registered scene closes the dialogs and ends the game.
     void LeaveScene(CMainScene* scene);
     CMainScene* GetScene() const { return m_pScene; }
 
