@@ -24,7 +24,8 @@ public:
 
     explicit CNewCharaEndChild(CCharaMakeParam* record);
 
-    BOOL Create(CDxWindow* parent);
+    BOOL Create(CDxWindow* parent) override;
+    using CNewCharaChild::Create;
     void OnCreate() override;
     void Update(DWORD elapsedMs) override;
     void OnCommand(UINT id, UINT code, UINT param) override;
