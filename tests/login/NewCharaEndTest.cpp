@@ -54,9 +54,11 @@ TEST_F(NewCharaEndTest, CreateEndsTheWizardJustAfterTwoSeconds)
     EXPECT_EQ(0, page.GetCreateTimer());
     Frame(0);
     ASSERT_EQ(1, m_wizard.Count(CNewCharaChild::kNotifyMotion));
-    for (const auto& notice : m_wizard.notices)
-        if (notice.code == CNewCharaChild::kNotifyMotion)
+    for (const auto& notice : m_wizard.notices) {
+        if (notice.code == CNewCharaChild::kNotifyMotion) {
             EXPECT_EQ(66u, notice.param);
+        }
+    }
 
     // 125 frames of 16 ms: exactly 2000 ms, not yet over.
     for (int i = 0; i < 125; ++i)

@@ -97,9 +97,11 @@ TEST_F(NewCharaEquipTest, TwoClassTwoCandidatesReplaceEachOtherInSlotThree)
     ASSERT_TRUE(swordCell != NULL && axeCell != NULL);
     EXPECT_TRUE(swordCell->GetPrim(2).prim == NULL);
     EXPECT_TRUE(axeCell->GetPrim(2).prim != NULL);
-    for (int field = CCharaMakeParam::EQUIP_CLASS0; field <= CCharaMakeParam::EQUIP_CLASS3; ++field)
-        if (field != CCharaMakeParam::EQUIP_CLASS2)
+    for (int field = CCharaMakeParam::EQUIP_CLASS0; field <= CCharaMakeParam::EQUIP_CLASS3; ++field) {
+        if (field != CCharaMakeParam::EQUIP_CLASS2) {
             EXPECT_EQ(0u, m_record.GetEquipItem(field)) << field;
+        }
+    }
     EXPECT_EQ(3, m_wizard.Count(CNewCharaChild::kNotifyRefreshPreview)) << "opening and each change";
     page.DestroyWindow();
 }

@@ -104,8 +104,9 @@ TEST_F(NewCharaNameTest, NamesAreCheckedInTheirOrderAndOnlyAGoodOneMovesOn)
             EXPECT_EQ(0, m_wizard.Count(CNewCharaChild::kNotifyNext));
         }
         EXPECT_EQ(row.sound ? 1u : 0u, m_sounds.m_ids.size());
-        if (row.sound && !m_sounds.m_ids.empty())
+        if (row.sound && !m_sounds.m_ids.empty()) {
             EXPECT_EQ(kRefusedSound, m_sounds.m_ids[0]);
+        }
         page.DestroyWindow();
     }
     EXPECT_NE(CStringW(GetMessageText(5108)), CStringW(GetMessageText(5109))) << "the fixture tells the texts apart";

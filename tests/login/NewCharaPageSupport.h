@@ -9,8 +9,7 @@
 #include "LoginTestSupport.h"
 #include "login/select/CharaMakeParam.h"
 #include "ui/MvBaseWindow.h"
-
-class CGameCore;
+#include "world/GameCore.h"
 
 // The sections of a creation data block (24 offsets, then each section's
 // count and records). Sections 5 to 9 and 20 to 22 are written empty.
