@@ -146,7 +146,11 @@ CNewCharaEquipSetChild::CNewCharaEquipSetChild() : m_slotItems(), m_pSlotButtons
 {
 }
 
-CNewCharaEquipSetChild::~CNewCharaEquipSetChild() { DestroyButtons(); }
+CNewCharaEquipSetChild::~CNewCharaEquipSetChild()
+{
+    DestroyWindow();
+    DestroyButtons();
+}
 
 int CNewCharaEquipSetChild::SlotClass(int slot) { return slot >= 0 && slot < kSlotCount ? kSlotClasses[slot] : -1; }
 
@@ -303,7 +307,12 @@ void CNewCharaEquipSetChild::Update(DWORD elapsedMs)
 
 CNewCharaEquipChild::CNewCharaEquipChild(CCharaMakeParam* record) : CNewCharaChild(record) {}
 
-CNewCharaEquipChild::~CNewCharaEquipChild() { ClearCandidates(); }
+// The grid and the column are members: they leave the window tree first.
+CNewCharaEquipChild::~CNewCharaEquipChild()
+{
+    DestroyWindow();
+    ClearCandidates();
+}
 
 BOOL CNewCharaEquipChild::Create(CDxWindow* parent)
 {

@@ -27,6 +27,9 @@ const WORD kRefusedSound = 1539;
 
 CNewCharaNameChild::CNewCharaNameChild(CCharaMakeParam* record) : CNewCharaChild(record), m_edit(kEditMaxLength) {}
 
+// The edit box is a member: it leaves the window tree before it goes.
+CNewCharaNameChild::~CNewCharaNameChild() { DestroyWindow(); }
+
 BOOL CNewCharaNameChild::Create(CDxWindow* parent)
 {
     RECT rect = kPageRect;
@@ -75,8 +78,14 @@ void CNewCharaNameChild::OnCommand(UINT id, UINT code, UINT param)
 
 BOOL CNewCharaNameChild::Validate()
 {
-    CStringW name;
-    m_edit.GetText(&name);
+    CStringW text;
+    m_edit.GetText(&text);
+    return ValidateName(text);
+}
+
+BOOL CNewCharaNameChild::ValidateName(LPCWSTR text)
+{
+    const CStringW name = text != NULL ? text : L"";
     if (name.IsEmpty())
         return FALSE;
     if (EncodeUtf8(NULL, 0x7FFFFFFF, name, -1) > kMaxNameBytes) {

@@ -25,6 +25,7 @@ public:
     };
 
     explicit CNewCharaNameChild(CCharaMakeParam* record);
+    ~CNewCharaNameChild() override;
 
     BOOL Create(CDxWindow* parent) override;
     using CNewCharaChild::Create;
@@ -33,6 +34,9 @@ public:
 
     // Checks the box's text; on success the record takes it as its name.
     BOOL Validate();
+    // The same for a given text. The box keeps no line break, but a text
+    // taller than one line is refused all the same.
+    BOOL ValidateName(LPCWSTR name);
     CMvFrameEdit& GetEdit() { return m_edit; }
 
 private:

@@ -22,7 +22,9 @@ protected:
     {
         NewCharaPageTest::SetUp();
         m_sounds.Install();
-        CMvBadWordChecker::GetInstance().GetInspector().AddWord(L"rotten");
+        CTextInspector& words = CMvBadWordChecker::GetInstance().GetInspector();
+        words.Reserve(1);
+        ASSERT_TRUE(words.AddWord(L"rotten"));
     }
     void TearDown() override
     {
@@ -45,27 +47,28 @@ int Width(const CStringW& text)
     return r.right - r.left;
 }
 
-// A name of exactly 60 UTF-8 bytes that the name checker allows and that
-// fits into 160 px in the test font: Hangul where it fits, '|' for the rest.
-CStringW SixtyByteName()
+// The most bars ('|', one byte, allowed in names) that fit into 160 px.
+int BarsWithin160()
 {
-    for (int hangul = 20; hangul >= 0; --hangul) {
-        CStringW name;
-        for (int i = 0; i < hangul; ++i)
-            name += L'\xAC00';
-        for (int i = 0; i < 60 - 3 * hangul; ++i)
-            name += L'|';
-        if (Width(name) <= 160)
-            return name;
-    }
-    return CStringW();
+    int n = 0;
+    while (n < 200 && Width(CStringW(L'|', n + 1)) <= 160)
+        ++n;
+    return n;
 }
+
 }  // namespace
 
-TEST_F(NewCharaNameTest, NamesAreCheckedInTheirOrderAndOnlyAGoodOneMovesOn)
+TEST_F(NewCharaNameTest, LengthWidthLinesWordsAndCharactersAreCheckedInOrder)
 {
-    const CStringW sixty = SixtyByteName();
-    ASSERT_EQ(60, Utf8Bytes(sixty)) << "no 60-byte name fits into 160 px in the test font";
+    // The test font fits no 60-byte name into 160 px (a bar is 4 px, a
+    // Hangul syllable 14), so the two limits are shown apart: the sound tells
+    // the width refusal from the length refusal.
+    const int bars = BarsWithin160();
+    ASSERT_GT(bars, 0);
+    ASSERT_LT(bars, 60);
+    const CStringW sixty(L'|', 60);
+    const CStringW hangul(L'\xAC00', 20);
+    ASSERT_EQ(60, Utf8Bytes(hangul));
     const CStringW wide = L"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
     ASSERT_GT(Width(wide), 160);
 
@@ -75,10 +78,14 @@ TEST_F(NewCharaNameTest, NamesAreCheckedInTheirOrderAndOnlyAGoodOneMovesOn)
         int message;  // 0: accepted
         BOOL sound;
     } rows[] = {
-        {sixty, 0, FALSE},
+        {CStringW(L'|', bars), 0, FALSE},
+        {L"Aldo\xAC00", 0, FALSE},
+        {CStringW(L'|', bars + 1), 5109, TRUE},
+        {sixty, 5109, TRUE},
+        {hangul, 5109, TRUE},
         {sixty + L"|", 5109, FALSE},
+        {CStringW(L'\xAC00', 21), 5109, FALSE},
         {wide, 5109, TRUE},
-        {L"Abc\nDef", 5108, TRUE},
         {L"rotten", 5108, TRUE},
         {L"Abc Def", 5108, TRUE},
     };
@@ -110,6 +117,25 @@ TEST_F(NewCharaNameTest, NamesAreCheckedInTheirOrderAndOnlyAGoodOneMovesOn)
         page.DestroyWindow();
     }
     EXPECT_NE(CStringW(GetMessageText(5108)), CStringW(GetMessageText(5109))) << "the fixture tells the texts apart";
+}
+
+TEST_F(NewCharaNameTest, ALineBreakMakesTheNameTooHigh)
+{
+    CNewCharaNameChild page(&m_record);
+    ASSERT_TRUE(page.Create(&m_wizard));
+    EXPECT_FALSE(page.ValidateName(L"Abc\nDef"));
+    ASSERT_TRUE(page.IsErrorShown());
+    EXPECT_EQ(CStringW(GetMessageText(5108)), page.GetErrorBox()->GetText());
+    ASSERT_EQ(1u, m_sounds.m_ids.size());
+    EXPECT_EQ(kRefusedSound, m_sounds.m_ids[0]);
+    EXPECT_TRUE(m_record.GetName().IsEmpty());
+
+    // The box itself keeps no line break.
+    page.GetEdit().SetText(L"Abc\nDef");
+    CStringW kept;
+    page.GetEdit().GetText(&kept);
+    EXPECT_EQ(CStringW(L"AbcDef"), kept);
+    page.DestroyWindow();
 }
 
 TEST_F(NewCharaNameTest, EnterDoesNotMoveOnAndTheStoredNameComesBack)
