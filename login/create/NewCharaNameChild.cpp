@@ -45,8 +45,9 @@ void CNewCharaNameChild::OnCreate()
     CreateBottomButtons();
     if (m_edit.Create(&kEditRect, kEditStyle, kEditId, this)) {
         m_edit.ShowWindow(0);
-        if (m_pRecord != NULL && !m_pRecord->GetName().IsEmpty())
-            m_edit.SetText(m_pRecord->GetName());
+        // The wizard creates the page again each time it is shown: the box
+        // shows what the record holds, nothing typed and left unchecked.
+        m_edit.SetText(m_pRecord != NULL ? static_cast<LPCWSTR>(m_pRecord->GetName()) : L"");
     }
     EnableNext();
     m_edit.SetFocus();

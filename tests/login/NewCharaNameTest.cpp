@@ -163,5 +163,11 @@ TEST_F(NewCharaNameTest, EnterDoesNotMoveOnAndTheStoredNameComesBack)
     Frame();
     EXPECT_FALSE(page.IsErrorShown());
     EXPECT_EQ(0, m_wizard.Count(CNewCharaChild::kNotifyNext));
+
+    // Shown again, as the wizard does: the record's name, not the emptied box.
+    page.DestroyWindow();
+    ASSERT_TRUE(page.Create(&m_wizard));
+    page.GetEdit().GetText(&shown);
+    EXPECT_EQ(CStringW(L"Aldo"), shown);
     page.DestroyWindow();
 }
