@@ -17,14 +17,17 @@ public:
         kCreatePicture = 34,
         kCreateMotion = 66,
         kFinishDelayMs = 2000,
-        kValueMark = 0x80000000,
-        kSkillMark = 0x40000000,
-        kJobMark = 0x20000000,
     };
+    // Primitive ids of what shows a tip or a detail panel under the pointer;
+    // the user value is the value, skill or job.
+    static const DWORD kValueMark = 0x80000000;
+    static const DWORD kSkillMark = 0x40000000;
+    static const DWORD kJobMark = 0x20000000;
 
     explicit CNewCharaEndChild(CCharaMakeParam* record);
 
-    BOOL Create(CDxWindow* parent);
+    BOOL Create(CDxWindow* parent) override;
+    using CNewCharaChild::Create;
     void OnCreate() override;
     void Update(DWORD elapsedMs) override;
     void OnCommand(UINT id, UINT code, UINT param) override;

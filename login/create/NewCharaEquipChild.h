@@ -10,19 +10,16 @@
 #include "login/create/NewCharaChild.h"
 #include "ui/command/SelectGridChild.h"
 
-class CModelObject;
 class CStillShadowLampButton;
 
 // One candidate: whether it is one of the record's equipment items, and the
-// item's model object (its first u32 is the item id). Candidates whose item
-// the model object table does not know are not listed, so the object is
-// never NULL.
+// item with its look id from the item look table. Candidates the table does
+// not know are not listed: the preview could not dress the character in them.
 struct SNewEquip
 {
     DWORD bEquipped;
-    const CModelObject* pObject;
-
-    DWORD GetItemId() const;
+    DWORD itemId;
+    WORD lookId;
 };
 
 // The page owns the candidates; the grid keeps pointers to the same ones.
@@ -69,10 +66,12 @@ public:
         kSlotCount = 4,
         kSlotButtonId = 12000,
         kFixedButtonId = 12009,
-        kIconMark = 0x80000000,
         kStepWithFixed = 56,
         kStepWithoutFixed = 62,
     };
+
+    // The icons' primitive id; their user value is the tip's text id.
+    static const DWORD kIconMark = 0x80000000;
 
     CNewCharaEquipSetChild();
     ~CNewCharaEquipSetChild() override;
@@ -82,8 +81,9 @@ public:
     void Update(DWORD elapsedMs) override;
     void OnCommand(UINT id, UINT code, UINT param) override;
 
-    void SetSlotObject(int slot, const CModelObject* object);
-    const CModelObject* GetSlotObject(int slot) const;
+    // The item of each slot (0 when empty).
+    void SetSlotItem(int slot, DWORD itemId);
+    DWORD GetSlotItem(int slot) const;
     // The slot buttons again, for the slots' present objects.
     void RebuildButtons();
     int GetStep() const { return m_nStep; }
@@ -97,7 +97,7 @@ private:
     void DestroyButtons();
     void ShowItemDetail(DWORD itemId, const CDxWindow* button);
 
-    const CModelObject* m_pSlotObjects[kSlotCount];
+    DWORD m_slotItems[kSlotCount];
     CStillShadowLampButton* m_pSlotButtons[kSlotCount];
     CStillShadowLampButton* m_pFixedButton;
     int m_nStep;
@@ -118,7 +118,8 @@ public:
     explicit CNewCharaEquipChild(CCharaMakeParam* record);
     ~CNewCharaEquipChild() override;
 
-    BOOL Create(CDxWindow* parent);
+    BOOL Create(CDxWindow* parent) override;
+    using CNewCharaChild::Create;
     void OnCreate() override;
     void OnDestroy() override;
     void OnCommand(UINT id, UINT code, UINT param) override;
@@ -126,9 +127,10 @@ public:
     void BuildCandidates();
     void RefreshSet();
     void RefreshGrid();
-    // Equips the candidate at index in its class's field, or takes it off.
+    // Equips the candidate at index in its class's field, or takes it off;
+    // classes above 3 change nothing.
     void ToggleCandidate(DWORD index);
-    // Empties the field of the item's class.
+    // Empties the field of the item's class (nothing for 0).
     void TakeOff(DWORD itemId);
 
     const CNewCharaEquipList& GetCandidates() const { return m_candidates; }

@@ -26,7 +26,8 @@ public:
 
     explicit CNewCharaNameChild(CCharaMakeParam* record);
 
-    BOOL Create(CDxWindow* parent);
+    BOOL Create(CDxWindow* parent) override;
+    using CNewCharaChild::Create;
     void OnCreate() override;
     void OnCommand(UINT id, UINT code, UINT param) override;
 
