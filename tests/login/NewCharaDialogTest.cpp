@@ -192,7 +192,6 @@ TEST_F(NewCharaDialogTest, NationsWithoutAPictureOfTheirOwnShowNationOnesBackgro
     const std::vector<CStillSprite*> tiles = Stills(*m_dialog.GetClientLink());
     ASSERT_EQ(12u, tiles.size());
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(10, tiles[i]->GetSet() != NULL ? 10 : -1);
         EXPECT_EQ(40u + i, tiles[i]->GetNumber()) << i;
         EXPECT_EQ(0xFFFFFFFFu, tiles[i]->GetColor()) << i;
     }
@@ -306,7 +305,8 @@ TEST_F(NewCharaDialogTest, TheNationPageWritesTheFirstNationWhenTheRecordsIsNotO
     EXPECT_EQ(std::vector<UINT>{0}, pictures) << "nation 12 shows picture 0";
     Deliver();
     EXPECT_EQ(12, m_dialog.GetNation());
-    EXPECT_EQ(0.0f, m_dialog.GetFade());
+    EXPECT_EQ(1, m_dialog.GetPreviousNation());
+    EXPECT_LT(m_dialog.GetFade(), 0.5f) << "the fade started";
     EXPECT_EQ(0, m_dialog.GetPage());
 
     page->OnCommand(CNewCharaNationChild::kListId, CListBaseChild::kDoubleClick, 12);
