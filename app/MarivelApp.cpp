@@ -20,6 +20,7 @@
 #include "battle/AccessoryManager.h"
 #include "data/Checksum.h"
 #include "data/LoginSettings.h"
+#include "data/objects/MutexObject.h"
 #include "data/TextureCreator.h"
 #include "detailinfo/DetailPanel.h"
 #include "login/movie/MovieHost.h"
@@ -269,9 +270,7 @@ BOOL CMarivelApp::InitInstance()
         return FALSE;
     m_bOnlineStarted = TRUE;
 
-    HANDLE checker = ::OpenMutexA(SYNCHRONIZE, FALSE, kFileCheckerMutexName);
-    if (checker != NULL) {
-        ::CloseHandle(checker);
+    if (IsMutexPresent(kFileCheckerMutexName, NULL)) {
         CString text;
         text.LoadString(kFileCheckerTextId);
         ShowMessageBox(NULL, text, AfxGetAppName(), MB_ICONSTOP);

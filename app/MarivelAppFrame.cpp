@@ -13,6 +13,7 @@
 #include "battle/BattleLog.h"
 #include "data/Checksum.h"
 #include "data/TextureCreator.h"
+#include "data/objects/PreviewLights.h"
 #include "detailinfo/DetailPanel.h"
 #include "scenes/CoverPicture.h"
 #include "scenes/KeyBindings.h"
@@ -21,7 +22,6 @@
 #include "ui/ImeContext.h"
 #include "ui/ImeManager.h"
 #include "ui/InputModeIndicator.h"
-#include "ui/LightSets.h"
 #include "ui/ScreenOverlay.h"
 #include "ui/command/TipText.h"
 #include "ui/StillCache.h"
@@ -106,8 +106,8 @@ BOOL CMarivelApp::InitEngine(HWND window, CDX3DDeviceRequirement* requirement, i
     m_device.SetDefaultState();
     m_device.ApplyAll();
 
-    GetLightSet1().Init();
-    GetLightSet2().Init();
+    InitCharaPreviewLights();
+    InitShipPreviewLights();
     CDxWindowManager* windows = GetWindowManager();
     windows->Reset();
     GetDetailPanel()->Reset();

@@ -115,7 +115,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
       m_pServerEventManager(NULL), m_modelResources(this)
 {
     // The character models read the part tables and reach the resources here.
-    SetCharaPartTables(&m_bodyEquipMap);
+    SetCharaPartTables(&m_partTables);
     SetModelResources(&m_modelResources);
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
@@ -134,7 +134,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
 
 CMarivelBaseApp::~CMarivelBaseApp()
 {
-    if (GetCharaPartTables() == &m_bodyEquipMap)
+    if (GetCharaPartTables() == &m_partTables)
         SetCharaPartTables(NULL);
     if (GetModelResources() == &m_modelResources)
         SetModelResources(NULL);
@@ -273,7 +273,7 @@ BOOL CMarivelBaseApp::LoadGameData(int* error)
         }
     }
     int code = 0;
-    if (!LoadBodyEquipMap())
+    if (!LoadCharaPartTables())
         code = 0x10000005;
     else if (!LoadSailData())
         code = 0x10000006;

@@ -6,7 +6,7 @@
 
 #include "app/online/AppLoginAccountHost.h"
 #include "app/online/MMORPGBaseApp.h"
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 #include "app/resources/AppModelResources.h"
 #include "app/resources/ResourceCreators.h"
 #include "app/resources/SailDataTable.h"
@@ -77,7 +77,7 @@ public:
     virtual int GetMotionKind() { return 2; }
     virtual int GetClothSimKind() { return 3; }
     virtual int GetEffectKind() { return 4; }
-    // The start-up load: the five packed indexes, the body equipment map,
+    // The start-up load: the five packed indexes, the character part tables,
     // the sail data and the world state's data; FALSE with *error the
     // failing step's code (0x10000001 to 0x10000008).
     BOOL LoadGameData(int* error);
@@ -91,10 +91,10 @@ public:
     // reads the cached data in place. None when the id cannot be read.
     IFile* OpenPackedFile(UINT id, CPackedDataHandle& entry);
     int GetOpenPackageCount() const { return (int)m_openPackages.GetCount(); }
-    // The body equipment map and the sail data: FALSE when their data does not load.
-    virtual BOOL LoadBodyEquipMap() { return m_bodyEquipMap.Load(); }
+    // The character part tables and the sail data: FALSE when their data does not load.
+    virtual BOOL LoadCharaPartTables() { return m_partTables.Load(); }
     virtual BOOL LoadSailData() { return m_sailData.Load(); }
-    CCharacterBodyEquipMap& GetBodyEquipMap() { return m_bodyEquipMap; }
+    CCharaPartTables& GetPartTables() { return m_partTables; }
     CSailDataTable& GetSailData() { return m_sailData; }
     // The effect system acquires its effect data here; the second argument is not used.
     C3DResource* AcquireEffectData(UINT id, int unused);
@@ -215,7 +215,7 @@ private:
     IResourceCreator* m_registered[8];
     CPackageFileManagerList m_openPackages;
     CPackedFileDataManager m_packedIndexes[kPackedIndexCount];
-    CCharacterBodyEquipMap m_bodyEquipMap;
+    CCharaPartTables m_partTables;
     CSailDataTable m_sailData;
     BOOL m_bAsyncFileReads;
     CLoginState m_loginState;

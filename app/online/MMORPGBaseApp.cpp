@@ -40,7 +40,7 @@ CMMORPGBaseApp::CMMORPGBaseApp(LPCTSTR lpszAppName)
       m_nAuthState(0), m_nAuthValue(1), m_bAuthResult(FALSE), m_nLocalDataNoticeValue(1),
       m_bNoLocalData(FALSE), m_dwNetworkInterval(0), m_dwNetworkTime(0), m_dwPingInterval(0),
       m_dwPingTime(0),
-      m_nCodePage((int)::GetACP()), m_nClientVersion(0), m_hInstanceMutex(NULL),
+      m_nCodePage((int)::GetACP()), m_nClientVersion(0),
       m_bMultiInstance(FALSE), m_nNetworkTimeout(60), m_hResourceDll(NULL),
       m_pChatLog(NULL), m_pChatLogSnapshot(NULL),
       m_nTimerPeriod(0), m_dwClockStartTime(0),
@@ -68,8 +68,6 @@ CMMORPGBaseApp::~CMMORPGBaseApp()
     free(m_pChatLogSnapshot);
     if (m_nTimerPeriod != 0)
         ::timeEndPeriod(m_nTimerPeriod);
-    if (m_hInstanceMutex != NULL)
-        ::CloseHandle(m_hInstanceMutex);
 }
 
 DWORD CMMORPGBaseApp::GetGameClockNow() const { return GameTimeMs(); }
@@ -93,14 +91,10 @@ BOOL CMMORPGBaseApp::InitInstance()
     LoadRegistrySettings();
 
     if (!m_bMultiInstance) {
-        HANDLE running = ::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, GetMutexName());
-        if (running != NULL) {
-            ::CloseHandle(running);
-            BringRunningCopyForward();
+        // A running copy is brought forward and this one ends without a word.
+        if (IsMutexPresent(GetMutexName(), GetFrameClassName()))
             return FALSE;
-        }
-        if (m_hInstanceMutex == NULL)
-            m_hInstanceMutex = ::CreateMutexA(NULL, FALSE, GetMutexName());
+        m_instanceMutex.Create(GetMutexName());
     }
 
     ::SetThreadLocale(::GetSystemDefaultLCID());
@@ -142,16 +136,6 @@ BOOL CMMORPGBaseApp::InitInstance()
         return FALSE;
     }
     return CGameWinApp::InitInstance();
-}
-
-void CMMORPGBaseApp::BringRunningCopyForward()
-{
-    HWND window = ::FindWindowA(GetFrameClassName(), NULL);
-    if (window == NULL)
-        return;
-    if (::IsIconic(window))
-        ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(::GetLastActivePopup(window));
 }
 
 int CMMORPGBaseApp::StartNetworkLibrary() { return LoadWinsock(NULL); }

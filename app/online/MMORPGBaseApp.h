@@ -8,6 +8,7 @@
 
 #include "app/GameWinApp.h"
 #include "app/online/OnlineServices.h"
+#include "data/objects/MutexObject.h"
 #include "world/services/CharacterServices.h"
 
 class CTavrinOnlineGameBaseSocket;
@@ -339,7 +340,7 @@ protected:
     int m_nCodePage;
     CString m_strProductName;
     int m_nClientVersion;
-    HANDLE m_hInstanceMutex;
+    CMutexObject m_instanceMutex;
     BOOL m_bMultiInstance;
     int m_nNetworkTimeout;
     HINSTANCE m_hResourceDll;
@@ -347,7 +348,6 @@ protected:
 private:
     void OpenSlot(const CString& slot, CString& out);
     void SealSlot(CString& slot, const char* plain);
-    void BringRunningCopyForward();
 
     CString m_sealedAccount, m_sealedPassword, m_sealedThird, m_sealedFourth;
     CString m_sealedLauncher, m_sealedAccess, m_sealedRefresh;

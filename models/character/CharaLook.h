@@ -3,6 +3,8 @@
 // is not aligned); an empty entry is index 0 with all four colour bytes 0xFF.
 #pragma once
 
+#include "data/objects/LookRecord.h"
+
 #pragma pack(push, 1)
 struct SCharaLookEntry {
     WORD index;  // body, part or item look id; 0 = none
@@ -34,8 +36,12 @@ struct SCharaLook {
         for (int i = 0; i < kEntries; ++i)
             entries[i].Clear();
     }
+    // Entries 0 to 2 from a 17-byte packed look; entry 1 keeps its colour bytes.
+    void SetFromPacked(const BYTE* packed) { UnpackLookRecord(reinterpret_cast<BYTE*>(entries), packed); }
     SCharaLookEntry entries[kEntries];
 };
+
+static_assert(sizeof(SCharaLookEntry) * 3 == kUnpackedLookSize, "a packed look fills entries 0 to 2");
 
 // Entry 0 the costume (part 2), 1 the head gear (part 3), 2 part 4, 3 the
 // hands (part 5), 4 the accessory; 5 is only stored.

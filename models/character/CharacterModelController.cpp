@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "data/SoundEffects.h"
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 #include "engine/motion/MotionData.h"
 #include "models/character/MotionSubstitution.h"
 #include "models/character/MvCharacter.h"

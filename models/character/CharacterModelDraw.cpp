@@ -3,7 +3,7 @@
 // ground cache and the held item's special pose.
 #include "models/character/MvCharacterModel.h"
 
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 #include "engine/device/DX3DDevice.h"
 #include "models/common/DepthPrePass.h"
 #include "engine/model/ModelData.h"

@@ -4,7 +4,7 @@
 // CharacterModelLinks.cpp.
 #include "models/character/MvCharacterModel.h"
 
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 #include "engine/model/ModelData.h"
 #include "engine/objects/3DResource.h"
 #include "engine/resources/ModelMaterial.h"
@@ -68,7 +68,7 @@ int NumberOf(const CCharacterPartData* record, UINT index) { return ReadShort(re
 UINT HeadGearKind(const CCharacterPartData* record) { return (FlagsOf(record) & kFlagHeadGearKind) >> kHeadGearKindShift; }
 UINT CostumeKind(const CCharacterPartData* record) { return (FlagsOf(record) & kFlagCostumeKind) >> kCostumeKindShift; }
 
-const CCharacterBodyEquipMap* Tables() { return GetCharaPartTables(); }
+const CCharaPartTables* Tables() { return GetCharaPartTables(); }
 
 const BYTE* VariantOf(int bodyId, UINT slot, int number)
 {
@@ -546,7 +546,7 @@ void CMvCharacterModel::SetCarriedItem(int itemId, BOOL force)
     int connector = 0;
     if (itemId >= 1 && GetCarryKind(itemId, &kind)) {
         if (kind == 0 || kind == 1) {
-            const CCharacterBodyEquipMap* tables = Tables();
+            const CCharaPartTables* tables = Tables();
             int costume = m_partIds[kSlotCostume];
             valid = tables != NULL && costume >= 0 && costume <= 0xFFFF && tables->IsOptionAllowed((WORD)costume, kind);
             connector = kind == 0 ? 1 : 0;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 #include "engine/model/ModelData.h"
 #include "engine/texture/Texture.h"
 
@@ -19,7 +19,7 @@ public:
     ~CKitTables();
 
     BOOL IsLoaded() const { return m_loaded; }
-    const CCharacterBodyEquipMap& Get() const { return m_tables; }
+    const CCharaPartTables& Get() const { return m_tables; }
 
     static std::vector<BYTE> ReadParts(const char* file = NULL);
     static std::vector<BYTE> ReadBodies(const char* file = NULL);
@@ -29,9 +29,9 @@ public:
 private:
     void Install(const std::vector<BYTE>& parts, const std::vector<BYTE>& bodies);
 
-    CCharacterBodyEquipMap m_tables;
+    CCharaPartTables m_tables;
     BOOL m_loaded;
-    const CCharacterBodyEquipMap* m_pPrevious;
+    const CCharaPartTables* m_pPrevious;
 };
 
 // The kit's files by resource id, made on a device: models (kind 1, their

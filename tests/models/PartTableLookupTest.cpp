@@ -11,7 +11,7 @@ TEST(PartTableLookupTest, BodiesOptionsAndLookupsOutsideTheTables)
 {
     CKitTables kit;
     ASSERT_TRUE(kit.IsLoaded()) << "no generated kit part tables";
-    const CCharacterBodyEquipMap& tables = kit.Get();
+    const CCharaPartTables& tables = kit.Get();
     ASSERT_EQ(&tables, GetCharaPartTables());
 
     struct SBody
@@ -53,7 +53,7 @@ TEST(PartTableLookupTest, BodiesOptionsAndLookupsOutsideTheTables)
 
 TEST(PartTableLookupTest, WithoutTablesAModelTakesNoBodyAndNoPart)
 {
-    const CCharacterBodyEquipMap* previous = GetCharaPartTables();
+    const CCharaPartTables* previous = GetCharaPartTables();
     SetCharaPartTables(NULL);
     {
         CRecordingModelResources resources;

@@ -139,7 +139,7 @@ TEST(DataLoadTest, GeneratedModelTablesAreRead)
     CLoadApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
-    CCharacterBodyEquipMap& parts = app.GetBodyEquipMap();
+    CCharaPartTables& parts = app.GetPartTables();
     const CCharacterPartData* part = parts.FindPart(1, 3);  // stored as 0x10003: the low 16 bits count
     ASSERT_TRUE(part != NULL);
     EXPECT_EQ(0, part->GetFlags());
@@ -328,7 +328,7 @@ CBytes Bodies(std::vector<std::pair<WORD, WORD>> ranges, DWORD bodies, DWORD slo
 
 TEST(DataLoadTest, BodyIndexFollowsTheRanges)
 {
-    CCharacterBodyEquipMap map;
+    CCharaPartTables map;
     CBytes parts = EmptyParts();
     CBytes bodies = Bodies({{100, 0}, {200, 10}}, 20, 1);
     ASSERT_TRUE(map.LoadImages(parts.Data(), parts.Size(), bodies.Data(), bodies.Size()));
@@ -362,11 +362,11 @@ TEST(DataLoadTest, BrokenModelTablesAreRefused)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CCharacterBodyEquipMap map;
+        CCharaPartTables map;
         EXPECT_FALSE(map.LoadImages(row.parts.Data(), row.parts.Size(), row.bodies.Data(), row.bodies.Size()));
         EXPECT_EQ(NULL, map.GetBodyPartEntry(1, 0, 0));
     }
-    CCharacterBodyEquipMap map;
+    CCharaPartTables map;
     CBytes parts = EmptyParts();
     EXPECT_TRUE(map.LoadImages(parts.Data(), parts.Size(), good.Data(), good.Size()));
 }

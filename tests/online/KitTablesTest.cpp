@@ -78,7 +78,7 @@ TEST(KitTables, PartTableLookupsAnswerTheKit)
     CKitApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error)) << std::hex << error;
-    CCharacterBodyEquipMap& map = app.GetBodyEquipMap();
+    CCharaPartTables& map = app.GetPartTables();
 
     struct PartRow
     {
@@ -179,7 +179,7 @@ TEST(KitTables, DamagedRecordsStillLoadAndStructuralFaultsStopTheStart)
     CKitApp app;
     int error = 0;
     ASSERT_TRUE(app.LoadGameData(&error));
-    const CCharacterPartData* part = app.GetBodyEquipMap().FindPart(6, 52);
+    const CCharacterPartData* part = app.GetPartTables().FindPart(6, 52);
     ASSERT_TRUE(part != NULL);
     EXPECT_EQ(15, part->GetFlags() & 0xF);
 }

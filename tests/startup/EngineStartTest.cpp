@@ -34,7 +34,7 @@ private:
 const std::vector<std::string> kStartOrder = {
     "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
     "AccessoryManager::Init",
-    "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
+    "CoverPicture::Init",     "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",
 };
 

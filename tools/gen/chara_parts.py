@@ -75,11 +75,13 @@ def part_file(slots=SLOT_PARTS, options=OPTIONS, slot_count=None):
     return out
 
 
-def body_file(ranges=RANGES, bodies=BODY_COUNT, slots=SLOT_COUNT, huge_entry_count=False):
+def body_file(ranges=RANGES, bodies=BODY_COUNT, slots=SLOT_COUNT, huge_entry_count=False, no_model=()):
+    """Body i has model 500 + i, or -1 when i is in no_model."""
     out = struct.pack("<I", len(ranges)) + b"".join(struct.pack("<HH", a, b) for a, b in ranges)
     out += struct.pack("<II", bodies, slots)
     for body in range(bodies):
-        out += struct.pack("<hhf", 500 + body, -1, 2.0 + body) + bytes(8)
+        model = -1 if body in no_model else 500 + body
+        out += struct.pack("<hhf", model, -1, 2.0 + body) + bytes(8)
     for body in range(bodies):
         for slot in range(slots):
             count = (body + slot) % 3
@@ -115,12 +117,16 @@ def write(out, ctx, broken):
     ctx.write_file(FIRST_PART_FILE, part_file())
     ctx.write_file(FIRST_BODY_FILE, body_file())
     ctx.write_file(RANGES_EXAMPLE_FILE, body_file(bodies=20, slots=1))
+    ctx.write_file(NO_SLOT_MAPS_FILE, part_file(slots=[]))
+    ctx.write_file(NO_MODEL_BODY_FILE, body_file(ranges=[(0, 0)], bodies=8, slots=2, no_model=(7,)))
     if broken:
         write_broken_tables(ctx)
         ctx.write_file("broken/models/66_eight_slot_maps.bin", part_file(slot_count=8))
         ctx.write_file("broken/models/66_cut.bin", part_file()[:-3])
         ctx.write_file("broken/models/67_no_ranges.bin", body_file(ranges=[]))
         ctx.write_file("broken/models/67_huge_entries.bin", body_file(huge_entry_count=True))
+        ctx.write_file("broken/models/67_cut_in_lists.bin", body_file()[:-5])
+        ctx.write_file("broken/models/67_cut_in_bodies.bin", body_file()[:4 + 4 * len(RANGES) + 8 + 20])
         ctx.write_file("broken/models/68_huge_sail_count.bin", ship_model_file(sail_count=0x7FFFFFFF))
         ctx.write_file("broken/models/68_cut.bin", ship_model_file()[:-60])
 
@@ -130,6 +136,10 @@ def write(out, ctx, broken):
 FIRST_PART_FILE = "samples/tables/66_first.bin"
 FIRST_BODY_FILE = "samples/tables/67_first.bin"
 RANGES_EXAMPLE_FILE = "samples/tables/67_ranges_example.bin"
+# No slot maps, the option map all the same.
+NO_SLOT_MAPS_FILE = "samples/tables/66_no_slot_maps.bin"
+# Ranges {(0, 0)}, eight bodies; body 7 has no model of its own.
+NO_MODEL_BODY_FILE = "samples/tables/67_body7_no_model.bin"
 
 # Body ranges of the kit's body file: the body groups of the static model tables.
 KIT_RANGES = [(0, 0), (100, 10), (200, 41)]

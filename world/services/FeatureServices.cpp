@@ -151,6 +151,24 @@ CCommandController& GetCommandController() {
     return controller;
 }
 
+int ResetCommandController() {
+    CCommandController& controller = GetCommandController();
+    controller.m_runningCommand = 0;
+    controller.m_pendingRequest = -1;
+    NotifyServiceCall("ResetCommandController");
+    return 0;
+}
+
+void COperationManager::HideParts() {
+    m_bHidden = TRUE;
+    NotifyServiceCall("HideParts");
+}
+
+void COperationManager::ShowParts() {
+    m_bHidden = FALSE;
+    NotifyServiceCall("ShowParts");
+}
+
 BOOL COperationManager::HasPart(int part) const { return part >= 0 && part < 32 && (m_parts & (1u << part)) != 0; }
 
 void COperationManager::RemoveParts(DWORD mask) {

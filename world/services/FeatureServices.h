@@ -66,6 +66,9 @@ public:
     int m_entryRequests;
 };
 CCommandController& GetCommandController();
+// Resets the controller: its command ends and its windows close. Until the
+// controller is built there is nothing to close; the answer is 0.
+int ResetCommandController();
 
 // The heads-up panels, by part id and mask. A panel has a state word; -1
 // answers for a panel that does not exist.
@@ -73,14 +76,19 @@ class COperationManager {
 public:
     enum { kPartCount = 32, kSkillPanel = 2, kLandBattlePanel = 6 };
 
-    COperationManager() : m_parts(0) { for (int i = 0; i < kPartCount; ++i) m_states[i] = 0; }
+    COperationManager() : m_parts(0), m_bHidden(FALSE) { for (int i = 0; i < kPartCount; ++i) m_states[i] = 0; }
     BOOL HasPart(int part) const;
     void RemoveParts(DWORD mask);
     void CreateParts(DWORD mask);
+    // Hide and show the heads-up panels (the card games keep them away).
+    void HideParts();
+    void ShowParts();
+    BOOL ArePartsHidden() const { return m_bHidden; }
     int SendToParts(int part, int message, LPARAM argument);
     int GetPartState(int part) const { return HasPart(part) ? m_states[part] : -1; }
     void SetPartState(int part, int state) { if (part >= 0 && part < kPartCount) m_states[part] = state; }
     DWORD m_parts;  // bit n: part n exists
+    BOOL m_bHidden;
     int m_states[kPartCount];
 };
 COperationManager& GetOperationManager();

@@ -20,7 +20,7 @@ class CCharacterPartDataMap : public CMap<WORD, WORD, CCharacterPartData, const 
 {
 };
 
-class CCharacterBodyEquipMap
+class CCharaPartTables
 {
 public:
     enum { kSlotCount = 7, kBodyRecordSize = 16, kEntrySize = 12 };
@@ -37,7 +37,7 @@ public:
     // One body's part entries of one slot.
     typedef std::vector<BYTE> EntryList;
 
-    CCharacterBodyEquipMap();
+    CCharaPartTables();
 
     // Reads the part file and the body file; FALSE when either is missing,
     // short or holds counts its own length cannot carry.
@@ -80,5 +80,5 @@ private:
 
 // The tables the application loaded, for the character models; NULL (no
 // tables: every lookup finds nothing) until the application installs them.
-const CCharacterBodyEquipMap* GetCharaPartTables();
-void SetCharaPartTables(const CCharacterBodyEquipMap* tables);
+const CCharaPartTables* GetCharaPartTables();
+void SetCharaPartTables(const CCharaPartTables* tables);

@@ -1,4 +1,4 @@
-#include "data/tables/CharacterBodyEquipMap.h"
+#include "data/tables/CharaPartTables.h"
 
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
@@ -8,7 +8,7 @@ namespace
 const UINT kPartFile = 66;
 const UINT kBodyFile = 67;
 
-const CCharacterBodyEquipMap* s_pInstalledTables = NULL;
+const CCharaPartTables* s_pInstalledTables = NULL;
 
 // A plain data file read whole; FALSE when it cannot be opened.
 BOOL ReadPlainFile(UINT index, CMemPackReadFile& file)
@@ -24,9 +24,9 @@ BOOL Fits(const CMemPack& pack, DWORD count, size_t size)
 }
 }  // namespace
 
-CCharacterBodyEquipMap::CCharacterBodyEquipMap() : m_nSlotCount(0) {}
+CCharaPartTables::CCharaPartTables() : m_nSlotCount(0) {}
 
-void CCharacterBodyEquipMap::Clear()
+void CCharaPartTables::Clear()
 {
     for (CCharacterPartDataMap& map : m_parts)
         map.RemoveAll();
@@ -37,7 +37,7 @@ void CCharacterBodyEquipMap::Clear()
     m_options.RemoveAll();
 }
 
-BOOL CCharacterBodyEquipMap::Load()
+BOOL CCharaPartTables::Load()
 {
     CMemPackReadFile parts;
     CMemPackReadFile bodies;
@@ -48,7 +48,7 @@ BOOL CCharacterBodyEquipMap::Load()
     return ok;
 }
 
-BOOL CCharacterBodyEquipMap::LoadImages(const BYTE* parts, size_t partsSize, const BYTE* bodies, size_t bodiesSize)
+BOOL CCharaPartTables::LoadImages(const BYTE* parts, size_t partsSize, const BYTE* bodies, size_t bodiesSize)
 {
     Clear();
     if (parts == NULL || bodies == NULL)
@@ -56,7 +56,7 @@ BOOL CCharacterBodyEquipMap::LoadImages(const BYTE* parts, size_t partsSize, con
     return LoadParts(parts, partsSize) && LoadBodies(bodies, bodiesSize);
 }
 
-BOOL CCharacterBodyEquipMap::LoadParts(const BYTE* image, size_t size)
+BOOL CCharaPartTables::LoadParts(const BYTE* image, size_t size)
 {
     CMemPack in(const_cast<BYTE*>(image), size);
     DWORD slotMaps = in.ReadDword();
@@ -84,7 +84,7 @@ BOOL CCharacterBodyEquipMap::LoadParts(const BYTE* image, size_t size)
     return !in.IsFailed();
 }
 
-BOOL CCharacterBodyEquipMap::LoadBodies(const BYTE* image, size_t size)
+BOOL CCharaPartTables::LoadBodies(const BYTE* image, size_t size)
 {
     CMemPack in(const_cast<BYTE*>(image), size);
     DWORD rangeCount = in.ReadDword();
@@ -100,7 +100,7 @@ BOOL CCharacterBodyEquipMap::LoadBodies(const BYTE* image, size_t size)
     // Every list needs at least its 4-byte count.
     if (bodyCount == 0 || slotCount == 0 || !Fits(in, bodyCount, kBodyRecordSize) ||
         slotCount > in.GetRemaining() / 4 / bodyCount) {
-        Clear();
+        m_ranges.clear();
         return FALSE;
     }
     m_bodies.resize(bodyCount);
@@ -123,7 +123,7 @@ BOOL CCharacterBodyEquipMap::LoadBodies(const BYTE* image, size_t size)
     return !in.IsFailed();
 }
 
-const CCharacterPartData* CCharacterBodyEquipMap::FindPart(int slot, WORD partId) const
+const CCharacterPartData* CCharaPartTables::FindPart(int slot, WORD partId) const
 {
     if (slot < 0 || slot >= kSlotCount)
         return NULL;
@@ -131,7 +131,7 @@ const CCharacterPartData* CCharacterBodyEquipMap::FindPart(int slot, WORD partId
     return pair != NULL ? &pair->value : NULL;
 }
 
-int CCharacterBodyEquipMap::GetBodyIndex(WORD bodyId) const
+int CCharaPartTables::GetBodyIndex(WORD bodyId) const
 {
     if (m_ranges.empty() || bodyId < m_ranges[0].firstId)
         return -1;
@@ -141,7 +141,7 @@ int CCharacterBodyEquipMap::GetBodyIndex(WORD bodyId) const
     return m_ranges[i].firstIndex + (bodyId - m_ranges[i].firstId);
 }
 
-const BYTE* CCharacterBodyEquipMap::GetBodyPartEntry(WORD bodyId, int slot, int k) const
+const BYTE* CCharaPartTables::GetBodyPartEntry(WORD bodyId, int slot, int k) const
 {
     int body = GetBodyIndex(bodyId);
     if (body < 0 || body >= (int)m_bodies.size() || slot < 0 || slot >= m_nSlotCount || k < 0)
@@ -152,7 +152,7 @@ const BYTE* CCharacterBodyEquipMap::GetBodyPartEntry(WORD bodyId, int slot, int 
     return list.data() + (size_t)k * kEntrySize;
 }
 
-const BYTE* CCharacterBodyEquipMap::GetBodyRecord(WORD bodyId) const
+const BYTE* CCharaPartTables::GetBodyRecord(WORD bodyId) const
 {
     int body = GetBodyIndex(bodyId);
     if (body < 0 || body >= (int)m_bodies.size())
@@ -160,7 +160,7 @@ const BYTE* CCharacterBodyEquipMap::GetBodyRecord(WORD bodyId) const
     return m_bodies[(size_t)body].bytes;
 }
 
-WORD CCharacterBodyEquipMap::GetBodyModel(WORD bodyId) const
+WORD CCharaPartTables::GetBodyModel(WORD bodyId) const
 {
     const BYTE* record = GetBodyRecord(bodyId);
     if (record == NULL)
@@ -169,7 +169,7 @@ WORD CCharacterBodyEquipMap::GetBodyModel(WORD bodyId) const
     return model < 0 ? (WORD)0xFFFF : (WORD)model;
 }
 
-BOOL CCharacterBodyEquipMap::IsOptionAllowed(WORD key, int mode) const
+BOOL CCharaPartTables::IsOptionAllowed(WORD key, int mode) const
 {
     DWORD value = 0;
     if (!m_options.Lookup(key, value) || value == 0)
@@ -177,6 +177,6 @@ BOOL CCharacterBodyEquipMap::IsOptionAllowed(WORD key, int mode) const
     return value == 1 && mode == 1;
 }
 
-const CCharacterBodyEquipMap* GetCharaPartTables() { return s_pInstalledTables; }
+const CCharaPartTables* GetCharaPartTables() { return s_pInstalledTables; }
 
-void SetCharaPartTables(const CCharacterBodyEquipMap* tables) { s_pInstalledTables = tables; }
+void SetCharaPartTables(const CCharaPartTables* tables) { s_pInstalledTables = tables; }
