@@ -31,7 +31,7 @@ MODULES = [
     "localize",
     "cursor",
     "tables", "seal",
-    "fields", "landmarks", "item_data",
+    "fields", "landmarks", "item_data", "startup_models",
     "chara_parts",
     "motions",
     "texture",

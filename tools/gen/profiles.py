@@ -31,7 +31,8 @@ BOOT_MODULES = [
 ]
 # The character kit goes into login and every profile after it.
 KIT_MODULES = [m for m in gen.GROUPS["kit"] if m not in BOOT_MODULES]
-PROFILE_MODULES = {"boot": BOOT_MODULES, "login": BOOT_MODULES + ["terms", "movies"] + KIT_MODULES}
+PROFILE_MODULES = {"boot": BOOT_MODULES,
+                   "login": BOOT_MODULES + ["terms", "movies", "startup_models"] + KIT_MODULES}
 
 REGISTRY_VENDOR = "Tavrin"
 

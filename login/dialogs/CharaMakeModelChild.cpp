@@ -1,0 +1,355 @@
+#include "platform/pch.h"
+
+#include "login/dialogs/CharaMakeModelChild.h"
+
+#include "engine/DeviceSeam.h"
+#include "engine/device/DX3DDevice.h"
+#include "engine/objects/Camera.h"
+#include "engine/objects/EngineMath.h"
+#include "login/select/CharaSelectHost.h"
+#include "models/character/MotionSubstitution.h"
+#include "models/character/MvCharacterModel.h"
+#include "models/character/CharacterModelController.h"
+#include "ui/DxButton.h"
+#include "ui/LightSets.h"
+#include "ui/WindowManager.h"
+
+IMPLEMENT_DYNAMIC(CCharaMakeFaceModelChild, CStartupWindow)
+IMPLEMENT_DYNAMIC(CCharaMakeModelChild, CMvBaseWindow)
+IMPLEMENT_DYNAMIC(CCharaEnlargeFace, CStartupWindow)
+
+namespace {
+
+const DWORD kChildStyle = 0x20;
+const int kChildKind = 1;
+const float kFieldOfView = 0.314f;
+const float kNear = 15.0f;
+const float kFar = 1000.0f;
+const D3DXVECTOR4 kStandingPoint(0.0f, -106.0f, -500.0f, 1.0f);
+const D3DXVECTOR4 kFirstDirection(0.0f, 0.0f, 0.1f, 0.0f);
+const POINT kFaceViewPos = {51, 0};
+const int kFaceInset = 4;
+const float kFaceDistance = 4.2f;
+
+// The three preview lights.
+void ApplyCharaLights(C3DDevice* device)
+{
+    (void)device;
+}
+
+void AimDefault(CCamera* camera)
+{
+    camera->SetProjection(kFieldOfView, 1.0f, kNear, kFar);
+    const D3DXVECTOR4 eye(0.0f, 0.0f, 280.0f, 1.0f);
+    const D3DXVECTOR4 target(0.0f, 0.0f, 0.0f, 1.0f);
+    const D3DXVECTOR4 up(0.0f, 1.0f, 0.0f, 0.0f);
+    camera->SetLookAt(&eye, &target, &up);
+}
+
+void ReleaseCamera(CCamera*& camera)
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    if (device != NULL && camera != NULL && device->GetCamera() == camera)
+        device->SetCamera(NULL);
+    delete camera;
+    camera = NULL;
+}
+
+// The screen rectangle a view draws into: its own, clipped to the screen.
+BOOL GetTargetRect(const CDxWindow& window, RECT* out)
+{
+    RECT own, screen;
+    window.GetWindowScreenRect(&own);
+    CDxWindowManager::GetScreenRect(&screen);
+    return IntersectRect(out, &own, &screen);
+}
+
+// Draws one model into a rectangle of the screen with its own camera and the
+// preview lights, keeping the 2D picture behind it: only depth is cleared.
+void DrawModelInto(CMvCharacterModel* model, CCamera* camera, const RECT& rect)
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    if (device == NULL || device->GetD3DDevice() == NULL || model == NULL || camera == NULL)
+        return;
+    device->SetViewport(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    device->ApplyCamera();
+    CCamera* previous = device->GetCamera();
+    device->SetCamera(camera);
+    const SDXLightSet savedLights = device->GetLights();
+    device->DisableAllLights();
+    ApplyCharaLights(device);
+    device->SetMultiSampleAntiAlias(TRUE);
+    device->SetZEnable(TRUE);
+    device->SetZWriteEnable(TRUE);
+    device->SetFogEnable(FALSE);
+    device->SetLightingEnable(TRUE);
+    device->Clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (BeginDeviceScene(device->GetD3DDevice())) {
+        model->Render(device);
+        model->RenderTranslucent(device);
+        EndDeviceScene(device->GetD3DDevice());
+    }
+    device->SetZEnable(FALSE);
+    device->SetZWriteEnable(FALSE);
+    device->SetLightingEnable(FALSE);
+    device->SetMultiSampleAntiAlias(FALSE);
+    device->RestoreLights(savedLights);
+    device->SetCamera(previous);
+    device->SetFullViewport();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Face view
+
+CCharaMakeFaceModelChild::CCharaMakeFaceModelChild() : m_bRefocus(TRUE), m_pModel(NULL), m_pCamera(NULL) {}
+
+CCharaMakeFaceModelChild::~CCharaMakeFaceModelChild() { ReleaseCamera(m_pCamera); }
+
+BOOL CCharaMakeFaceModelChild::Create(POINT pos, UINT id, CDxWindow* parent)
+{
+    if (m_pCamera == NULL)
+        m_pCamera = new CCamera;
+    const RECT rect = {pos.x, pos.y, pos.x + kSize, pos.y + kSize};
+    return CDxWindow::Create(&rect, kChildKind, kChildStyle, id, parent);
+}
+
+void CCharaMakeFaceModelChild::OnCreate()
+{
+    CStartupWindow::OnCreate();
+    if (m_pCamera != NULL)
+        AimDefault(m_pCamera);
+}
+
+void CCharaMakeFaceModelChild::OnDestroy()
+{
+    ReleaseCamera(m_pCamera);
+    CStartupWindow::OnDestroy();
+}
+
+void CCharaMakeFaceModelChild::UpdateShown(DWORD elapsedMs)
+{
+    CStartupWindow::UpdateShown(elapsedMs);
+    if (!m_bRefocus || m_pModel == NULL || m_pCamera == NULL || m_pModel->GetModelData() == NULL)
+        return;
+    CMvCharacterPartModel* face = m_pModel->GetPart(0);
+    if (face == NULL)
+        return;
+    D3DXVECTOR4 lo, hi;
+    face->GetBoundingBox(&lo, &hi);
+    const float cy = (lo.y + hi.y) * 0.5f + m_pModel->GetWorldMatrix()._42;
+    const D3DXVECTOR4 eye(0.0f, cy, (hi.y - lo.y) * kFaceDistance + kStandingPoint.z + hi.z, 1.0f);
+    const D3DXVECTOR4 target(0.0f, cy, kStandingPoint.z, 1.0f);
+    const D3DXVECTOR4 up(0.0f, 1.0f, 0.0f, 0.0f);
+    m_pCamera->SetLookAt(&eye, &target, &up);
+    m_bRefocus = FALSE;
+}
+
+void CCharaMakeFaceModelChild::Draw()
+{
+    CStartupWindow::Draw();
+    RECT rect;
+    if (!GetTargetRect(*this, &rect))
+        return;
+    InflateRect(&rect, -kFaceInset, -kFaceInset);
+    if (m_pModel != NULL && IsWindowVisible() && rect.right > rect.left && rect.bottom > rect.top)
+        DrawModelInto(m_pModel, m_pCamera, rect);
+}
+
+// ---------------------------------------------------------------------------
+// Preview
+
+CCharaMakeModelChild::CCharaMakeModelChild()
+    : m_bRebuild(TRUE), m_nMotion(0), m_pModel(NULL), m_pCamera(NULL), m_pLook(NULL), m_pEquipLook(NULL),
+      m_nTurning(0)
+{
+}
+
+CCharaMakeModelChild::~CCharaMakeModelChild()
+{
+    // The face view must not keep a model it does not own.
+    m_faceView.SetModel(NULL);
+    delete m_pModel;
+    ReleaseCamera(m_pCamera);
+}
+
+BOOL CCharaMakeModelChild::Create(POINT pos, UINT id, CDxWindow* parent)
+{
+    m_bRebuild = TRUE;
+    m_nMotion = 0;
+    DeleteModel();
+    m_pLook = NULL;
+    m_pEquipLook = NULL;
+    if (m_pCamera == NULL)
+        m_pCamera = new CCamera;
+    const RECT rect = {pos.x, pos.y, pos.x + kWidth, pos.y + kHeight};
+    return CDxWindow::Create(&rect, kChildKind, kChildStyle, id, parent);
+}
+
+void CCharaMakeModelChild::OnCreate()
+{
+    CMvBaseWindow::OnCreate();
+    if (m_pCamera != NULL)
+        AimDefault(m_pCamera);
+    if (m_faceView.Create(kFaceViewPos, kFaceViewId, this))
+        m_faceView.ShowWindow(1);
+}
+
+void CCharaMakeModelChild::SetLook(const SCharaLook* look, const SCharaEquipLook* equipLook)
+{
+    if (look != NULL && equipLook != NULL) {
+        m_look = *look;
+        m_equipLook = *equipLook;
+        m_pLook = &m_look;
+        m_pEquipLook = &m_equipLook;
+    } else {
+        m_pLook = NULL;
+        m_pEquipLook = NULL;
+    }
+    m_bRebuild = TRUE;
+    m_faceView.SetModel(m_pModel);
+    m_faceView.SetRefocus(TRUE);
+}
+
+void CCharaMakeModelChild::ShowFaceView(BOOL show)
+{
+    if (m_faceView.IsCreated())
+        m_faceView.ShowWindow(show ? 0 : 1);
+}
+
+void CCharaMakeModelChild::ResetDirection()
+{
+    if (m_pModel != NULL)
+        m_pModel->SetPositionDirection(&kStandingPoint, &kFirstDirection);
+}
+
+void CCharaMakeModelChild::DeleteModel()
+{
+    // The face view forgets the model before it goes.
+    m_faceView.SetModel(NULL);
+    m_faceView.SetRefocus(TRUE);
+    delete m_pModel;
+    m_pModel = NULL;
+}
+
+void CCharaMakeModelChild::RebuildModel()
+{
+    if (m_pLook == NULL || m_pEquipLook == NULL) {
+        DeleteModel();
+        return;
+    }
+    if (m_pModel == NULL)
+        m_pModel = new CMvCharacterModel(FALSE);
+    const SCharaLookEntry* look = m_pLook->entries;
+    const SCharaLookEntry* equip = m_pEquipLook->entries;
+    ICharaSelectHost* host = GetCharaSelectHost();
+    host->SetModelLoadFlag(0);
+    m_pModel->SetBody(look[0].index);
+    m_pModel->SetColoredPartA(look[1].index, look[0].GetColor());
+    m_pModel->SetPart(3, equip[1].index);
+    m_pModel->SetColoredPartB(look[2].index, look[2].GetColor());
+    m_pModel->SetPart(2, equip[0].index);
+    m_pModel->SetPart(4, equip[2].index);
+    m_pModel->SetPart(5, equip[3].index);
+    m_pModel->SetCarriedItem(equip[4].index, FALSE);
+    host->SetModelLoadFlag(1);
+    m_pModel->ResetCloth();
+    m_faceView.SetModel(m_pModel);
+    m_faceView.SetRefocus(TRUE);
+    m_pModel->SetPositionDirection(&kStandingPoint, &kFirstDirection);
+}
+
+void CCharaMakeModelChild::UpdateShown(DWORD elapsedMs)
+{
+    CMvBaseWindow::UpdateShown(elapsedMs);
+    if (m_bRebuild) {
+        RebuildModel();
+        m_bRebuild = FALSE;
+    }
+    if (m_pModel == NULL)
+        return;
+    const int motion = m_pModel->GetBodyId() >= 0 ? SubstituteCostumeMotion(m_pModel->GetBodyId(), m_nMotion)
+                                                   : m_nMotion;
+    if (m_pModel->GetMotionController() != NULL)
+        m_pModel->GetMotionController()->PlayMotion(m_pModel, motion, TRUE, FALSE);
+    const D3DXMATRIX& world = m_pModel->GetWorldMatrix();
+    D3DXVECTOR4 direction(world._31, world._32, world._33, 0.0f);
+    if (m_nTurning != 0) {
+        float s = 0.0f, c = 1.0f;
+        SinCosHalfAngle(&s, &c, (float)elapsedMs * 0.001f);
+        const D3DXVECTOR4 axis(0.0f, 1.0f, 0.0f, 0.0f);
+        const D3DXVECTOR4 from = direction;
+        VectorRotateAxis(&direction, &axis, &from, 1.0f - 2.0f * s * s, 2.0f * s * c);
+    }
+    m_pModel->SetPositionDirection(&kStandingPoint, &direction);
+    m_pModel->Update((float)elapsedMs * 0.001f);
+}
+
+void CCharaMakeModelChild::Draw()
+{
+    RECT rect;
+    if (m_pModel != NULL && GetTargetRect(*this, &rect))
+        DrawModelInto(m_pModel, m_pCamera, rect);
+    CMvBaseWindow::Draw();
+}
+
+void CCharaMakeModelChild::OnDestroy()
+{
+    m_bRebuild = FALSE;
+    m_pLook = NULL;
+    m_pEquipLook = NULL;
+    ReleaseCamera(m_pCamera);
+    DeleteModel();
+    CMvBaseWindow::OnDestroy();
+}
+
+// ---------------------------------------------------------------------------
+// Strip
+
+namespace {
+
+const RECT kStripOffset = {146, 520, 342, 552};
+const POINT kCheckPos = {8, 8};
+const DWORD kCheckStyle = 0x10000;
+const int kFaceTextId = 5115;
+const int kTextX = 28;
+const int kTextY = 8;
+const int kButtonRight = 116;
+const int kButtonTop = 4;
+const int kTurnPicture = 238;
+const int kStopPicture = 241;
+
+}  // namespace
+
+CCharaEnlargeFace::CCharaEnlargeFace() : m_pTurnButton(NULL), m_pStopButton(NULL), m_pFaceCheck(NULL) {}
+
+BOOL CCharaEnlargeFace::Create(POINT pos, CDxWindow* parent)
+{
+    const RECT rect = {pos.x + kStripOffset.left, pos.y + kStripOffset.top, pos.x + kStripOffset.right,
+                       pos.y + kStripOffset.bottom};
+    return CDxWindow::Create(&rect, kChildKind, kChildStyle, kWindowId, parent);
+}
+
+void CCharaEnlargeFace::OnCreate()
+{
+    CStartupWindow::OnCreate();
+    // TODO(h28d): check button, text and the two buttons.
+}
+
+void CCharaEnlargeFace::OnCommand(UINT id, UINT code, UINT param)
+{
+    CStartupWindow::OnCommand(id, code, param);
+}
+
+void CCharaEnlargeFace::OnShowWindow(int cmd)
+{
+    CStartupWindow::OnShowWindow(cmd);
+}
+
+int SubstituteCostumeMotion(int bodyId, int motion)
+{
+    if (bodyId < 0 || bodyId > 0xFFFF)
+        return motion;
+    return RemapMotionForBody((uint16_t)bodyId, motion);
+}
