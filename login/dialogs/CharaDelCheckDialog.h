@@ -8,6 +8,12 @@
 #include "ui/FrameEdit.h"
 #include "ui/MvBaseWindow.h"
 
+// The pictures p, p + 1 and p + 2 of the button still set, sized from p,
+// with the bottom edge at bottom and the right edge at right (or, for a
+// negative right, the left edge at left); created shown.
+BOOL CreateCharaDialogButton(CTextureCacheButton& button, int picture, UINT id, CDxWindow* parent, int left,
+                             int right, int bottom);
+
 class CCharaDelCheckDialog : public CMvBaseWindow
 {
     DECLARE_DYNAMIC(CCharaDelCheckDialog)

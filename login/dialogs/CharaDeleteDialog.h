@@ -37,15 +37,16 @@ public:
 
     DWORD GetElapsed() const { return m_dwElapsed; }
     const CStringW& GetText() const { return m_text; }
-    CMvBar& GetGauge() { return m_gauge; }
+    // The gauge once the dialog is created, else NULL.
+    CMvBar* GetGauge() const { return m_pGauge; }
 
 private:
     void UpdateGauge();
 
     DWORD m_dwElapsed;
     CStringW m_text;
-    CImageFont m_textPrim;
-    CMvBar m_gauge;
-    BOOL m_bGaugeLinked;
+    // Both belong to the client draw link.
+    CImageFont* m_pTextPrim;
+    CMvBar* m_pGauge;
     CTextureCacheButton m_cancel;
 };

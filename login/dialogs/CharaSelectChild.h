@@ -10,6 +10,31 @@
 #include "protocol/objects/LoginObjects.h"
 #include "ui/command/SelectionList.h"
 
+class CMvField;
+
+// The list record's fields by what they mean to character selection (the
+// wire gives them letters).
+struct SCharaListFields
+{
+    enum : DWORD { kRenameFlag = 0x80000000 };
+
+    static int ClassValue(const CGameCharacterInfo& c) { return c.GetByteH(); }
+    // A class value above 3 marks an extra class.
+    static BOOL IsExtraClass(int classValue) { return classValue > 3; }
+    static DWORD World(const CGameCharacterInfo& c) { return c.GetValueX(); }
+    static DWORD LocationField(const CGameCharacterInfo& c) { return c.GetValueJ(); }
+    static const CStringW& WorldName(const CGameCharacterInfo& c) { return c.GetText(); }
+    static BYTE Nation(const CGameCharacterInfo& c) { return c.GetLookByte(0); }
+    static BYTE Job(const CGameCharacterInfo& c) { return c.GetLookByte(1); }
+    static DWORD SecondField(const CGameCharacterInfo& c) { return c.GetValueK(); }
+    static BYTE StatusKind(const CGameCharacterInfo& c) { return c.GetByteL(); }
+    static DWORD Flags(const CGameCharacterInfo& c) { return c.GetValueM(); }
+    static WORD FirstNumber(const CGameCharacterInfo& c) { return c.GetWordN(); }
+    static WORD SecondNumber(const CGameCharacterInfo& c) { return c.GetWordP(); }
+    // The field of the application's field map, or NULL.
+    static CMvField* FindField(DWORD fieldId);
+};
+
 class CCharaSelectListChildItem : public CSelectListItem
 {
 public:

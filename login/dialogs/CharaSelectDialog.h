@@ -10,11 +10,11 @@
 #include "login/dialogs/CharaSelectChild.h"
 #include "login/dialogs/CharaDelCheckDialog.h"
 #include "login/dialogs/CharaDeleteDialog.h"
+#include "login/dialogs/CharaMakeModelChild.h"
 #include "login/dialogs/CharaRenameDialog.h"
 #include "ui/MessageWindow.h"
 #include "ui/MvBaseWindow.h"
 
-class CCharaMakeModelChild;
 class CGameCharacterInfo;
 
 class CCharaSelectDialog : public CMvBaseWindow
@@ -74,7 +74,7 @@ public:
     int m_nResult;
 
     CCharaSelectChild& GetPanel() { return m_panel; }
-    CCharaMakeModelChild* GetPreview() const { return m_pPreview; }
+    CCharaMakeModelChild& GetPreview() { return m_preview; }
     CCharaSelectParamDialog& GetParamBox() { return m_param; }
     CYesNoSceneWindow& GetQuestionBox() { return m_question; }
     CConfirmSceneWindow& GetNoticeBox() { return m_notice; }
@@ -82,7 +82,10 @@ public:
     CCharaDeleteDialog& GetDeleteDialog() { return m_delete; }
     CCharaRenameDialog& GetRenameDialog() { return m_rename; }
     CConfirmWindow& GetErrorBox() { return m_error; }
+    // The text of the title band this dialog last showed.
     UINT GetTitleText() const { return m_nTitleText; }
+    // The look records of a list entry.
+    static void GetLooks(const CGameCharacterInfo& chara, SCharaLook* look, SCharaEquipLook* equipLook);
 
 private:
     BOOL Ask(UINT textId, PFN_SCENE_BOX_ANSWER callback);
@@ -107,7 +110,7 @@ private:
     static void OnRenameNoticeClosed(void* context);
 
     CCharaSelectChild m_panel;
-    CCharaMakeModelChild* m_pPreview;
+    CCharaMakeModelChild m_preview;
     CCharaSelectParamDialog m_param;
     CYesNoSceneWindow m_question;
     CConfirmSceneWindow m_notice;
