@@ -2,6 +2,7 @@
 
 #include "login/dialogs/CharaMakeModelChild.h"
 
+#include "data/objects/PreviewLights.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
@@ -10,8 +11,10 @@
 #include "models/character/MotionSubstitution.h"
 #include "models/character/MvCharacterModel.h"
 #include "models/character/CharacterModelController.h"
+#include "data/MessageText.h"
 #include "ui/DxButton.h"
-#include "ui/LightSets.h"
+#include "ui/ImageFont.h"
+#include "ui/DrawPrimitive.h"
 #include "ui/WindowManager.h"
 
 IMPLEMENT_DYNAMIC(CCharaMakeFaceModelChild, CStartupWindow)
@@ -30,12 +33,6 @@ const D3DXVECTOR4 kFirstDirection(0.0f, 0.0f, 0.1f, 0.0f);
 const POINT kFaceViewPos = {51, 0};
 const int kFaceInset = 4;
 const float kFaceDistance = 4.2f;
-
-// The three preview lights.
-void ApplyCharaLights(C3DDevice* device)
-{
-    (void)device;
-}
 
 void AimDefault(CCamera* camera)
 {
@@ -77,7 +74,7 @@ void DrawModelInto(CMvCharacterModel* model, CCamera* camera, const RECT& rect)
     device->SetCamera(camera);
     const SDXLightSet savedLights = device->GetLights();
     device->DisableAllLights();
-    ApplyCharaLights(device);
+    ApplyPreviewLights(GetPreviewLightSet(), device);
     device->SetMultiSampleAntiAlias(TRUE);
     device->SetZEnable(TRUE);
     device->SetZWriteEnable(TRUE);
@@ -319,6 +316,8 @@ const int kButtonRight = 116;
 const int kButtonTop = 4;
 const int kTurnPicture = 238;
 const int kStopPicture = 241;
+const int kCheckSize = 16;
+const DWORD kTextColor = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -334,17 +333,77 @@ BOOL CCharaEnlargeFace::Create(POINT pos, CDxWindow* parent)
 void CCharaEnlargeFace::OnCreate()
 {
     CStartupWindow::OnCreate();
-    // TODO(h28d): check button, text and the two buttons.
+    const RECT checkRect = {kCheckPos.x, kCheckPos.y, kCheckPos.x + kCheckSize, kCheckPos.y + kCheckSize};
+    CDxButton* check = new CDxButton;
+    if (check->Create(&checkRect, kCheckStyle, kFaceCheckId, this)) {
+        check->SetCheck(FALSE);
+        check->ShowWindow(0);
+        AdoptButton(check);
+    } else {
+        delete check;
+        check = NULL;
+    }
+    int textWidth = 0;
+    if (GetClientLink() != NULL) {
+        const POINT textPos = {kTextX, kTextY};
+        CImageFont* text = GetClientLink()->AddTextAt(GetMessageText(kFaceTextId), textPos, 1, kTextColor, 0);
+        if (text != NULL)
+            textWidth = text->GetWidth();
+    }
+    m_pTurnButton = CreateButtonRightAligned(kTurnPicture, kTurnButtonId, kButtonRight + textWidth, kButtonTop);
+    m_pStopButton = CreateButtonRightAligned(kStopPicture, kStopButtonId, kButtonRight + textWidth, kButtonTop);
+    if (m_pTurnButton != NULL)
+        m_pTurnButton->ShowWindow(0);
+    if (m_pStopButton != NULL)
+        m_pStopButton->ShowWindow(1);
+    // Last: commands count only once the check button is there.
+    m_pFaceCheck = check;
 }
 
 void CCharaEnlargeFace::OnCommand(UINT id, UINT code, UINT param)
 {
-    CStartupWindow::OnCommand(id, code, param);
+    if (m_pFaceCheck == NULL)
+        return;
+    if (id < kFaceCheckId || id > kStopButtonId) {
+        CStartupWindow::OnCommand(id, code, param);
+        return;
+    }
+    if (code != 0)
+        return;
+    CDxWindow* parent = GetParent();
+    switch (id) {
+    case kFaceCheckId:
+        if (parent != NULL)
+            parent->SendCommand(GetId(), kFaceViewCode, m_pFaceCheck->GetCheck() ? TRUE : FALSE);
+        break;
+    case kTurnButtonId:
+        if (m_pTurnButton != NULL)
+            m_pTurnButton->ShowWindow(1);
+        if (m_pStopButton != NULL)
+            m_pStopButton->ShowWindow(0);
+        if (parent != NULL)
+            parent->SendCommand(GetId(), kTurnCode, 1);
+        break;
+    case kStopButtonId:
+        if (m_pTurnButton != NULL)
+            m_pTurnButton->ShowWindow(0);
+        if (m_pStopButton != NULL)
+            m_pStopButton->ShowWindow(1);
+        if (parent != NULL)
+            parent->SendCommand(GetId(), kTurnCode, 0);
+        break;
+    }
 }
 
 void CCharaEnlargeFace::OnShowWindow(int cmd)
 {
     CStartupWindow::OnShowWindow(cmd);
+    if (cmd != 1 || m_pFaceCheck == NULL)
+        return;
+    // Hidden: back to the first state, and the parent hears of it.
+    m_pFaceCheck->SetCheck(FALSE);
+    OnCommand(kFaceCheckId, 0, 0);
+    OnCommand(kStopButtonId, 0, 0);
 }
 
 int SubstituteCostumeMotion(int bodyId, int motion)

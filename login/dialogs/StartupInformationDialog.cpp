@@ -20,6 +20,7 @@ const int kOkPicture = 145;
 const int kOkRightInset = 16;
 const int kOkBottomRise = 40;
 const WORD kCloseSound = 1537;
+const POINT kModelViewPos = {426, 24};
 
 }  // namespace
 
@@ -78,6 +79,8 @@ BOOL CStartupInformationDialog::Show(const CUStringList& pages)
 void CStartupInformationDialog::OnCreate()
 {
     CMvBaseWindow::OnCreate();
+    if (m_modelView.Create(kModelViewPos, kModelViewId, this))
+        m_modelView.ShowWindow(0);
     m_panel.SetText(L"");
     if (m_panel.Create(&kPanelRect, 1, 0, CStartupInformationChild::kPanelId, this))
         m_panel.ShowWindow(0);

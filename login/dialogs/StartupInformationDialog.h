@@ -6,6 +6,7 @@
 #pragma once
 
 #include "login/dialogs/StartupWindow.h"
+#include "login/dialogs/StatupInfoModelChild.h"
 #include "ui/WideString.h"
 
 class CMvTextBox;
@@ -49,6 +50,7 @@ public:
         kWindowId = 10003,
         kWidth = 800,
         kHeight = 600,
+        kModelViewId = 10091,
     };
 
     CStartupInformationDialog();
@@ -68,9 +70,11 @@ public:
     void SetOpen(BOOL open) { m_bOpen = open; }
     int GetPagesLeft() const { return m_pages.GetCount(); }
     CStartupInformationChild& GetPanel() { return m_panel; }
+    CStatupInfoModelChild& GetModelView() { return m_modelView; }
 
 private:
     BOOL m_bOpen;
     CUStringList m_pages;
     CStartupInformationChild m_panel;
+    CStatupInfoModelChild m_modelView;
 };

@@ -6,9 +6,11 @@
 
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
+#include "data/objects/PreviewLights.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
+#include "login/select/CharaMakeParam.h"
 #include "models/character/CharacterModelController.h"
 #include "models/character/MotionSubstitution.h"
 #include "models/character/MvCharacterModel.h"
@@ -58,10 +60,10 @@ int DrawUpTo(int n)
 
 // The look id of an item in the application's item look table (0 when the
 // table does not know it).
-WORD FindItemLookId(DWORD itemId)
+WORD ItemLookId(DWORD itemId)
 {
-    (void)itemId;
-    return 0;
+    WORD lookId = 0;
+    return FindItemLookId(itemId, lookId) ? lookId : 0;
 }
 
 void SetEntry(SCharaLookEntry& entry, WORD id, const BYTE* color, BYTE fourth)
@@ -138,8 +140,8 @@ void CStatupInfoModelChild::SetLookFromRecord(const SStartupModel& record)
 {
     UnpackLook(m_look, reinterpret_cast<const BYTE*>(&record), 0);
     m_equipLook.Clear();
-    SetEntry(m_equipLook.entries[0], FindItemLookId(record.itemA), record.itemAColor, 0xFF);
-    SetEntry(m_equipLook.entries[1], FindItemLookId(record.itemB), record.itemBColor, 0xFF);
+    SetEntry(m_equipLook.entries[0], ItemLookId(record.itemA), record.itemAColor, 0xFF);
+    SetEntry(m_equipLook.entries[1], ItemLookId(record.itemB), record.itemBColor, 0xFF);
 }
 
 void CStatupInfoModelChild::SetBuiltInLook(int index)
@@ -147,8 +149,8 @@ void CStatupInfoModelChild::SetBuiltInLook(int index)
     const SBuiltInLook& builtIn = kBuiltInLookTable[index];
     UnpackLook(m_look, builtIn.look, builtIn.look[16]);
     m_equipLook.Clear();
-    SetEntry(m_equipLook.entries[0], FindItemLookId(builtIn.itemA), builtIn.colorA, 0xFF);
-    SetEntry(m_equipLook.entries[1], FindItemLookId(builtIn.itemB), builtIn.colorB, 0xFF);
+    SetEntry(m_equipLook.entries[0], ItemLookId(builtIn.itemA), builtIn.colorA, 0xFF);
+    SetEntry(m_equipLook.entries[1], ItemLookId(builtIn.itemB), builtIn.colorB, 0xFF);
 }
 
 void CStatupInfoModelChild::ChooseLook()
@@ -238,6 +240,7 @@ void CStatupInfoModelChild::Draw()
         device->SetCamera(m_pCamera);
         const SDXLightSet savedLights = device->GetLights();
         device->DisableAllLights();
+        ApplyPreviewLights(GetCharaPreviewLights(), device);
         device->SetZEnable(TRUE);
         device->SetZWriteEnable(TRUE);
         device->SetFogEnable(FALSE);

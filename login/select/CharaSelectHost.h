@@ -44,6 +44,10 @@ public:
     // none is set), and opening an address in the browser.
     virtual CString GetServicePageUrl(EServicePage page) = 0;
     virtual void OpenUrl(LPCSTR address) = 0;
+
+    // The mouse cursor's shape (the body choice view shows shape 8 over a
+    // body).
+    virtual void SetCursorShape(DWORD shape) = 0;
 };
 
 // The answers without an application. The application derives its host
@@ -66,6 +70,7 @@ public:
     void SetPlayPhase(BOOL) override {}
     CString GetServicePageUrl(EServicePage) override { return CString(); }
     void OpenUrl(LPCSTR) override {}
+    void SetCursorShape(DWORD) override {}
 
 private:
     int m_nCreationPermission;

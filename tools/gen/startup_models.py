@@ -63,12 +63,13 @@ def write(out, ctx, broken):
     # Items that no table knows.
     unknown = [record(SAMPLE_LOOKS[0], 0x7FFFFFF0, 0x7FFFFFF1)]
     ctx.write_file("variants/startup_models_unknown_items.bin", startup_file(unknown))
-    if broken:
-        ctx.write_file("broken/startup_models_count0.bin", startup_file([]))
-        ctx.note_broken("broken/startup_models_count0.bin", "start-up record count 0")
-        # A count far past what the file holds.
-        ctx.write_file("broken/startup_models_count_past.bin", startup_file(records, count=0x7FFFFFFF))
-        ctx.note_broken("broken/startup_models_count_past.bin", "start-up record count past the file")
-        # Two records announced, the file ends inside the second.
-        ctx.write_file("broken/startup_models_cut.bin", startup_file(records[:1] * 2)[:4 + RECORD_SIZE + 10])
-        ctx.note_broken("broken/startup_models_cut.bin", "start-up file cut inside a record")
+    # The damaged files are small and the login tree's tests use them: always
+    # written, whether or not broken variants were asked for.
+    ctx.write_file("broken/startup_models_count0.bin", startup_file([]))
+    ctx.note_broken("broken/startup_models_count0.bin", "start-up record count 0")
+    # A count far past what the file holds.
+    ctx.write_file("broken/startup_models_count_past.bin", startup_file(records, count=0x7FFFFFFF))
+    ctx.note_broken("broken/startup_models_count_past.bin", "start-up record count past the file")
+    # Two records announced, the file ends inside the second.
+    ctx.write_file("broken/startup_models_cut.bin", startup_file(records[:1] * 2)[:4 + RECORD_SIZE + 10])
+    ctx.note_broken("broken/startup_models_cut.bin", "start-up file cut inside a record")
