@@ -13,6 +13,7 @@
 #include "ui/DrawPrimitive.h"
 #include "ui/DxButton.h"
 #include "ui/ImageFont.h"
+#include "ui/StillSprite.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
 #include "ui/command/TipText.h"
@@ -126,19 +127,25 @@ int TextWidth(const CStringW& text)
 
 CStringW NationName(BYTE nation)
 {
-    CDataNation* record = GetGameCore().GetTables().m_nationTable.Find(nation);
+    CGameCore* core = GetGameCore();
+    CDataNation* record = core != NULL ? core->GetTables().m_nationTable.Find(nation) : NULL;
     return record != NULL ? record->GetName() : CStringW();
 }
 
 CStringW JobName(BYTE job)
 {
-    CDataJob* record = GetGameCore().GetTables().m_jobTable.Find(job);
+    CGameCore* core = GetGameCore();
+    CDataJob* record = core != NULL ? core->GetTables().m_jobTable.Find(job) : NULL;
     return record != NULL ? record->GetName() : CStringW();
 }
 
 }  // namespace
 
-CMvField* SCharaListFields::FindField(DWORD fieldId) { return GetGameCore().GetMap().GetField(fieldId); }
+CMvField* SCharaListFields::FindField(DWORD fieldId)
+{
+    CGameCore* core = GetGameCore();
+    return core != NULL ? core->GetMap().GetField(fieldId) : NULL;
+}
 
 // --- rows
 
