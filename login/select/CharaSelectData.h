@@ -7,13 +7,21 @@
 
 #include "protocol/objects/LoginObjects.h"
 
+struct SCharaMakeRecord;
+struct CCharaMakeStyle;
+struct CCharaMakeColor;
+struct CCharaMakePos;
+class CCharaMakeParam;
+
 class CCharaSelectData
 {
 public:
     // Request kinds k (0 character list, 1 creation data, 2 create, 3 delete,
-    // 4 enter, 5 name, 6 rename): state 3k while waiting, 3k+1 refused,
-    // 3k+2 done; kIdle while nothing is outstanding.
+    // 4 enter, 5 sub-command 6, 6 sub-command 7): state 3k while waiting,
+    // 3k+1 refused, 3k+2 done; kIdle while nothing is outstanding.
     enum { kIdle = 21, kRequestKinds = 7, kMaxCharacters = 20 };
+    // The flag of a character that must take a new name before it can play.
+    static const DWORD kRenameFlag = 0x80000000;
 
     CCharaSelectData();
     ~CCharaSelectData();
@@ -40,6 +48,20 @@ public:
     void SetResult4(BOOL failed, DWORD value) { SetResult(4, failed, value); }
     void SetResult5(BOOL failed, DWORD value) { SetResult(5, failed, value); }
     void SetResult6(BOOL failed, DWORD value) { SetResult(6, failed, value); }
+    BOOL IsWaiting0() const { return IsWaiting(0); }
+    BOOL IsWaiting1() const { return IsWaiting(1); }
+    BOOL IsWaiting2() const { return IsWaiting(2); }
+    BOOL IsWaiting3() const { return IsWaiting(3); }
+    BOOL IsWaiting4() const { return IsWaiting(4); }
+    BOOL IsWaiting5() const { return IsWaiting(5); }
+    BOOL IsWaiting6() const { return IsWaiting(6); }
+    BOOL IsDone0() const { return IsDone(0); }
+    BOOL IsDone1() const { return IsDone(1); }
+    BOOL IsDone2() const { return IsDone(2); }
+    BOOL IsDone3() const { return IsDone(3); }
+    BOOL IsDone4() const { return IsDone(4); }
+    BOOL IsDone5() const { return IsDone(5); }
+    BOOL IsDone6() const { return IsDone(6); }
     BOOL IsWaitingName() const { return IsWaiting(5); }
     BOOL IsWaitingRename() const { return IsWaiting(6); }
 
@@ -49,6 +71,17 @@ public:
     const CGameCharacterInfoArray& GetCharacterList() const { return m_characters; }
     // The list becomes the reply's characters, in its order.
     void LoadCharacterList(const CGameCharacterNotifyObj& reply);
+    // Removes the first character with the id; FALSE when none has it.
+    BOOL RemoveCharacter(DWORD id);
+    // The first character with the id takes the name, and loses the flag
+    // (bit 31) that asked for a new name; nothing when none has the id.
+    void RenameCharacter(DWORD id, LPCWSTR name);
+    // Whether the current world has room for one more character: extra-class
+    // characters (class above 3) do not count while reply field 4 is negative.
+    BOOL CanCreateCharacter() const;
+    // The server accepted the character: the player's own character takes its
+    // id, and the application records the entry time and moves to play.
+    void EnterGame(DWORD characterId);
 
     void SetReplyField3(int v) { m_nReplyFields[0] = v; }
     // Also tells the application how many characters a world may hold: four
@@ -69,6 +102,51 @@ public:
     BOOL HasMakeData() const { return m_pMakeData != NULL; }
     int GetMakeDataSize() const { return m_nMakeDataSize; }
     const BYTE* GetMakeData() const { return m_pMakeData; }
+
+    // The creation data, read only through the block readers. A lookup by
+    // index answers the last entry for an index past the end of its list, and
+    // a zeroed entry for an empty list. Every list lookup empties its output
+    // first and returns the count.
+    int GetNationList(CList<BYTE>& out) const;
+    int GetJobList(CList<BYTE>& out) const;
+    // The first section-2 value of the job and index; 0 when none.
+    WORD GetJobValue(WORD job, int index) const;
+    int GetStyleList(CList<CCharaMakeStyle>& out) const;
+    int GetColorListA(CList<CCharaMakeColor>& out) const;
+    int GetColorListB(CList<CCharaMakeColor>& out) const;
+    int GetPartATypeList(CList<int>& out) const;
+    int GetPartBList(CList<int>& out, const CCharaMakeParam& param) const;
+    int GetPartAVariantList(CList<int>& out, const CCharaMakeParam& param) const;
+    int GetPartATypeCount() const;
+    int GetPartBMaxCount() const;
+    int GetPartAVariantMaxCount() const;
+    int GetEquipCandidates1(CList<int>& out, const CCharaMakeParam& param) const;
+    int GetEquipCandidates2(CList<int>& out, const CCharaMakeParam& param) const;
+    int GetEquipCandidates3(CList<int>& out, const CCharaMakeParam& param) const;
+    int GetEquipCandidates4(CList<int>& out, const CCharaMakeParam& param) const;
+    DWORD GetFixedItem() const;
+    int GetStartPositions(CList<CCharaMakePos>& out) const;
+    BYTE GetStyleBodyType(int index) const;
+    BYTE GetBodyType(const CCharaMakeParam& param) const;
+    BYTE GetBodyModel(const CCharaMakeParam& param) const;
+    int GetPartB(const CCharaMakeParam& param) const;
+    int GetPartAType(const CCharaMakeParam& param) const;
+    int GetPartAVariant(const CCharaMakeParam& param) const;
+    CCharaMakeColor GetColorA(const CCharaMakeParam& param) const;
+    CCharaMakeColor GetColorB(const CCharaMakeParam& param) const;
+    // Section-3 skills of the nation plus section-4 skills of the job whose
+    // level is not 0.
+    int CountStartSkills(WORD nation, WORD job) const;
+
+    // The record's nation skills (section 3), and its job values and job
+    // skills (sections 2 and 4); without creation data the record is left
+    // as it is.
+    void ApplyNationSkills(CCharaMakeParam& param) const;
+    void ApplyJobParams(CCharaMakeParam& param) const;
+    // A default record with the first nation and job and their values.
+    void InitMakeParam(CCharaMakeParam& param) const;
+    // The 108-byte create request of the record.
+    void BuildCreateRequest(SCharaMakeRecord& out, const CCharaMakeParam& param) const;
 
     // Back to the state of a new store (between sessions and in tests).
     void Reset();

@@ -105,8 +105,10 @@ def profile(scenario, name):
 def check(scenario, name):
     """The reader rules the profile would break, as texts."""
     broken = []
+    import creation
     import looks
     broken += looks.check(scenario.get("characters", []))
+    broken += creation.check(scenario)
     if not scenario.get("item_appearances"):
         broken.append("item appearance file with a count of 0")
     data = profile(scenario, name)

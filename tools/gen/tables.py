@@ -23,6 +23,16 @@ TABLE_FILE_INDEX = 4
 BUS_STOP_FILE_INDEX = 26
 RECORDS_PER_TABLE = 3
 MAP_TABLES = 3
+
+# Records under the ids the scenario's creation data offers, so that the
+# creation pages find a name for every nation, job and starting skill.
+NATION_TABLE, JOB_TABLE, SKILL_TABLE = 5, 6, 7
+CREATION_NAMES = {
+    NATION_TABLE: {1: "Avelar", 2: "Brisca", 12: "Corvene"},
+    JOB_TABLE: {1: "Navigator", 2: "Merchant"},
+    SKILL_TABLE: {100: "Swordplay", 101: "Gunnery", 102: "Bargaining", 200: "Surveying", 201: "Sailing",
+                  202: "Accounting", 203: "Appraisal", 204: "Negotiation"},
+}
 DIRECTORY_ENTRIES = 4
 
 # The encoded-text character mapping, value 0 to 63 in order; the client's
@@ -305,6 +315,8 @@ def sample_records(order, rclass, tokens):
         recs.append(Record(rid, kind, random.Random(order * 7919 + i)))
     if byte_id:
         recs[-1].rid = 0xC8  # found under the key 200
+    for rid, name in sorted(CREATION_NAMES.get(order, {}).items()):
+        recs.append(Record(rid, kind, random.Random(order * 7919 + rid), texts={"name": name}))
     if order == 2:
         # Same id twice: the later record wins the lookup.
         recs.append(Record(2001, kind, random.Random(1), texts={"name": "Culture 2001 later"}))
