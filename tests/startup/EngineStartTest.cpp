@@ -6,6 +6,7 @@
 
 #include "app/MMORPGBaseMainFrame.h"
 #include "data/DataFileNames.h"
+#include "data/text/BadWordChecker.h"
 #include "tests/support/SeamScope.h"
 #include "ui/GlyphCache.h"
 
@@ -32,7 +33,6 @@ private:
 };
 
 const std::vector<std::string> kStartOrder = {
-    "BadWordChecker::Load", "BadWordChecker2::Load",   "BadNameChecker::Load",
     "AccessoryManager::Init",
     "CoverPicture::Init",     "LightSet1::Init",      "LightSet2::Init",         "ScreenOverlay::Init",
     "InputModeIndicator::Init", "StartSoundPlayers",
@@ -56,7 +56,7 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
     {
         const char* name;
         int error;  // 0: nothing fails
-        const char* lastStarted;  // the failing service when there is an error; NULL: none started
+        const char* lastStarted;  // the failing service when there is an error; NULL: none of these started
         int glyphFormats;         // 0 offered, 1 refused, 2 refused to the small cache
         int missingFile;          // a data file taken away for the case, -1 none
     };
@@ -64,10 +64,10 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         {"all start", 0, "StartSoundPlayers", 0, -1},
         // No resource library: no face name, so the real text renderer fails.
         {"text renderer", 0x20000002, NULL, 0, -1},
-        {"interface glyph cache", 0x20000003, "BadNameChecker::Load", 1, -1},
-        {"small glyph cache", 0x20000004, "BadNameChecker::Load", 2, -1},
+        {"interface glyph cache", 0x20000003, NULL, 1, -1},
+        {"small glyph cache", 0x20000004, NULL, 2, -1},
         // Without the common graphic set the start stops after the glyph caches.
-        {"common graphics", 0x20000005, "BadNameChecker::Load", 0, 35},
+        {"common graphics", 0x20000005, NULL, 0, 35},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +91,8 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
         CGlyphFormatSeam glyphSeam(c.glyphFormats == 2);
         std::unique_ptr<CSeamScope> seam(c.glyphFormats != 0 ? new CSeamScope(&glyphSeam) : NULL);
         // The font's face name comes from the resource library.
-        HMODULE resources = c.lastStarted != NULL ? ::LoadLibraryA("MrvNetRs.dll") : NULL;
+        const BOOL textRendererFails = c.error == 0x20000002;
+        HMODULE resources = !textRendererFails ? ::LoadLibraryA("MrvNetRs.dll") : NULL;
         AfxSetResourceHandle(resources != NULL ? resources : ::GetModuleHandle(NULL));
         StandInLogClear();
         int error = 0;
@@ -121,8 +122,13 @@ TEST(EngineStartTest, InterfaceServicesStartInOrderAndEachFailureHasItsCode)
             EXPECT_NE(nullptr, GetSmallFontTexture());
         }
 
+        // The word lists are read right after the text renderer starts, and
+        // emptied at exit.
+        EXPECT_EQ(!textRendererFails, !CMvBadWordChecker::IsClean(L"BADWORD"));
+
         StandInLogClear();
         app.ExitInstance();
+        EXPECT_TRUE(CMvBadWordChecker::IsClean(L"BADWORD"));
         EXPECT_EQ(NULL, app.GetEventManager());
         EXPECT_FALSE(GetFontCacheArray().m_bInitialized);
         EXPECT_EQ(nullptr, GetSmallFontCachePage());

@@ -5,7 +5,6 @@
 #include "StartupTestSupport.h"
 
 #include "app/ScreenShotWriter.h"
-#include "app/startup/BadWordChecker.h"
 
 TEST(ScreenShotWriterTest, TheStepTakesARequestOnceAndAlwaysClearsIt)
 {
@@ -42,12 +41,4 @@ TEST(ScreenShotWriterTest, AJobThatWritesNoFileIsAFailedWrite)
     EXPECT_FALSE(writer.HasWriteError());
     writer.WriteFiles();
     EXPECT_TRUE(writer.HasWriteError());
-}
-
-// The word lists are not read yet: the checkers say they loaded nothing.
-TEST(BadWordCheckerTest, ACheckerWithoutItsListSaysItDidNotLoad)
-{
-    CMvBadWordChecker checker;
-    EXPECT_FALSE(checker.Load());
-    EXPECT_FALSE(checker.IsLoaded());
 }
