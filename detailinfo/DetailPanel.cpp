@@ -7,12 +7,14 @@
 void CDetailPanel::Reset()
 {
     m_bShown = FALSE;
+    m_nKind = -1;
     NotifyServiceCall("DetailPanel.Reset");
 }
 
 void CDetailPanel::Release()
 {
     m_bShown = FALSE;
+    m_nKind = -1;
     NotifyServiceCall("DetailPanel.Release");
 }
 

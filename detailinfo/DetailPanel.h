@@ -7,7 +7,7 @@
 class CDetailPanel
 {
 public:
-    CDetailPanel() : m_bShown(FALSE) {}
+    CDetailPanel() : m_bShown(FALSE), m_nKind(-1), m_rcAnchor(), m_dwValue(0) {}
     // Clears the holder without freeing (start-up).
     void Reset();
     // Frees the shown panel and clears the holder.
@@ -17,6 +17,10 @@ public:
     BOOL m_bShown;
     // The window that opened the shown panel; 0 when none did.
     CDetailOwnerKey m_ownerKey;
+    // What the shown panel was opened with (kind -1 when none is shown).
+    int m_nKind;
+    RECT m_rcAnchor;
+    DWORD m_dwValue;
 };
 
 CDetailPanel* GetDetailPanel();
