@@ -13,6 +13,7 @@
 #include "platform/seams/GameClock.h"
 #include "protocol/MvSocket.h"
 #include "ui/GraphicManager.h"
+#include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
 
 namespace {
@@ -123,6 +124,9 @@ BOOL PeerSceneTest::Start(CPrepareScene* scene)
 
 void PeerSceneTest::Frame()
 {
+    // The application's network step: what the frame queued goes out, what
+    // arrived is handled.
+    Socket().FlushQueue();
     Socket().Run(1);
     Sleep(1);
     SFadeFrame fade = {kLoginScreenWidth, kLoginScreenHeight, kFrameSeconds, 0, FALSE};
