@@ -42,9 +42,9 @@ const UINT kConfirmText = 30608;
 const int kOutcomeTaken = -1027;
 const int kOutcomeRefused = -1017;
 
-// The bytes of the name in UTF-8; a lone surrogate counts as the three bytes
-// of its replacement character.
-int Utf8Length(LPCWSTR text)
+}  // namespace
+
+int CCharaRenameDialog::GetUtf8Length(LPCWSTR text)
 {
     int bytes = 0;
     for (int i = 0; text != NULL && text[i] != 0; ++i) {
@@ -62,8 +62,6 @@ int Utf8Length(LPCWSTR text)
     }
     return bytes;
 }
-
-}  // namespace
 
 CCharaRenameDialog::CCharaRenameDialog() : m_bApproved(FALSE), m_edit(kMaxNameLength) {}
 
@@ -119,7 +117,7 @@ int CCharaRenameDialog::ValidateName(LPCWSTR name)
         name = L"";
     RECT r = {0, 0, 0, 0};
     CalcTextRect(name, &r, -1, 0, 0);
-    if (Utf8Length(name) > kMaxNameBytes || r.right - r.left > kMaxNameWidth)
+    if (GetUtf8Length(name) > kMaxNameBytes || r.right - r.left > kMaxNameWidth)
         return kTooLong;
     return CMvBadWordChecker::IsClean(name) && CMvBadNameChecker::IsValidName(name) ? kValid : kInvalid;
 }

@@ -40,6 +40,9 @@ public:
     void OnCheckResult(int outcome);
     // 0 valid, 1 refused by the checkers, 5 too long or too wide.
     static int ValidateName(LPCWSTR name);
+    // The bytes of the text in UTF-8; a lone surrogate counts as the three
+    // bytes of its replacement character.
+    static int GetUtf8Length(LPCWSTR text);
 
     BOOL Close(int code) override;
     void OnCreate() override;

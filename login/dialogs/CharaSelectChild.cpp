@@ -269,11 +269,7 @@ void CCharaSelectParamDialog::SetCharacter(const CGameCharacterInfo* chara)
         link->AddTextShadowBottomRight(*line, w - kParamInset, y, 0, kWhite, kBlack, 0);
     }
     const int h = y + kParamInset;
-    // The anchor is in the parent's client coordinates.
-    POINT origin = {0, 0};
-    if (CDxWindow* parent = GetParent())
-        parent->ClientToScreen(&origin);
-    MoveWindowTo(origin.x + m_nAnchorX - w, origin.y + m_nAnchorY - h, w, h);
+    MoveWindowTo(m_nAnchorX - w, m_nAnchorY - h, w, h);
 }
 
 // --- panel
