@@ -19,6 +19,8 @@
 #include "ui/GaugeBar.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
+#include "world/GameCore.h"
+#include "world/map/MvMap.h"
 
 namespace
 {
@@ -34,6 +36,7 @@ struct SChara
     DWORD secondField;
     BYTE status;
     DWORD flags;
+    DWORD location;
 };
 
 CGameCharacterInfo MakeChara(const SChara& c)
@@ -47,6 +50,7 @@ CGameCharacterInfo MakeChara(const SChara& c)
     info.SetLookBytes(1, 1, 0);
     info.SetValueK(c.secondField);
     info.SetByteL(c.status);
+    info.SetValueJ(c.location);
     info.SetValueM(c.flags);
     const BYTE look[17] = {1, 10, 20, 30, 0, 0, 0, 0, 0, 2, 40, 50, 60, 0, 0, 0, 0};
     info.SetBodyLook(look, 17);
@@ -83,6 +87,10 @@ protected:
         GetLoginSettings().m_lastCharacter = 0;
         ASSERT_TRUE(CMvBadWordChecker::GetInstance().Load()) << "the login tree's word list";
         ASSERT_TRUE(CMvBadNameChecker::GetInstance().Load()) << "the login tree's name list";
+        // The generated field table: 1100 is of kind 11, 1200 of kind 12.
+        ASSERT_TRUE(GetGameCore() != NULL);
+        ASSERT_TRUE(GetGameCore()->GetMap().LoadFieldTable()) << "the login tree's field table";
+        ASSERT_TRUE(GetGameCore()->GetMap().GetField(1200) != NULL);
     }
     void TearDown() override
     {
@@ -186,6 +194,7 @@ TEST_F(CharaSelectDialogTest, EnteringChecksTheWorldTheFieldsAndTheRenameFlag)
         int result;
         EBox box;
         UINT text;
+        DWORD location;
     } rows[] = {
         {"plain", kWorld, 0, 0, 0, 1, kNone, 0},
         {"busy on this world asks first", kWorld, 3, 0, 0, 7, kQuestion, 21601},
@@ -195,11 +204,14 @@ TEST_F(CharaSelectDialogTest, EnteringChecksTheWorldTheFieldsAndTheRenameFlag)
         {"free on another world", kOtherWorld, 0, 0, 0, 1, kNone, 0},
         {"to be renamed here", kWorld, 0, 0, kRenameFlag, 7, kRename, 0},
         {"to be renamed elsewhere", kOtherWorld, 0, 0, kRenameFlag, 7, kError, 42217},
+        {"in a kind-12 field on another world", kOtherWorld, 0, 0, 0, 7, kError, 21725, 1200},
+        {"in a kind-11 field on another world", kOtherWorld, 0, 0, 0, 1, kNone, 0, 1100},
+        {"in a kind-12 field on this world", kWorld, 0, 0, 0, 1, kNone, 0, 1200},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         GetLoginSettings().m_lastCharacter = 4;
-        Open({{4, L"Four", row.world, 0, row.secondField, row.status, row.flags}});
+        Open({{4, L"Four", row.world, 0, row.secondField, row.status, row.flags, row.location}});
         // Enter through the button and through the list's double click alike.
         Press(CCharaSelectChild::kEnterId);
         if (row.box == kNone) {
@@ -268,7 +280,7 @@ TEST_F(CharaSelectDialogTest, TheListValuesPlaceTheirIconsFromTheRight)
 TEST_F(CharaSelectDialogTest, TheParticularsOfAnIdleCharacterAreTheJobLineAlone)
 {
     GetLoginSettings().m_lastCharacter = 1;
-    Open({{1, L"One", kWorld, 0, 0, 0, 0}});
+    Open({{1, L"One", kWorld, 0, 0, 0, 0, 1100}});
     const RECT& r = m_dialog.GetParamBox().GetWindowRect();
     const int wJ = Width(TextWithName(334, L""));
     ASSERT_GT(wJ, 0);
@@ -282,6 +294,12 @@ TEST_F(CharaSelectDialogTest, TheParticularsOfAnIdleCharacterAreTheJobLineAlone)
     m_dialog.ClientToScreen(&anchor);
     EXPECT_EQ(anchor.x, screen.right);
     EXPECT_EQ(anchor.y, screen.bottom);
+    m_dialog.DestroyWindow();
+
+    // A status, a second field and a location of another kind: five lines.
+    Open({{1, L"One", kWorld, 0, 1200, 2, 0, 1200}});
+    EXPECT_EQ(5u, Primitives(*m_dialog.GetParamBox().GetClientLink()).size());
+    EXPECT_EQ(5 * 20 + 4, m_dialog.GetParamBox().GetWindowRect().bottom - m_dialog.GetParamBox().GetWindowRect().top);
 }
 
 TEST_F(CharaSelectDialogTest, DeletingTakesTheQuestionTheExactNameAndFifteenSeconds)
