@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "app/MarivelApp.h"
+#include "app/MarivelBaseApp.h"
 #include "app/TermsAgreement.h"
 #include "app/online/MMORPGBaseApp.h"
 #include "app/settings/ScreenFade.h"
 #include "login/scenes/LoginSceneHost.h"
+#include "protocol/CharacterMessages.h"
+#include "protocol/MvSocket.h"
 #include "sound/SoundManager.h"
 #include "world/ServerAddress.h"
 
@@ -15,6 +18,14 @@ namespace {
 
 CMMORPGBaseApp* App() { return GetBaseApp(); }
 CMarivelApp* MarivelApp() { return dynamic_cast<CMarivelApp*>(AfxGetApp()); }
+CMarivelBaseApp* GameApp() { return GetMarivelBaseApp(); }
+CMvSocket* GameSocket()
+{
+    CMarivelBaseApp* app = GameApp();
+    return app != NULL ? &app->GetGameSocket() : NULL;
+}
+// The installer's state while it waits to be ended.
+const int kRepairWaitsToEnd = INSTALL_DONE;
 CTavrinOnlineGameBaseSocket* Socket()
 {
     CMMORPGBaseApp* app = App();
@@ -243,6 +254,9 @@ public:
             return m_nLastConnectError;
         }
         m_nLastConnectError = socket->Connect(host, static_cast<uint16_t>(port), mode);
+        // A refused connect is reported with the connection kit's own code.
+        if (m_nLastConnectError != 0 && CVceSocket::GetLastError() != 0)
+            m_nLastConnectError = CVceSocket::GetLastError();
         return m_nLastConnectError;
     }
     int GetLastConnectError() override { return m_nLastConnectError; }
@@ -461,6 +475,148 @@ public:
     {
         CMMORPGBaseApp* app = App();
         return app != NULL ? app->GetAllowedRuleMask() : 0;
+    }
+
+    // The world login.
+    void GetWorldServer(CString& host, int& port) override
+    {
+        CMMORPGBaseApp* app = App();
+        if (app == NULL) {
+            CLoginSceneHost::GetWorldServer(host, port);
+            return;
+        }
+        host = app->GetWorldHost();
+        port = app->GetWorldPort();
+    }
+    void BeginPrelogin() override
+    {
+        if (CMMORPGBaseApp* app = App())
+            app->BeginPrelogin();
+    }
+    void ResetPrelogin() override
+    {
+        if (CMMORPGBaseApp* app = App())
+            app->ResetPrelogin();
+    }
+    int GetPreloginState() override
+    {
+        CMMORPGBaseApp* app = App();
+        return app != NULL ? app->GetPreloginState() : CLoginSceneHost::GetPreloginState();
+    }
+    int GetPreloginReason() override
+    {
+        CMMORPGBaseApp* app = App();
+        return app != NULL ? app->GetPreloginReason() : 0;
+    }
+    void ResealCredentials() override
+    {
+        CMMORPGBaseApp* app = App();
+        if (app == NULL)
+            return;
+        CString name, password;
+        app->GetAccountName(name);
+        app->GetAccountPassword(password);
+        app->SetAccountCredentials(name, password);
+        // The opened texts do not outlive the call.
+        SecureZeroMemory(name.GetBuffer(), static_cast<SIZE_T>(name.GetLength()));
+        name.ReleaseBuffer(0);
+        SecureZeroMemory(password.GetBuffer(), static_cast<SIZE_T>(password.GetLength()));
+        password.ReleaseBuffer(0);
+    }
+    BOOL SendPrelogin() override
+    {
+        CMMORPGBaseApp* app = App();
+        CMvSocket* socket = GameSocket();
+        if (app == NULL || socket == NULL)
+            return FALSE;
+        CString keyA, keyB;
+        app->GetPreloginKeyA(keyA);
+        app->GetPreloginKeyB(keyB);
+        const BOOL sent = socket->SendPrelogin1(keyA, keyB) >= 0;
+        SecureZeroMemory(keyA.GetBuffer(), static_cast<SIZE_T>(keyA.GetLength()));
+        keyA.ReleaseBuffer(0);
+        SecureZeroMemory(keyB.GetBuffer(), static_cast<SIZE_T>(keyB.GetLength()));
+        keyB.ReleaseBuffer(0);
+        return sent;
+    }
+
+    // Character selection.
+    void ResetWorldState() override
+    {
+        if (CMarivelBaseApp* app = GameApp())
+            app->ResetWorldState();
+    }
+    void ClearNewCharacterMarker() override
+    {
+        if (CMarivelBaseApp* app = GameApp())
+            app->ClearNewCharacterMarker();
+    }
+    void EndRepairDownload() override
+    {
+        CMarivelApp* app = MarivelApp();
+        if (app != NULL && app->GetFileInstaller().GetState() == kRepairWaitsToEnd)
+            app->GetFileInstaller().Reset();
+    }
+    void BuildEnterText(CString& out) override
+    {
+        out.Empty();
+        if (CMarivelBaseApp* app = GameApp())
+            app->BuildEnterText(out);
+    }
+    void SaveLoginAfterEntry() override
+    {
+        if (CMarivelApp* app = MarivelApp())
+            app->SaveLoginSettings();
+    }
+    void ClearWorldListState() override
+    {
+        if (CMMORPGBaseApp* app = App())
+            app->ClearWorldListState();
+    }
+    void UpdateWorldPosition() override
+    {
+        if (CMarivelBaseApp* app = GameApp())
+            app->UpdateWorldPosition();
+    }
+    int GetWorldSceneId() override
+    {
+        CMarivelBaseApp* app = GameApp();
+        return app != NULL ? app->GetWorldSceneId() : CLoginSceneHost::GetWorldSceneId();
+    }
+    int SendCharacter1(const SCharaMakeRecord& record, DWORD value) override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter1(record, value) : kNoSocket;
+    }
+    int SendCharacter2(DWORD characterId, const char* enterText, DWORD world) override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter2(characterId, enterText, world) : kNoSocket;
+    }
+    int SendCharacter3() override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter3() : kNoSocket;
+    }
+    int SendCharacter4(DWORD characterId) override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter4(characterId) : kNoSocket;
+    }
+    int SendCharacter5() override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter5() : kNoSocket;
+    }
+    int SendCharacter6(DWORD characterId, LPCWSTR text1, LPCWSTR text2, BYTE world, DWORD value) override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter6(characterId, text1, text2, world, value) : kNoSocket;
+    }
+    int SendCharacter7(DWORD characterId, LPCWSTR text1, LPCWSTR text2) override
+    {
+        CMvSocket* socket = GameSocket();
+        return socket != NULL ? socket->SendCharacter7(characterId, text1, text2) : kNoSocket;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <stdlib.h>
 
+#include "app/AppCharaSelectHost.h"
 #include "app/AppLoginSceneHost.h"
 #include "app/AppMovieHost.h"
 #include "app/AppQueries.h"
@@ -25,6 +26,7 @@
 #include "detailinfo/DetailPanel.h"
 #include "login/movie/MovieHost.h"
 #include "login/scenes/LoginSceneHost.h"
+#include "login/select/CharaSelectHost.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
@@ -160,6 +162,7 @@ CMarivelApp::CMarivelApp()
     m_strProductName = kMarivelProductName;
     SetMovieHost(GetAppMovieHost());
     SetLoginSceneHost(GetAppLoginSceneHost());
+    SetCharaSelectHost(GetAppCharaSelectHost());
 }
 
 CMarivelApp::~CMarivelApp()
@@ -513,22 +516,8 @@ BOOL CMarivelApp::GetUserDataFolder(CString& out)
 
 BOOL CMarivelApp::GetMachineId(CString& out)
 {
-    out.Empty();
-    const char* host = GetLoginServerHost();
-    if (host == NULL || *host == '\0')
-        return FALSE;
-    unsigned long address = ::inet_addr(host);
-    if (address == INADDR_NONE) {
-        const hostent* found = ::gethostbyname(host);
-        if (found == NULL || found->h_addrtype != AF_INET || found->h_length != 4 || found->h_addr_list[0] == NULL)
-            return FALSE;
-        memcpy(&address, found->h_addr_list[0], 4);
-    }
-    char id[64] = {};
-    if (::GetMachineId(static_cast<uint32_t>(address), id) != 0 || id[0] == '\0')
-        return FALSE;
-    out = id;
-    return TRUE;
+    BuildEnterText(out);
+    return !out.IsEmpty();
 }
 
 void CMarivelApp::GoToErrorScene()

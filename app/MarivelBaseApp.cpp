@@ -5,6 +5,7 @@
 #include "app/SceneLayerHost.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
+#include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "sound/SoundManager.h"
 #include "ui/CardGameRegistry.h"
@@ -20,6 +21,8 @@ namespace
 {
 // Set when the warning scene has been handed out; it is shown once per run.
 bool s_warningSceneShown = false;
+// The machine id's length in hex digits.
+const size_t kMachineIdDigits = 32;
 
 struct SPackedIndexRow
 {
@@ -246,6 +249,40 @@ int CMarivelBaseApp::GetFieldSceneId()
     if (field == NULL)
         return 14;
     return GetFieldSceneIdFor(static_cast<int>(field->GetKind()), field->m_fieldMode);
+}
+
+void CMarivelBaseApp::ResetWorldState()
+{
+    if (m_pGameCore != NULL) {
+        m_pGameCore->SetCurrentFieldNumber(0);
+        m_pGameCore->GetMap().SetCurrentField(0);
+    }
+    CWorldNameTable::Clear();
+}
+
+void CMarivelBaseApp::UpdateWorldPosition()
+{
+    if (m_pGameCore != NULL)
+        m_pGameCore->GetMap().SetCurrentField(static_cast<DWORD>(m_pGameCore->GetCurrentFieldNumber()));
+}
+
+void CMarivelBaseApp::BuildEnterText(CString& out)
+{
+    out.Empty();
+    const char* host = GetLoginServerHost();
+    if (host == NULL || *host == '\0')
+        return;
+    unsigned long address = ::inet_addr(host);
+    if (address == INADDR_NONE) {
+        const hostent* found = ::gethostbyname(host);
+        if (found == NULL || found->h_addrtype != AF_INET || found->h_length != 4 || found->h_addr_list[0] == NULL)
+            return;
+        memcpy(&address, found->h_addr_list[0], 4);
+    }
+    char id[64] = {};
+    if (::GetMachineId(static_cast<uint32_t>(address), id) != 0 || strlen(id) != kMachineIdDigits)
+        return;
+    out = id;
 }
 
 BOOL CMarivelBaseApp::GetPackedFileLocation(UINT id, CString& package, DWORD& offset)

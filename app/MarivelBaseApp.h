@@ -168,6 +168,19 @@ public:
     static int GetFieldSceneIdFor(int kind, int level);
     // The world scene id of the current field (14 without one).
     int GetFieldSceneId();
+    // Character selection: the world position and the per-world state
+    // cleared before the list is fetched; the position taken over after the
+    // entry, and the world scene it names (15 sea, 20 port, ..., 14 land).
+    void ResetWorldState();
+    void UpdateWorldPosition();
+    int GetWorldSceneId() { return GetFieldSceneId(); }
+    // The text of the entry request: the machine id toward the login server
+    // as 32 lower-case hex digits, empty when it cannot be made.
+    void BuildEnterText(CString& out);
+    // Set while a character made in this session waits to enter; the
+    // character select scene clears it when it starts.
+    void ClearNewCharacterMarker() { m_bNewCharacterMarker = FALSE; }
+    BOOL HasNewCharacterMarker() const { return m_bNewCharacterMarker; }
     // Chooses and starts the music of the current field; the main scene's
     // update calls it every frame.
     void UpdateFieldMusic();
@@ -202,6 +215,7 @@ private:
     CSocketSink m_socketSink;
     // The login, logout and user notice handlers reach the login state through it.
     CAppLoginAccountHost m_loginHost;
+    BOOL m_bNewCharacterMarker = FALSE;
     CAccountInfo m_currentAccount;
     CGameCore* m_pGameCore;
     CRestoreManager m_restoreManager;

@@ -290,6 +290,15 @@ public:
     BYTE GetSelectedDateStatus() const { return m_bySelectedDateStatus; }
     BOOL IsSpecialAccount() { return IsStaffAccount(); }
     void ResetAccountInfo();
+    // The pre-login on the game connection: 1 waiting, 2 accepted, 4 refused
+    // with the reason; its two key texts are the access-token and
+    // refresh-token slots the authentication left.
+    void BeginPrelogin() { BeginLogin(); }
+    void ResetPrelogin() { m_nLoginState = 0; }
+    int GetPreloginState() const { return m_nLoginState; }
+    int GetPreloginReason() const { return m_nLoginResult; }
+    void GetPreloginKeyA(CString& out) { GetAccessToken(out); }
+    void GetPreloginKeyB(CString& out) { GetRefreshToken(out); }
 
     // A version record as the socket decodes it (types 34 and 36).
     struct CVersionRecord

@@ -5,8 +5,6 @@
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CLoginWorldScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CCharaSelectScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CRealTimeLandScene, CMainScene)
 IMPLEMENT_DYNCREATE(CSeaScene, CMainScene)
 IMPLEMENT_DYNCREATE(CBuildingScene, CMainScene)

@@ -4,9 +4,11 @@
 // behaviour is written.
 #pragma once
 
+#include "login/scenes/CharaSelectScene.h"
 #include "login/scenes/KoreaWarningScene.h"
 #include "login/scenes/MovieScenes.h"
 #include "login/scenes/LicenseScene.h"
+#include "login/scenes/LoginWorldScene.h"
 #include "login/scenes/PrepareScene.h"
 #include "login/scenes/StartInfoScene.h"
 #include "login/scenes/StartScene.h"
@@ -27,16 +29,6 @@ class CAccountGetScene : public CPrepareScene
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CLoginWorldScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CLoginWorldScene)
-};
-
-class CCharaSelectScene : public CPrepareScene
-{
-    DECLARE_DYNCREATE(CCharaSelectScene)
 };
 
 class CRealTimeLandScene : public CMainScene

@@ -60,6 +60,8 @@ const int kRequestNotCreated = -202;
 const int kNoConnection = -1;
 
 const char kPageMarker[] = "^p";
+// The world scene when no position names another.
+const int kLandScene = 14;
 
 CLoginSceneHost s_defaultHost;
 ILoginSceneHost* s_pHost = &s_defaultHost;
@@ -243,3 +245,32 @@ void CLoginSceneHost::SetCurrentWorldName(LPCWSTR) {}
 DWORD CLoginSceneHost::GetWorldRuleFlags() { return 0; }
 void CLoginSceneHost::SetWorldRuleFlags(DWORD) {}
 DWORD CLoginSceneHost::GetAllowedRuleMask() { return 0; }
+
+void CLoginSceneHost::GetWorldServer(CString& host, int& port)
+{
+    host.Empty();
+    port = 0;
+}
+
+void CLoginSceneHost::BeginPrelogin() {}
+void CLoginSceneHost::ResetPrelogin() {}
+// Without an application no answer ever comes: the pre-login stays refused.
+int CLoginSceneHost::GetPreloginState() { return 0; }
+int CLoginSceneHost::GetPreloginReason() { return 0; }
+void CLoginSceneHost::ResealCredentials() {}
+BOOL CLoginSceneHost::SendPrelogin() { return FALSE; }
+void CLoginSceneHost::ResetWorldState() {}
+void CLoginSceneHost::ClearNewCharacterMarker() {}
+void CLoginSceneHost::EndRepairDownload() {}
+void CLoginSceneHost::BuildEnterText(CString& out) { out.Empty(); }
+void CLoginSceneHost::SaveLoginAfterEntry() {}
+void CLoginSceneHost::ClearWorldListState() {}
+void CLoginSceneHost::UpdateWorldPosition() {}
+int CLoginSceneHost::GetWorldSceneId() { return kLandScene; }
+int CLoginSceneHost::SendCharacter1(const SCharaMakeRecord&, DWORD) { return kNoConnection; }
+int CLoginSceneHost::SendCharacter2(DWORD, const char*, DWORD) { return kNoConnection; }
+int CLoginSceneHost::SendCharacter3() { return kNoConnection; }
+int CLoginSceneHost::SendCharacter4(DWORD) { return kNoConnection; }
+int CLoginSceneHost::SendCharacter5() { return kNoConnection; }
+int CLoginSceneHost::SendCharacter6(DWORD, LPCWSTR, LPCWSTR, BYTE, DWORD) { return kNoConnection; }
+int CLoginSceneHost::SendCharacter7(DWORD, LPCWSTR, LPCWSTR) { return kNoConnection; }

@@ -12,6 +12,8 @@
 
 #include "net/CheckVerInfo.h"
 
+struct SCharaMakeRecord;
+
 // One world of the login server's list as the login screens use it.
 struct SLoginWorld
 {
@@ -194,6 +196,50 @@ public:
     virtual DWORD GetWorldRuleFlags() = 0;
     virtual void SetWorldRuleFlags(DWORD flags) = 0;
     virtual DWORD GetAllowedRuleMask() = 0;
+
+    // The world login on the game connection. The pre-login state: 1 waiting,
+    // 2 accepted, any other value refused with the refusal reason.
+    enum { kPreloginWaiting = 1, kPreloginAccepted = 2 };
+    // The game connection's admission: refused by the notice, admitted.
+    enum { kAdmissionRefused = 4, kAdmitted = 5 };
+    virtual void GetWorldServer(CString& host, int& port) = 0;
+    virtual void BeginPrelogin() = 0;
+    virtual void ResetPrelogin() = 0;
+    virtual int GetPreloginState() = 0;
+    virtual int GetPreloginReason() = 0;
+    // Opens the sealed account id and password and seals them again.
+    virtual void ResealCredentials() = 0;
+    // The pre-login request with the two sealed key texts the authentication
+    // left; the application opens them itself, so that they never pass
+    // through a scene. FALSE when it was not sent.
+    virtual BOOL SendPrelogin() = 0;
+
+    // Character selection: the world state cleared before the list is
+    // fetched, the new-character marker, the start-up repair download ended
+    // when it waits in its last state.
+    virtual void ResetWorldState() = 0;
+    virtual void ClearNewCharacterMarker() = 0;
+    virtual void EndRepairDownload() = 0;
+    // The text sent with the entry request: the machine id as 32 lower-case
+    // hex digits, empty when it cannot be made.
+    virtual void BuildEnterText(CString& out) = 0;
+    // The login settings saved when the application keeps local records.
+    virtual void SaveLoginAfterEntry() = 0;
+    // The world select scene fetches the world list again.
+    virtual void ClearWorldListState() = 0;
+    // The world position taken over after an entry and the world scene it
+    // names (14 to 24).
+    virtual void UpdateWorldPosition() = 0;
+    virtual int GetWorldSceneId() = 0;
+    // The category-10 requests on the game connection: the sender's answer,
+    // negative when nothing went out.
+    virtual int SendCharacter1(const SCharaMakeRecord& record, DWORD value) = 0;
+    virtual int SendCharacter2(DWORD characterId, const char* enterText, DWORD world) = 0;
+    virtual int SendCharacter3() = 0;
+    virtual int SendCharacter4(DWORD characterId) = 0;
+    virtual int SendCharacter5() = 0;
+    virtual int SendCharacter6(DWORD characterId, LPCWSTR text1, LPCWSTR text2, BYTE world, DWORD value) = 0;
+    virtual int SendCharacter7(DWORD characterId, LPCWSTR text1, LPCWSTR text2) = 0;
 };
 
 // The answers without an application: no fade (the screen counts as faded
@@ -284,6 +330,28 @@ public:
     DWORD GetWorldRuleFlags() override;
     void SetWorldRuleFlags(DWORD flags) override;
     DWORD GetAllowedRuleMask() override;
+    void GetWorldServer(CString& host, int& port) override;
+    void BeginPrelogin() override;
+    void ResetPrelogin() override;
+    int GetPreloginState() override;
+    int GetPreloginReason() override;
+    void ResealCredentials() override;
+    BOOL SendPrelogin() override;
+    void ResetWorldState() override;
+    void ClearNewCharacterMarker() override;
+    void EndRepairDownload() override;
+    void BuildEnterText(CString& out) override;
+    void SaveLoginAfterEntry() override;
+    void ClearWorldListState() override;
+    void UpdateWorldPosition() override;
+    int GetWorldSceneId() override;
+    int SendCharacter1(const SCharaMakeRecord& record, DWORD value) override;
+    int SendCharacter2(DWORD characterId, const char* enterText, DWORD world) override;
+    int SendCharacter3() override;
+    int SendCharacter4(DWORD characterId) override;
+    int SendCharacter5() override;
+    int SendCharacter6(DWORD characterId, LPCWSTR text1, LPCWSTR text2, BYTE world, DWORD value) override;
+    int SendCharacter7(DWORD characterId, LPCWSTR text1, LPCWSTR text2) override;
 };
 
 ILoginSceneHost* GetLoginSceneHost();
