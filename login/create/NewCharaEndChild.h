@@ -17,10 +17,12 @@ public:
         kCreatePicture = 34,
         kCreateMotion = 66,
         kFinishDelayMs = 2000,
-        kValueMark = 0x80000000,
-        kSkillMark = 0x40000000,
-        kJobMark = 0x20000000,
     };
+    // Primitive ids of what shows a tip or a detail panel under the pointer;
+    // the user value is the value, skill or job.
+    static const DWORD kValueMark = 0x80000000;
+    static const DWORD kSkillMark = 0x40000000;
+    static const DWORD kJobMark = 0x20000000;
 
     explicit CNewCharaEndChild(CCharaMakeParam* record);
 

@@ -66,10 +66,12 @@ public:
         kSlotCount = 4,
         kSlotButtonId = 12000,
         kFixedButtonId = 12009,
-        kIconMark = 0x80000000,
         kStepWithFixed = 56,
         kStepWithoutFixed = 62,
     };
+
+    // The icons' primitive id; their user value is the tip's text id.
+    static const DWORD kIconMark = 0x80000000;
 
     CNewCharaEquipSetChild();
     ~CNewCharaEquipSetChild() override;

@@ -116,19 +116,7 @@ void CCharaMakeParam::GetLook(SCharaLook& look) const
 {
     BYTE packed[kLookBytes];
     GetPackedLook(packed);
-    // Until the shared unpacking lands: entry 0 the body, 1 part A, 2 part B.
-    look.entries[0].index = (WORD)(packed[0] + packed[16] * 256);
-    look.entries[0].red = packed[1];
-    look.entries[0].green = packed[2];
-    look.entries[0].blue = packed[3];
-    look.entries[0].fourth = 0xFF;
-    look.entries[1].index = (WORD)(packed[7] * 1000 + packed[8]);
-    look.entries[1].fourth = 0xFF;
-    look.entries[2].index = packed[9];
-    look.entries[2].red = packed[10];
-    look.entries[2].green = packed[11];
-    look.entries[2].blue = packed[12];
-    look.entries[2].fourth = 0xFF;
+    look.SetFromPacked(packed);
 }
 
 void CCharaMakeParam::GetEquipLook(SCharaEquipLook& look) const

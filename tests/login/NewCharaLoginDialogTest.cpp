@@ -39,9 +39,10 @@ TEST_F(NewCharaLoginDialogTest, NarrowTextGivesTheButtonsWidthAndTheButtonsEndAt
     CDxWindow* list = dialog.FindChild(CNewCharaLoginDialog::kListButtonId);
     CDxWindow* play = dialog.FindChild(CNewCharaLoginDialog::kPlayButtonId);
     ASSERT_TRUE(list != NULL && play != NULL);
-    EXPECT_EQ(r.right - 16, list->GetWindowRect().right);
+    // Buttons stand in the dialog's client area.
+    EXPECT_EQ(w - 16, list->GetWindowRect().right);
     EXPECT_EQ(list->GetWindowRect().left, play->GetWindowRect().right) << "no gap between the buttons";
-    EXPECT_EQ(r.bottom - 40, list->GetWindowRect().top);
+    EXPECT_EQ(h - 40, list->GetWindowRect().top);
     dialog.DestroyWindow();
 }
 
