@@ -48,6 +48,7 @@ public:
         if (Socket().SendPrelogin1("AT1", "RT1") < 0)
             return "the pre-login did not go out";
         for (int i = 0; i < 3000 && App().GetPreloginState() == 1; ++i) {
+            Socket().FlushQueue();
             Socket().Run(1);
             Sleep(1);
         }
@@ -56,7 +57,9 @@ public:
     // Admitted, the scene started and run until its dialog shows.
     void OpenDialog(const std::string& settings = "")
     {
-        ASSERT_EQ("", Admit(settings));
+        // The field position record ahead of the entry answer belongs to the
+        // world scenes, which read it; this client does not yet.
+        ASSERT_EQ("", Admit("position=off " + settings));
         ASSERT_TRUE(Start(new CCharaSelectScene));
         ASSERT_TRUE(FramesUntil([this] { return Dialog().IsCreated() || !BoxText().empty(); }));
         ASSERT_TRUE(Dialog().IsCreated()) << CStringA(BoxText().c_str()).GetString();
@@ -133,6 +136,8 @@ TEST_F(CharaSelectSceneTest, TheListGivesTheDialogWithItsRowsAndTitle)
             Socket().Close();
             ASSERT_TRUE(m_peer.Command("reset"));
             ASSERT_TRUE(Socket().Init());
+            m_transcriptStart = 0;
+            m_transcriptStart = Transcript().size();
         }
         OpenDialog(c.settings);
         if (HasFatalFailure())
@@ -147,12 +152,15 @@ TEST_F(CharaSelectSceneTest, TheListGivesTheDialogWithItsRowsAndTitle)
 TEST_F(CharaSelectSceneTest, EnterSendsTheExactRequestAndFadesToBlackBeforeTheWorldScene)
 {
     OpenDialog();
+    if (HasFatalFailure())
+        return;
     Choose(1);
     bool blackAtRequest = false;
     ASSERT_TRUE(FramesUntil([&] {
         blackAtRequest = GetScreenFade().IsBlack() != FALSE;
         return !m_requested.empty();
-    }));
+    })) << "state " << Scene()->GetSceneState() << ", fade " << GetScreenFade().GetLevel() << ", box "
+        << CStringA(BoxText().c_str()).GetString();
     EXPECT_TRUE(blackAtRequest) << "the world scene is asked for only once the screen is black";
     EXPECT_EQ(std::vector<int>{App().GetWorldSceneId()}, m_requested);
     EXPECT_TRUE(IsConnected()) << "the world goes on on this connection";
@@ -236,6 +244,8 @@ TEST_F(CharaSelectSceneTest, ASilentListAsksWhetherToWaitOn)
 TEST_F(CharaSelectSceneTest, WorldSelectAsksForSceneElevenWithAFreshWorldList)
 {
     OpenDialog();
+    if (HasFatalFailure())
+        return;
     App().BeginWorldListRequest();
     App().m_nWorldListState = 9;
     Choose(5);
@@ -281,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, CharaSelectCreateRefusalTest,
 TEST_F(CharaSelectSceneTest, TheCreateRequestIsExactAndThePromptEntersWithTheCreatedCharacter)
 {
     OpenDialog();
+    if (HasFatalFailure())
+        return;
     OpenWizard();
     if (HasFatalFailure())
         return;
@@ -310,7 +322,8 @@ TEST_F(CharaSelectSceneTest, TheCreateRequestIsExactAndThePromptEntersWithTheCre
 
     // The prompt's 0: the entry with the created id and the store's world.
     Scene()->GetPrompt().m_nResult = 0;
-    ASSERT_TRUE(FramesUntil([this] { return !m_requested.empty() || Box().IsCreated(); }));
+    ASSERT_TRUE(FramesUntil([this] { return !m_requested.empty() || Box().IsCreated(); }))
+        << "state " << Scene()->GetSceneState() << ", fade " << GetScreenFade().GetLevel();
     EXPECT_EQ(std::vector<int>{App().GetWorldSceneId()}, m_requested);
     EXPECT_EQ(kFirstMadeCharacter, static_cast<DWORD>(GetLoginSettings().m_lastCharacter));
     const std::vector<std::string> entry = TranscriptLines({"\"event\":\"request\"", "\"hex\":\"0a02"});
@@ -323,6 +336,8 @@ TEST_F(CharaSelectSceneTest, TheCreateRequestIsExactAndThePromptEntersWithTheCre
 TEST_F(CharaSelectSceneTest, WithoutTheCreationPermissionNothingIsAskedFor)
 {
     OpenDialog();
+    if (HasFatalFailure())
+        return;
     GetAppCharaSelectHost()->SetCreationPermission(0);
     Choose(2);
     ASSERT_TRUE(RunUntilBox());
