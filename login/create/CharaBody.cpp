@@ -3,7 +3,6 @@
 #include "login/create/CharaBody.h"
 
 #include "data/SoundEffects.h"
-#include "data/objects/PreviewLights.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
@@ -234,24 +233,11 @@ void CCharaBody::Update(DWORD elapsedMs)
 void CCharaBody::Draw()
 {
     C3DDevice* device = GetCurrent3DDevice();
-    RECT own, screen, rect;
-    GetWindowScreenRect(&own);
-    CDxWindowManager::GetScreenRect(&screen);
+    RECT rect;
     if (!m_bodies.IsEmpty() && m_pCamera != NULL && device != NULL && device->GetD3DDevice() != NULL &&
-        IntersectRect(&rect, &own, &screen)) {
-        device->SetViewport(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        CCamera* previous = device->GetCamera();
-        device->SetCamera(m_pCamera);
-        const SDXLightSet savedLights = device->GetLights();
-        device->DisableAllLights();
-        ApplyPreviewLights(GetPreviewLightSet(), device);
-        device->SetMultiSampleAntiAlias(TRUE);
-        device->SetZEnable(TRUE);
-        device->SetZWriteEnable(TRUE);
-        device->SetFogEnable(FALSE);
-        device->SetLightingEnable(TRUE);
-        device->Clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        if (BeginDeviceScene(device->GetD3DDevice())) {
+        GetPreviewTargetRect(*this, &rect)) {
+        CPreviewDrawScope scope(device, m_pCamera, rect, TRUE);
+        if (scope.IsDrawing()) {
             for (POSITION pos = m_bodies.GetHeadPosition(); pos != NULL;) {
                 CInfo& info = m_bodies.GetNext(pos);
                 if (info.pModel != NULL)
@@ -262,26 +248,14 @@ void CCharaBody::Draw()
                 if (info.pModel != NULL)
                     info.pModel->RenderTranslucent(device);
             }
-            EndDeviceScene(device->GetD3DDevice());
         }
-        device->SetZEnable(FALSE);
-        device->SetZWriteEnable(FALSE);
-        device->SetLightingEnable(FALSE);
-        device->SetMultiSampleAntiAlias(FALSE);
-        device->RestoreLights(savedLights);
-        device->SetCamera(previous);
-        device->SetFullViewport();
     }
     CMvBaseWindow::Draw();
 }
 
 void CCharaBody::OnDestroy()
 {
-    C3DDevice* device = GetCurrent3DDevice();
-    if (device != NULL && m_pCamera != NULL && device->GetCamera() == m_pCamera)
-        device->SetCamera(NULL);
-    delete m_pCamera;
-    m_pCamera = NULL;
+    ReleasePreviewCamera(m_pCamera);
     ReleaseBodies();
     CMvBaseWindow::OnDestroy();
 }

@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CCharaDelCheckDialog, CMvBaseWindow)
 namespace {
 
 const int kMinTextWidth = 176;
-const int kMargin = 16;
+const int kMargin = kNameDialogMargin;
 const int kExtraHeight = 120;
 const int kFrameStyle = 8;
 const DWORD kWhite = 0xFFFFFFFF;
@@ -32,6 +32,9 @@ const DWORD kButtonStyle = 0x100000;
 const int kCancelPicture = 13;
 const int kAcceptPicture = 1;
 const WORD kCloseSound = 1537;
+const UINT kNameEditId = 15000;
+const UINT kNameAcceptId = 12000;
+const UINT kNameCancelId = 12001;
 
 }  // namespace
 
@@ -57,13 +60,43 @@ BOOL CreateCharaDialogButton(CTextureCacheButton& button, int picture, UINT id, 
 
 CCharaDelCheckDialog::CCharaDelCheckDialog() : m_edit(kMaxNameLength) {}
 
-BOOL CCharaDelCheckDialog::Create(UINT id, CDxWindow* parent)
+void GetNameDialogRect(UINT textId, RECT* out)
 {
     RECT text = {0, 0, 0, 0};
-    CalcTextRect(GetMessageText(kText), &text, -1, 0, 0);
-    RECT rect = {0, 0, std::max(kMinTextWidth, static_cast<int>(text.right - text.left)) + 2 * kMargin,
-                 (text.bottom - text.top) + kExtraHeight};
-    CMvBaseWindow::CenterRectIn(&rect, FALSE, CDxWindowManager::GetDesktopRoot());
+    CalcTextRect(GetMessageText(textId), &text, -1, 0, 0);
+    SetRect(out, 0, 0, std::max(kMinTextWidth, static_cast<int>(text.right - text.left)) + 2 * kMargin,
+            (text.bottom - text.top) + kExtraHeight);
+    CMvBaseWindow::CenterRectIn(out, FALSE, CDxWindowManager::GetDesktopRoot());
+}
+
+void LayOutNameDialog(CMvBaseWindow& dialog, UINT headingText, UINT textId, CMvFrameEdit& edit,
+                      CTextureCacheButton& cancel, CTextureCacheButton& accept)
+{
+    const RECT& r = dialog.GetWindowRect();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int textBottom = kTextY;
+    if (CMvDrawLink* link = dialog.GetClientLink()) {
+        link->AddIndexLabel(kMargin, kMargin, w - 2 * kMargin, kHeadingHeight, kTextLayer, headingText, kMargin, 0,
+                            kBlack, 0);
+        RECT text = {0, 0, 0, 0};
+        CalcTextRect(GetMessageText(textId), &text, -1, 0, 0);
+        link->AddText(GetMessageText(textId), kMargin, kTextY, kTextLayer, kWhite, 0);
+        textBottom = kTextY + (text.bottom - text.top);
+    }
+    const RECT box = {kMargin, textBottom + kEditGap, w - kMargin, textBottom + kEditHeight + kEditGap};
+    if (edit.Create(&box, kEditStyle, kNameEditId, &dialog)) {
+        edit.ShowWindow(0);
+        edit.SetFocus();
+    }
+    CreateCharaDialogButton(cancel, kCancelPicture, kNameCancelId, &dialog, -1, w - kMargin, h - kMargin);
+    const int acceptRight = cancel.IsCreated() ? static_cast<int>(cancel.GetWindowRect().left) : w - kMargin;
+    CreateCharaDialogButton(accept, kAcceptPicture, kNameAcceptId, &dialog, -1, acceptRight, h - kMargin);
+}
+
+BOOL CCharaDelCheckDialog::Create(UINT id, CDxWindow* parent)
+{
+    RECT rect;
+    GetNameDialogRect(kText, &rect);
     return CDxWindow::Create(&rect, kTopLevel, kStyle, id, parent);
 }
 
@@ -72,25 +105,7 @@ void CCharaDelCheckDialog::CreateFrameBrush() { CreateFrameBrushStyle(kFrameStyl
 void CCharaDelCheckDialog::OnCreate()
 {
     CMvBaseWindow::OnCreate();
-    const RECT& r = GetWindowRect();
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    int textBottom = kTextY;
-    if (CMvDrawLink* link = GetClientLink()) {
-        link->AddIndexLabel(kMargin, kMargin, w - 2 * kMargin, kHeadingHeight, kTextLayer, kHeadingText, kMargin, 0,
-                            kBlack, 0);
-        RECT text = {0, 0, 0, 0};
-        CalcTextRect(GetMessageText(kText), &text, -1, 0, 0);
-        link->AddText(GetMessageText(kText), kMargin, kTextY, kTextLayer, kWhite, 0);
-        textBottom = kTextY + (text.bottom - text.top);
-    }
-    const RECT edit = {kMargin, textBottom + kEditGap, w - kMargin, textBottom + kEditHeight + kEditGap};
-    if (m_edit.Create(&edit, kEditStyle, kEditId, this)) {
-        m_edit.ShowWindow(0);
-        m_edit.SetFocus();
-    }
-    CreateCharaDialogButton(m_cancel, kCancelPicture, kCancelId, this, -1, w - kMargin, h - kMargin);
-    const int acceptRight = m_cancel.IsCreated() ? static_cast<int>(m_cancel.GetWindowRect().left) : w - kMargin;
-    CreateCharaDialogButton(m_accept, kAcceptPicture, kAcceptId, this, -1, acceptRight, h - kMargin);
+    LayOutNameDialog(*this, kHeadingText, kText, m_edit, m_cancel, m_accept);
     UpdateButtons();
 }
 

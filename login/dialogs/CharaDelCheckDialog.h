@@ -14,6 +14,16 @@
 BOOL CreateCharaDialogButton(CTextureCacheButton& button, int picture, UINT id, CDxWindow* parent, int left,
                              int right, int bottom);
 
+// The layout the two name dialogs share: a window as wide as its text (at
+// least 176 px) plus margins, centred on the desktop; a heading band, the
+// text, the name box under it (id 15000, focused) and the cancel (12001) and
+// accept (12000) buttons in the bottom right corner.
+void GetNameDialogRect(UINT textId, RECT* out);
+void LayOutNameDialog(CMvBaseWindow& dialog, UINT headingText, UINT textId, CMvFrameEdit& edit,
+                      CTextureCacheButton& cancel, CTextureCacheButton& accept);
+// The margin round the name dialogs' content.
+const int kNameDialogMargin = 16;
+
 class CCharaDelCheckDialog : public CMvBaseWindow
 {
     DECLARE_DYNAMIC(CCharaDelCheckDialog)

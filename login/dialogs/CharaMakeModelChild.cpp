@@ -43,7 +43,23 @@ void AimDefault(CCamera* camera)
     camera->SetLookAt(&eye, &target, &up);
 }
 
-void ReleaseCamera(CCamera*& camera)
+// Draws one model with the preview's camera and lights.
+void DrawModelInto(CMvCharacterModel* model, CCamera* camera, const RECT& rect)
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    if (device == NULL || device->GetD3DDevice() == NULL || model == NULL || camera == NULL)
+        return;
+    device->ApplyCamera();
+    CPreviewDrawScope scope(device, camera, rect, TRUE);
+    if (scope.IsDrawing()) {
+        model->Render(device);
+        model->RenderTranslucent(device);
+    }
+}
+
+}  // namespace
+
+void ReleasePreviewCamera(CCamera*& camera)
 {
     C3DDevice* device = GetCurrent3DDevice();
     if (device != NULL && camera != NULL && device->GetCamera() == camera)
@@ -52,8 +68,7 @@ void ReleaseCamera(CCamera*& camera)
     camera = NULL;
 }
 
-// The screen rectangle a view draws into: its own, clipped to the screen.
-BOOL GetTargetRect(const CDxWindow& window, RECT* out)
+BOOL GetPreviewTargetRect(const CDxWindow& window, RECT* out)
 {
     RECT own, screen;
     window.GetWindowScreenRect(&own);
@@ -61,48 +76,45 @@ BOOL GetTargetRect(const CDxWindow& window, RECT* out)
     return IntersectRect(out, &own, &screen);
 }
 
-// Draws one model into a rectangle of the screen with its own camera and the
-// preview lights, keeping the 2D picture behind it: only depth is cleared.
-void DrawModelInto(CMvCharacterModel* model, CCamera* camera, const RECT& rect)
+CPreviewDrawScope::CPreviewDrawScope(C3DDevice* device, CCamera* camera, const RECT& rect, BOOL antiAlias)
+    : m_pDevice(device), m_pPrevious(NULL), m_bAntiAlias(antiAlias), m_bDrawing(FALSE)
 {
-    C3DDevice* device = GetCurrent3DDevice();
-    if (device == NULL || device->GetD3DDevice() == NULL || model == NULL || camera == NULL)
-        return;
-    device->SetViewport(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    device->ApplyCamera();
-    CCamera* previous = device->GetCamera();
-    device->SetCamera(camera);
-    const SDXLightSet savedLights = device->GetLights();
-    device->DisableAllLights();
-    ApplyPreviewLights(GetPreviewLightSet(), device);
-    device->SetMultiSampleAntiAlias(TRUE);
-    device->SetZEnable(TRUE);
-    device->SetZWriteEnable(TRUE);
-    device->SetFogEnable(FALSE);
-    device->SetLightingEnable(TRUE);
-    device->Clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (BeginDeviceScene(device->GetD3DDevice())) {
-        model->Render(device);
-        model->RenderTranslucent(device);
-        EndDeviceScene(device->GetD3DDevice());
-    }
-    device->SetZEnable(FALSE);
-    device->SetZWriteEnable(FALSE);
-    device->SetLightingEnable(FALSE);
-    device->SetMultiSampleAntiAlias(FALSE);
-    device->RestoreLights(savedLights);
-    device->SetCamera(previous);
-    device->SetFullViewport();
+    m_pDevice->SetViewport(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    m_pPrevious = m_pDevice->GetCamera();
+    m_pDevice->SetCamera(camera);
+    m_savedLights = m_pDevice->GetLights();
+    m_pDevice->DisableAllLights();
+    ApplyPreviewLights(GetPreviewLightSet(), m_pDevice);
+    if (m_bAntiAlias)
+        m_pDevice->SetMultiSampleAntiAlias(TRUE);
+    m_pDevice->SetZEnable(TRUE);
+    m_pDevice->SetZWriteEnable(TRUE);
+    m_pDevice->SetFogEnable(FALSE);
+    m_pDevice->SetLightingEnable(TRUE);
+    m_pDevice->Clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    m_bDrawing = BeginDeviceScene(m_pDevice->GetD3DDevice());
 }
 
-}  // namespace
+CPreviewDrawScope::~CPreviewDrawScope()
+{
+    if (m_bDrawing)
+        EndDeviceScene(m_pDevice->GetD3DDevice());
+    m_pDevice->SetZEnable(FALSE);
+    m_pDevice->SetZWriteEnable(FALSE);
+    m_pDevice->SetLightingEnable(FALSE);
+    if (m_bAntiAlias)
+        m_pDevice->SetMultiSampleAntiAlias(FALSE);
+    m_pDevice->RestoreLights(m_savedLights);
+    m_pDevice->SetCamera(m_pPrevious);
+    m_pDevice->SetFullViewport();
+}
 
 // ---------------------------------------------------------------------------
 // Face view
 
 CCharaMakeFaceModelChild::CCharaMakeFaceModelChild() : m_bRefocus(TRUE), m_pModel(NULL), m_pCamera(NULL) {}
 
-CCharaMakeFaceModelChild::~CCharaMakeFaceModelChild() { ReleaseCamera(m_pCamera); }
+CCharaMakeFaceModelChild::~CCharaMakeFaceModelChild() { ReleasePreviewCamera(m_pCamera); }
 
 BOOL CCharaMakeFaceModelChild::Create(POINT pos, UINT id, CDxWindow* parent)
 {
@@ -121,7 +133,7 @@ void CCharaMakeFaceModelChild::OnCreate()
 
 void CCharaMakeFaceModelChild::OnDestroy()
 {
-    ReleaseCamera(m_pCamera);
+    ReleasePreviewCamera(m_pCamera);
     CStartupWindow::OnDestroy();
 }
 
@@ -147,7 +159,7 @@ void CCharaMakeFaceModelChild::Draw()
 {
     CStartupWindow::Draw();
     RECT rect;
-    if (!GetTargetRect(*this, &rect))
+    if (!GetPreviewTargetRect(*this, &rect))
         return;
     InflateRect(&rect, -kFaceInset, -kFaceInset);
     if (m_pModel != NULL && IsWindowVisible() && rect.right > rect.left && rect.bottom > rect.top)
@@ -168,7 +180,7 @@ CCharaMakeModelChild::~CCharaMakeModelChild()
     // The face view must not keep a model it does not own.
     m_faceView.SetModel(NULL);
     delete m_pModel;
-    ReleaseCamera(m_pCamera);
+    ReleasePreviewCamera(m_pCamera);
 }
 
 BOOL CCharaMakeModelChild::Create(POINT pos, UINT id, CDxWindow* parent)
@@ -286,7 +298,7 @@ void CCharaMakeModelChild::UpdateShown(DWORD elapsedMs)
 void CCharaMakeModelChild::Draw()
 {
     RECT rect;
-    if (m_pModel != NULL && GetTargetRect(*this, &rect))
+    if (m_pModel != NULL && GetPreviewTargetRect(*this, &rect))
         DrawModelInto(m_pModel, m_pCamera, rect);
     CMvBaseWindow::Draw();
 }
@@ -296,7 +308,7 @@ void CCharaMakeModelChild::OnDestroy()
     m_bRebuild = FALSE;
     m_pLook = NULL;
     m_pEquipLook = NULL;
-    ReleaseCamera(m_pCamera);
+    ReleasePreviewCamera(m_pCamera);
     DeleteModel();
     CMvBaseWindow::OnDestroy();
 }

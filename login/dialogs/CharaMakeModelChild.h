@@ -6,11 +6,43 @@
 // start and stop turning).
 #pragma once
 
+#include "engine/device/RenderState.h"
 #include "login/dialogs/StartupWindow.h"
 #include "models/character/CharaLook.h"
 
+class C3DDevice;
 class CCamera;
 class CMvCharacterModel;
+
+// Drawing 3D figures into a rectangle of the screen with a camera of their
+// own and the preview lights, keeping the 2D picture behind them: only depth
+// is cleared. The scope begins the device scene; the figures draw while it
+// IsDrawing(), and its end puts the device's lights, camera, viewport and
+// render states back.
+class CPreviewDrawScope
+{
+public:
+    CPreviewDrawScope(C3DDevice* device, CCamera* camera, const RECT& rect, BOOL antiAlias);
+    ~CPreviewDrawScope();
+    BOOL IsDrawing() const { return m_bDrawing; }
+    C3DDevice* GetDevice() const { return m_pDevice; }
+
+private:
+    CPreviewDrawScope(const CPreviewDrawScope&);
+    CPreviewDrawScope& operator=(const CPreviewDrawScope&);
+
+    C3DDevice* m_pDevice;
+    CCamera* m_pPrevious;
+    BOOL m_bAntiAlias;
+    BOOL m_bDrawing;
+    SDXLightSet m_savedLights;
+};
+
+// The screen rectangle a view draws into: its own, clipped to the screen;
+// FALSE when nothing of it is on the screen.
+BOOL GetPreviewTargetRect(const CDxWindow& window, RECT* out);
+// Deletes a view's camera, first taking it off the device when current.
+void ReleasePreviewCamera(CCamera*& camera);
 
 // The face of the owning preview's model, framed by its own camera. It never
 // owns the model: the preview hands it over and takes it back before it

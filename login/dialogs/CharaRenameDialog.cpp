@@ -9,6 +9,7 @@
 #include "data/text/BadWordChecker.h"
 #include "login/dialogs/CharaDelCheckDialog.h"
 #include "login/select/CharaSelectHost.h"
+#include "platform/text/TextEncoding.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
@@ -17,20 +18,8 @@ IMPLEMENT_DYNAMIC(CCharaRenameDialog, CMvBaseWindow)
 
 namespace {
 
-const int kMinTextWidth = 176;
-const int kMargin = 16;
-const int kExtraHeight = 120;
 const int kFrameStyle = 8;
 const DWORD kWhite = 0xFFFFFFFF;
-const DWORD kBlack = 0xFF000000;
-const UINT kTextLayer = 2;
-const int kTextY = 40;
-const int kHeadingHeight = 20;
-const int kEditGap = 4;
-const int kEditHeight = 32;
-const DWORD kEditStyle = 0x68;
-const int kCancelPicture = 13;
-const int kAcceptPicture = 1;
 const int kCheckPicture = 3298;
 const WORD kCloseSound = 1537;
 const WORD kRefusedSound = 1539;
@@ -46,21 +35,7 @@ const int kOutcomeRefused = -1017;
 
 int CCharaRenameDialog::GetUtf8Length(LPCWSTR text)
 {
-    int bytes = 0;
-    for (int i = 0; text != NULL && text[i] != 0; ++i) {
-        const unsigned c = static_cast<unsigned>(text[i]);
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
-            bytes += 2;
-        } else if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;
-        }
-    }
-    return bytes;
+    return text != NULL ? EncodeUtf8(NULL, 0x7FFFFFFF, text, -1) : 0;
 }
 
 CCharaRenameDialog::CCharaRenameDialog() : m_bApproved(FALSE), m_edit(kMaxNameLength) {}
@@ -68,11 +43,8 @@ CCharaRenameDialog::CCharaRenameDialog() : m_bApproved(FALSE), m_edit(kMaxNameLe
 BOOL CCharaRenameDialog::Create(UINT id, CDxWindow* parent)
 {
     m_bApproved = FALSE;
-    RECT text = {0, 0, 0, 0};
-    CalcTextRect(GetMessageText(kText), &text, -1, 0, 0);
-    RECT rect = {0, 0, std::max(kMinTextWidth, static_cast<int>(text.right - text.left)) + 2 * kMargin,
-                 (text.bottom - text.top) + kExtraHeight};
-    CMvBaseWindow::CenterRectIn(&rect, FALSE, CDxWindowManager::GetDesktopRoot());
+    RECT rect;
+    GetNameDialogRect(kText, &rect);
     return CDxWindow::Create(&rect, kTopLevel, kStyle, id, parent);
 }
 
@@ -81,26 +53,10 @@ void CCharaRenameDialog::CreateFrameBrush() { CreateFrameBrushStyle(kFrameStyle,
 void CCharaRenameDialog::OnCreate()
 {
     CMvBaseWindow::OnCreate();
+    LayOutNameDialog(*this, kHeadingText, kText, m_edit, m_cancel, m_accept);
     const RECT& r = GetWindowRect();
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    int textBottom = kTextY;
-    if (CMvDrawLink* link = GetClientLink()) {
-        link->AddIndexLabel(kMargin, kMargin, w - 2 * kMargin, kHeadingHeight, kTextLayer, kHeadingText, kMargin, 0,
-                            kBlack, 0);
-        RECT text = {0, 0, 0, 0};
-        CalcTextRect(GetMessageText(kText), &text, -1, 0, 0);
-        link->AddText(GetMessageText(kText), kMargin, kTextY, kTextLayer, kWhite, 0);
-        textBottom = kTextY + (text.bottom - text.top);
-    }
-    const RECT edit = {kMargin, textBottom + kEditGap, w - kMargin, textBottom + kEditHeight + kEditGap};
-    if (m_edit.Create(&edit, kEditStyle, kEditId, this)) {
-        m_edit.ShowWindow(0);
-        m_edit.SetFocus();
-    }
-    CreateCharaDialogButton(m_cancel, kCancelPicture, kCancelId, this, -1, w - kMargin, h - kMargin);
-    const int acceptRight = m_cancel.IsCreated() ? static_cast<int>(m_cancel.GetWindowRect().left) : w - kMargin;
-    CreateCharaDialogButton(m_accept, kAcceptPicture, kAcceptId, this, -1, acceptRight, h - kMargin);
-    CreateCharaDialogButton(m_check, kCheckPicture, kCheckId, this, kMargin, -1, h - kMargin);
+    CreateCharaDialogButton(m_check, kCheckPicture, kCheckId, this, kNameDialogMargin, -1,
+                            (r.bottom - r.top) - kNameDialogMargin);
     UpdateButtons();
 }
 

@@ -6,10 +6,10 @@
 
 #include "data/DataFileNames.h"
 #include "data/mempack/MemPack.h"
-#include "data/objects/PreviewLights.h"
 #include "engine/DeviceSeam.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/objects/Camera.h"
+#include "login/dialogs/CharaMakeModelChild.h"
 #include "login/select/CharaMakeParam.h"
 #include "models/character/CharacterModelController.h"
 #include "models/character/MotionSubstitution.h"
@@ -230,33 +230,15 @@ void CStatupInfoModelChild::Update(DWORD elapsedMs)
 void CStatupInfoModelChild::Draw()
 {
     C3DDevice* device = GetCurrent3DDevice();
-    RECT own, screen, rect;
-    GetWindowScreenRect(&own);
-    CDxWindowManager::GetScreenRect(&screen);
+    RECT rect;
     if (m_pModel != NULL && m_pCamera != NULL && device != NULL && device->GetD3DDevice() != NULL &&
-        IntersectRect(&rect, &own, &screen)) {
-        device->SetViewport(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        CCamera* previous = device->GetCamera();
-        device->SetCamera(m_pCamera);
-        const SDXLightSet savedLights = device->GetLights();
-        device->DisableAllLights();
-        ApplyPreviewLights(GetCharaPreviewLights(), device);
-        device->SetZEnable(TRUE);
-        device->SetZWriteEnable(TRUE);
-        device->SetFogEnable(FALSE);
-        device->SetLightingEnable(TRUE);
-        device->Clear(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        if (BeginDeviceScene(device->GetD3DDevice())) {
+        GetPreviewTargetRect(*this, &rect)) {
+        // The start-up view draws without multi-sampling.
+        CPreviewDrawScope scope(device, m_pCamera, rect, FALSE);
+        if (scope.IsDrawing()) {
             m_pModel->Render(device);
             m_pModel->RenderTranslucent(device);
-            EndDeviceScene(device->GetD3DDevice());
         }
-        device->SetZEnable(FALSE);
-        device->SetZWriteEnable(FALSE);
-        device->SetLightingEnable(FALSE);
-        device->RestoreLights(savedLights);
-        device->SetCamera(previous);
-        device->SetFullViewport();
     }
     CMvBaseWindow::Draw();
 }
@@ -264,11 +246,7 @@ void CStatupInfoModelChild::Draw()
 void CStatupInfoModelChild::OnDestroy()
 {
     m_bRebuild = FALSE;
-    C3DDevice* device = GetCurrent3DDevice();
-    if (device != NULL && device->GetCamera() == m_pCamera)
-        device->SetCamera(NULL);
-    delete m_pCamera;
-    m_pCamera = NULL;
+    ReleasePreviewCamera(m_pCamera);
     delete m_pModel;
     m_pModel = NULL;
     CMvBaseWindow::OnDestroy();
