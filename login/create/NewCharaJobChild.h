@@ -16,10 +16,10 @@ public:
         kRowWidth = 212,
         kLayer = 10,
         kValueCount = 3,
-        kValueMark = 0x80000000,
         kValuePicture = 219,
         kTipText = 312,
     };
+    static constexpr DWORD kValueMark = 0x80000000;
 
     explicit CListCharaMekeJobItem(BYTE job);
     void Render(const RECT* rowRect, CDrawPrimitiveLink* link) override;
@@ -54,12 +54,12 @@ public:
     {
         kWindowId = 10102,
         kListId = 14000,
-        kIconMark = 0x80000000,
-        kNameMark = 0x40000000,
         kSkillStep = 30,
         kShortPageHeight = 316,
         kShortPageSkills = 6,
     };
+    static constexpr DWORD kNameMark = 0x40000000;
+    static constexpr DWORD kIconMark = 0x80000000;
 
     explicit CNewCharaJobChild(CCharaMakeParam* record);
 

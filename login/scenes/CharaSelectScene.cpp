@@ -182,10 +182,7 @@ BOOL CCharaSelectScene::AskRetry(int kind)
     m_nResumeState = m_nSceneState;
     CStringW text;
     Host()->GetLoginRetryText(kind, text);
-    if (m_retryBox.IsCreated())
-        m_retryBox.DestroyWindow();
-    if (m_retryBox.Create(CDxWindowManager::GetDesktopRoot(), text, OnRetryAnswered, this, 0))
-        m_retryBox.ShowWindow(0);
+    OpenSceneQuestion(m_retryBox, text, OnRetryAnswered);
     m_nSceneState = kStateIdle;
     return TRUE;
 }

@@ -199,3 +199,13 @@ BOOL CPrepareScene::ShowSceneMessage(LPCWSTR text, PFN_SCENE_BOX_CLOSED onClosed
     m_messageBox.ShowWindow(0);
     return TRUE;
 }
+
+BOOL CPrepareScene::OpenSceneQuestion(CYesNoSceneWindow& box, LPCWSTR text, PFN_SCENE_BOX_ANSWER answered)
+{
+    if (box.IsCreated())
+        box.DestroyWindow();
+    if (!box.Create(CDxWindowManager::GetDesktopRoot(), text, answered, this, 0))
+        return FALSE;
+    box.ShowWindow(0);
+    return TRUE;
+}

@@ -44,6 +44,9 @@ public:
     // A failure report: the waiting text hidden, the message box (re)opened
     // on the desktop root; the callback gets the scene.
     BOOL ShowSceneMessage(LPCWSTR text, PFN_SCENE_BOX_CLOSED onClosed);
+    // A question, such as whether to wait on after a time-out: the yes/no box
+    // (re)opened on the desktop root; the callback gets the scene.
+    BOOL OpenSceneQuestion(CYesNoSceneWindow& box, LPCWSTR text, PFN_SCENE_BOX_ANSWER answered);
 
     CCommunicateDialog& GetCommunicateDialog() { return m_communicate; }
     CMessageSceneWindow& GetSceneMessageBox() { return m_messageBox; }

@@ -77,10 +77,7 @@ void CWorldSelectScene::AskRetry(int kind)
     CStringW text;
     Host()->GetLoginRetryText(kind, text);
     ShowCommunicateText(-1);
-    if (m_retryBox.IsCreated())
-        m_retryBox.DestroyWindow();
-    if (m_retryBox.Create(CDxWindowManager::GetDesktopRoot(), text, OnRetryAnswered, this, 0))
-        m_retryBox.ShowWindow(0);
+    OpenSceneQuestion(m_retryBox, text, OnRetryAnswered);
     m_nSceneState = kStateIdle;
 }
 

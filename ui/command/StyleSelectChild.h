@@ -25,12 +25,12 @@ public:
     {
         kCellSize = 24,
         kCellInset = 5,
-        kCellMark = 0x80000000,
         kFirstStyleImage = 954,
         kLastStyleCell = 22,
         kMarkImage = 795,
         kClickSound = 1536,
     };
+    static constexpr DWORD kCellMark = 0x80000000;
 
     CStyleSelectChild();
 
