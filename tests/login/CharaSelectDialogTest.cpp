@@ -367,13 +367,15 @@ TEST_F(CharaSelectDialogTest, ACancelledCountdownNamesTheCharacter)
 
 TEST_F(CharaSelectDialogTest, RenameNamesAreMeasuredInBytesAndPixels)
 {
-    // The byte count: twenty three-byte characters are 60 bytes.
+    // The byte count is what the request carries: twenty three-byte
+    // characters are 60 bytes, and each half of a surrogate pair is encoded
+    // on its own, as the client encodes every text.
     const struct
     {
         CStringW text;
         int bytes;
     } lengths[] = {{CStringW(L'\xAC00', 20), 60}, {CStringW(L'\xAC00', 20) + L"A", 61}, {L"\x00E9", 2},
-                   {L"\xD83D\xDE00", 4}, {L"\xD83D", 3}, {L"", 0}};
+                   {L"\xD83D\xDE00", 6}, {L"\xD83D", 3}, {L"", 0}};
     for (const auto& row : lengths)
         EXPECT_EQ(row.bytes, CCharaRenameDialog::GetUtf8Length(row.text)) << row.bytes;
 
