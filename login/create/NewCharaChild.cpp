@@ -118,3 +118,21 @@ void CNewCharaChild::OnDestroy()
     if (m_pErrorBox != NULL && m_pErrorBox->IsCreated())
         m_pErrorBox->DestroyWindow();
 }
+
+int CNewCharaChild::SelectOfferedRow(CListBaseChild& list, BOOL hasRecord, DWORD id, BOOL* offered)
+{
+    int selected = -1;
+    for (int i = 0; hasRecord && i < list.GetItemCount(); ++i) {
+        if (list.GetItem(i)->GetItemId() == id) {
+            selected = i;
+            break;
+        }
+    }
+    *offered = selected >= 0;
+    if (selected < 0 && list.GetItemCount() > 0)
+        selected = 0;
+    list.SetCurSel(selected);
+    list.SetFocus();
+    list.EnsureSelVisible();
+    return selected;
+}

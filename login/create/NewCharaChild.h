@@ -4,6 +4,7 @@
 #pragma once
 
 #include "login/dialogs/StartupWindow.h"
+#include "ui/command/SelectionList.h"
 
 class CCharaMakeParam;
 class CConfirmWindow;
@@ -70,6 +71,12 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Selects and shows the list row whose item id is `id` (a page's record
+    // value); when no row has it, or without a record (`hasRecord` FALSE),
+    // the first row. Returns the selected row (-1 for an empty list) and
+    // whether the record's value was offered.
+    static int SelectOfferedRow(CListBaseChild& list, BOOL hasRecord, DWORD id, BOOL* offered);
+
     // TRUE when id and code were a bottom button's press, now posted.
     BOOL NotifyBottomButton(UINT id, UINT code);
 

@@ -208,23 +208,13 @@ void CNewCharaJobChild::OnCreate()
     GetCharaSelectData().GetJobList(m_jobs);
     m_list.SetJobs(m_jobs);
 
-    int selected = -1;
-    for (int i = 0; m_pRecord != NULL && i < m_list.GetItemCount(); ++i) {
-        if (m_list.GetItem(i)->GetItemId() == m_pRecord->GetJob()) {
-            selected = i;
-            break;
-        }
-    }
-    if (selected < 0 && m_list.GetItemCount() > 0) {
+    BOOL offered = FALSE;
+    const int selected =
+        SelectOfferedRow(m_list, m_pRecord != NULL, m_pRecord != NULL ? m_pRecord->GetJob() : 0, &offered);
+    if (!offered && selected == 0 && m_pRecord != NULL)
         // The record's job is not offered: the first one is, with the
         // values and skills the record already holds.
-        selected = 0;
-        if (m_pRecord != NULL)
-            m_pRecord->SetJob(static_cast<WORD>(m_list.GetItem(0)->GetItemId()));
-    }
-    m_list.SetCurSel(selected);
-    m_list.SetFocus();
-    m_list.EnsureSelVisible();
+        m_pRecord->SetJob(static_cast<WORD>(m_list.GetItem(0)->GetItemId()));
     SelectionChanged();
 
     if (m_pClientLink == NULL)

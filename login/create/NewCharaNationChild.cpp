@@ -120,23 +120,13 @@ void CNewCharaNationChild::OnCreate()
     GetCharaSelectData().GetNationList(m_nations);
     m_list.SetNations(m_nations);
 
-    int selected = -1;
-    for (int i = 0; m_pRecord != NULL && i < m_list.GetItemCount(); ++i) {
-        if (m_list.GetItem(i)->GetItemId() == m_pRecord->GetNation()) {
-            selected = i;
-            break;
-        }
-    }
-    if (selected < 0 && m_list.GetItemCount() > 0) {
+    BOOL offered = FALSE;
+    const int selected =
+        SelectOfferedRow(m_list, m_pRecord != NULL, m_pRecord != NULL ? m_pRecord->GetNation() : 0, &offered);
+    if (!offered && selected == 0 && m_pRecord != NULL)
         // The record's nation is not offered: the first one is, without its
         // starting skills (the record keeps the earlier nation's).
-        selected = 0;
-        if (m_pRecord != NULL)
-            m_pRecord->SetNation(static_cast<WORD>(m_list.GetItem(0)->GetItemId()));
-    }
-    m_list.SetCurSel(selected);
-    m_list.SetFocus();
-    m_list.EnsureSelVisible();
+        m_pRecord->SetNation(static_cast<WORD>(m_list.GetItem(0)->GetItemId()));
     SelectionChanged();
 
     if (CNewCharaDialog* wizard = dynamic_cast<CNewCharaDialog*>(GetParent()))
