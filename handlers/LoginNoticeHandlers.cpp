@@ -118,7 +118,10 @@ int HandleLogin2Message(SGameMessageRecord* record, int category, int subCommand
         host->ResetLoginState();
     CMainScene* scene = GetMainScene();
     if (scene != NULL) {
-        scene->FlagLeave(backToSelection ? CMainScene::kLeaveToSelection : CMainScene::kLeaveToEnd);
+        if (backToSelection)
+            scene->RequestCharacterSelect();
+        else
+            scene->RequestConnectionEnd();
         scene->ShowOverlayTile();
     } else if (!backToSelection) {
         host->SetPendingScene(kSceneConnectionEnded, 0);

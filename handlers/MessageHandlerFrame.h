@@ -45,3 +45,7 @@ int HandleCharacterMessage(SGameMessageRecord* record, int category, int subComm
 int HandlePreloginMessage(SGameMessageRecord* record, int category, int subCommand, int result, void* object);
 int HandleUserMessage(SGameMessageRecord* record, int category, int subCommand, int result, void* object);
 int HandleChat2Message(SGameMessageRecord* record, int category, int subCommand, int result, void* object);
+// The world: the character state channel, the field and field objects.
+int HandleCharaStateMessage(SGameMessageRecord* record, int category, int subCommand, int result, void* object);
+int HandleFieldMessage(SGameMessageRecord* record, int category, int subCommand, int result, void* object);
+int HandleFieldObjectMessage(SGameMessageRecord* record, int category, int subCommand, int result, void* object);

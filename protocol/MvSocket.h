@@ -102,6 +102,23 @@ public:
     // Category-10 replies whose records the client does not read yet: refused
     // as an unknown sub-command is.
     int RefuseUnreadCharacterReply(const char* data, int length);
+    // The character state channel (category 101): the frame reads the
+    // sub-command and hands the message to the reader of its group.
+    int DecodeCharaState(const char* data, int length);
+    // Group readers; sub is the unsigned sub-command byte. Each answers as
+    // the frame does: 0 read and raised, -1 short, -3 a count too large.
+    int DecodeCharaStateText(const char* data, int length, int sub);    // texts, movement, actions, signals, logout
+    int DecodeCharaStateStatus(const char* data, int length, int sub);  // status updates
+    int DecodeCharaStateNotice(const char* data, int length, int sub);  // character notices
+    int DecodeCharaStateShip(const char* data, int length, int sub);    // ship courses and ship state
+    int DecodeCharaStateSkill(const char* data, int length, int sub);   // skill use, skill lists, quick slots
+    int DecodeCharaStateAffair(const char* data, int length, int sub);  // affairs, field values, world objects
+    int DecodeCharaStateList(const char* data, int length, int sub);    // id lists, fireworks, companions, notices
+    int DecodeCharaStateEvent(const char* data, int length, int sub);   // dungeons, new town, atlas, sea events
+    int DecodeCharaStateRange(const char* data, int length, int sub);   // pirates-war and monster ranges, parameters
+    // The field (category 14) and field objects (category 103).
+    int DecodeField(const char* data, int length);
+    int DecodeFieldObject(const char* data, int length);
     int SendLogin2(uint16_t value);
     int SendPrelogin1(const char* text1, const char* text2);
     int SendCharacter1(const SCharaMakeRecord& record, uint32_t value);

@@ -114,7 +114,7 @@ TEST_F(LoginNoticeHandlersTest, LogoutNoticeByPlaceAndBackToSelection)
         // Category 2 has no sub-command: the frame hands on 0.
         ASSERT_TRUE(DispatchGameMessage(4, 2, 0, 0, NULL));
         EXPECT_EQ(r.calls, m_host.calls) << r.inWorld << r.backToSelection;
-        EXPECT_EQ(r.sceneFlags, scene.GetLeaveFlags());
+        EXPECT_EQ(r.sceneFlags, scene.GetSceneFlags());
         EXPECT_EQ(r.inWorld, scene.IsOverlayTileShown());
         SetMainScene(NULL);
     }

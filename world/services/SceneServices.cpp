@@ -76,7 +76,7 @@ IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
 
 CMainScene::CMainScene()
     : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1),
-      m_leaveFlags(0), m_bOverlayTile(FALSE) {}
+      m_sceneFlags(0), m_bOverlayTile(FALSE) {}
 CMainScene::~CMainScene() {}
 
 void CMainScene::UpdateCameraAspect() { NotifyServiceCall("UpdateCameraAspect"); }
@@ -94,7 +94,11 @@ void CMainScene::AttachCharacterObject(CMvCharacter* character) {
 }
 void CMainScene::DetachCharacterObject(int id) { NotifyServiceCall("DetachCharacterObject(%d)", id); }
 void CMainScene::RemoveShownName(int id) { NotifyServiceCall("RemoveShownName(%d)", id); }
-void CMainScene::RefreshPlayerState() { NotifyServiceCall("MainScene::RefreshPlayerState"); }
+void CMainScene::SetWorldEntered() {
+    m_sceneFlags |= kWorldEntered;
+    OnWorldReady();
+}
+void CMainScene::OnWorldReady() { NotifyServiceCall("MainScene::OnWorldReady"); }
 
 CMainScene* GetMainScene() { return g_mainScene; }
 void SetMainScene(CMainScene* scene) { g_mainScene = scene; }

@@ -75,8 +75,8 @@ public:
     void AttachCharacterObject(CMvCharacter* character);
     void DetachCharacterObject(int id);
     void RemoveShownName(int id);
-    // The player's state shown by the scene is read anew.
-    void RefreshPlayerState();
+    // The player's state came from the server: the entry is confirmed.
+    void RefreshPlayerState() { SetWorldEntered(); }
 
     // The flow notice on screen holds the keyboard and the mouse.
     BOOL IsFlowLocked() const { return m_bFlowLocked; }
@@ -89,12 +89,26 @@ public:
     // The chosen look of the scene (override index first, else default).
     const SSceneParamRecord* GetSceneParamRecord() const;
 
-    // The logout notice flags the scene to leave: to the end-of-connection
-    // scene (8) or to the character selection (16); the scene's own leaving
-    // reads them. The overlay tile covers the screen meanwhile.
-    enum { kLeaveToEnd = 8, kLeaveToSelection = 16 };
-    void FlagLeave(DWORD flag) { m_leaveFlags |= flag; }
-    DWORD GetLeaveFlags() const { return m_leaveFlags; }
+    // Requests of the server message handlers, read by the scene's update:
+    // 1 field data ready, 2 world entered, 4 change of world scene, 8 the
+    // connection ends, 0x10 back to the character selection.
+    enum {
+        kFieldReady = 1,
+        kWorldEntered = 2,
+        kWorldChange = 4,
+        kLeaveToEnd = 8,
+        kLeaveToSelection = 0x10
+    };
+    void SetFieldReady() { m_sceneFlags |= kFieldReady; }
+    // The server confirmed the entry: the flag, then the scene's own
+    // readiness at once.
+    void SetWorldEntered();
+    void RequestWorldChange() { m_sceneFlags |= kWorldChange; }
+    void RequestConnectionEnd() { m_sceneFlags |= kLeaveToEnd; }
+    void RequestCharacterSelect() { m_sceneFlags |= kLeaveToSelection; }
+    virtual void OnWorldReady();
+    DWORD GetSceneFlags() const { return m_sceneFlags; }
+    // The overlay tile covers the screen while the scene leaves.
     void ShowOverlayTile() { m_bOverlayTile = TRUE; }
     BOOL IsOverlayTileShown() const { return m_bOverlayTile; }
 
@@ -104,7 +118,7 @@ public:
     BOOL m_bHasCamera;
     int m_nParamOverride;
     int m_nParamDefault;
-    DWORD m_leaveFlags;
+    DWORD m_sceneFlags;
     BOOL m_bOverlayTile;
 };
 

@@ -1,0 +1,10 @@
+#include "protocol/MessageConventions.h"
+#include "protocol/MvSocket.h"
+
+int CMvSocket::DecodeCharaStateShip(const char* data, int length, int sub)
+{
+    (void)data;
+    (void)length;
+    (void)sub;
+    return kMsgShort;
+}
