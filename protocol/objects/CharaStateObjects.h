@@ -432,16 +432,16 @@ class CNotifyOtherBattle : public CObject {
     DECLARE_DYNAMIC(CNotifyOtherBattle)
 public:
     static constexpr int kParticipants = 2;
-    struct SParticipant {
-        int32_t values[5];
-    };
+    // A side holds the ids of its characters; the message carries at most 15.
+    static constexpr int kMaxParticipantIds = 15;
+    typedef CArray<int, int> CParticipant;
     // Null outside the two records.
-    const SParticipant* GetParticipant(int index) const { return index >= 0 && index < kParticipants ? &m_participants[index] : nullptr; }
-    SParticipant* EditParticipant(int index) { return index >= 0 && index < kParticipants ? &m_participants[index] : nullptr; }
+    const CParticipant* GetParticipant(int index) const { return index >= 0 && index < kParticipants ? &m_participants[index] : nullptr; }
+    CParticipant* EditParticipant(int index) { return index >= 0 && index < kParticipants ? &m_participants[index] : nullptr; }
 
     MSG_FIELD(uint32_t, Value1, 0)
 private:
-    SParticipant m_participants[kParticipants] = {};
+    CParticipant m_participants[kParticipants];
     MSG_FIELD(uint32_t, Value2, 0)
     MSG_VECTOR(Vector, DefaultPosition())
     MSG_FIELD(float, Scalar1, 0.0f)
