@@ -78,7 +78,7 @@ TEST(CharaStateLists, EachSubCommandAtItsMinimumLength)
          [](const void* o) { EXPECT_EQ(0, As<CFireworksEventNotifyArray>(o).GetSize()); }},
         {"135 negative count", CharaState(CHS_FIREWORKS_EVENTS).U32(0xFFFFFFFFu),
          [](const void* o) { EXPECT_EQ(0, As<CFireworksEventNotifyArray>(o).GetSize()); }},
-        {"70 absent dolphin", CharaState(CHS_COMPANION).U32(0xA1B2C3D4u).U8(0).Fill(12, 0x77), [](const void* o) {
+        {"70 absent dolphin", CharaState(CHS_COMPANION).U32(0xA1B2C3D4u).U8(0), [](const void* o) {
              const auto& dolphin = As<CDolphinNotifyObj>(o);
              EXPECT_EQ(0xA1B2C3D4u, dolphin.GetValue1());
              EXPECT_FALSE(dolphin.IsPresent());
@@ -226,4 +226,22 @@ TEST(CharaStateLists, SubCommandsOfOtherGroupsAreRefused)
         EXPECT_EQ(kMsgShort, socket.Decode(CharaState(sub).Fill(40, 0).Str())) << sub;
         EXPECT_TRUE(socket.capture.raised.empty());
     }
+}
+
+// What follows an absent part is not read into the object.
+TEST(CharaStateLists, BytesAfterAnAbsentPartAreIgnored)
+{
+    CCharaStateGroupSocket socket(kLists);
+    EXPECT_EQ(kMsgOk, socket.Decode(CharaState(CHS_NOTICE).U8(1).Text("N").U8(1).U8(0).U32(99).Text("text").Str(),
+                                    [](const void* o) {
+                                        EXPECT_EQ(0u, As<SCharaStateNotice>(o).GetValue());
+                                        EXPECT_STREQ(L"", As<SCharaStateNotice>(o).GetText().GetString());
+                                    }));
+    EXPECT_EQ(kMsgOk, socket.Decode(CharaState(CHS_COMPANION).U32(1).U8(0).U8(2).U8(3).U16(1).U8(4).U32(5).Str(),
+                                    [](const void* o) {
+                                        EXPECT_EQ(0, As<CDolphinNotifyObj>(o).GetByte1());
+                                        EXPECT_EQ(0, As<CDolphinNotifyObj>(o).GetPackedLook()[0]);
+                                        EXPECT_EQ(0u, As<CDolphinNotifyObj>(o).GetValue2());
+                                    }));
+    EXPECT_EQ(1u, socket.capture.raised.size());
 }
