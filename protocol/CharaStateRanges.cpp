@@ -29,8 +29,8 @@ void StoreRange(const SRangeValues& values, int32_t& a, D3DXVECTOR4& vector, flo
     f = static_cast<float>(values.f);
 }
 
-// The range values carried by the last digit of the sub-command: A alone,
-// B C D, E alone, F alone, or all of them (with G and H for monsters).
+// The values a range sub-command carries, by its place in its run of five:
+// A alone, B C D, E alone, F alone, or all of them (G and H too for monsters).
 bool ReadCarriedValues(CMsgReader& reader, int step, bool monster, SRangeValues& values)
 {
     switch (step) {
