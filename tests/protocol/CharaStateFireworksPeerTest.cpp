@@ -9,6 +9,7 @@
 #include "net/vce/vce_internal.h"
 #include "platform/seams/GameClock.h"
 #include "protocol/CharaStateSubs.h"
+#include "protocol/MessageConventions.h"
 #include "tests/net/PeerControl.h"
 #include "tests/protocol/MvSocketTestKit.h"
 #include "tests/protocol/WireBytes.h"

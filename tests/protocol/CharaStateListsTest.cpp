@@ -3,10 +3,28 @@
 // and a fireworks count whose records would wrap the length test.
 #include "tests/protocol/CharaStateGroupKit.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "protocol/CharaStateSubs.h"
 #include "protocol/objects/WorldFeatureObjects.h"
 
 namespace {
+
+// While a watch is set, a request above it is refused (and remembered): a
+// decoder that sizes an array from a count it has not held against the
+// bytes fails here at once instead of building millions of elements.
+size_t g_listsAllocationWatch = 0;
+size_t g_listsRefusedAllocation = 0;
+
+struct SAllocationWatch {
+    explicit SAllocationWatch(size_t cap)
+    {
+        g_listsRefusedAllocation = 0;
+        g_listsAllocationWatch = cap;
+    }
+    ~SAllocationWatch() { g_listsAllocationWatch = 0; }
+};
 
 const CharaStateGroupReader kLists = &CMvSocket::DecodeCharaStateList;
 
@@ -34,6 +52,27 @@ CWire IdList(int sub, int count)
 }
 
 } // namespace
+
+void* operator new(size_t size)
+{
+    if (g_listsAllocationWatch != 0 && size > g_listsAllocationWatch) {
+        g_listsRefusedAllocation = size;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 TEST(CharaStateLists, EachSubCommandAtItsMinimumLength)
 {
@@ -194,14 +233,22 @@ TEST(CharaStateLists, FireworksCountThatWouldWrapIsRefusedBeforeSizing)
         CWire w = CharaState(CHS_FIREWORKS_EVENTS).U32(row.count);
         w.Fill(13 * row.records, 0x42).Fill(1, 0);
         CCharaStateGroupSocket socket(kLists);
-        EXPECT_EQ(kMsgShort, socket.Decode(w.Str()));
+        {
+            SAllocationWatch watch(1 << 20);
+            EXPECT_EQ(kMsgShort, socket.Decode(w.Str()));
+        }
+        EXPECT_EQ(0u, g_listsRefusedAllocation);
         EXPECT_TRUE(socket.capture.raised.empty());
     }
     // The issue's own case: 20 bytes.
     CWire twenty = CharaState(CHS_FIREWORKS_EVENTS).U32(0x13B13B14u).Fill(14, 0);
     ASSERT_EQ(20, twenty.Length());
     CCharaStateGroupSocket socket(kLists);
-    EXPECT_EQ(kMsgShort, socket.Decode(twenty.Str()));
+    {
+        SAllocationWatch watch(1 << 20);
+        EXPECT_EQ(kMsgShort, socket.Decode(twenty.Str()));
+    }
+    EXPECT_EQ(0u, g_listsRefusedAllocation);
     EXPECT_TRUE(socket.capture.raised.empty());
 }
 
