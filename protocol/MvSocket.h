@@ -77,6 +77,11 @@ public:
     // Senders stamp the time just before they hand a request to Send.
     void StampRequestTime();
     UINT GetCodePage() const;
+    // The position-pending word: the walk requests set it (-1 walking, 0
+    // stopped); a bundle carries the stored position record only while it is
+    // above 0.
+    int16_t GetPositionPending() const { return m_positionPending; }
+    void SetPositionPending(int16_t value) { m_positionPending = value; }
 
     // Shared decoder of replies that carry only a result.
     int NotifyReplyResult(const char* data, int length);
@@ -144,6 +149,7 @@ private:
 
     uint16_t m_sequence;
     int64_t m_lastRequestTime;
+    int16_t m_positionPending;
     CList<CCmdRequest, CCmdRequest&> m_requests;
     IMvSocketEvents* m_sink;
     CPingTracker* m_pingTracker;
