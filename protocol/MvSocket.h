@@ -8,6 +8,7 @@
 
 class CPingTracker;
 class IMvSessionState;
+class IMvOutlineStore;
 struct SCharaMakeRecord;
 struct SClientSettings;
 
@@ -97,6 +98,9 @@ public:
     // 10 and 80; LoginMessages.cpp, CharacterMessages.cpp).
     void SetSessionState(IMvSessionState* state) { m_sessionState = state; }
     IMvSessionState* GetSessionState() const { return m_sessionState; }
+    // The outline caches of the game core (none: every cached-copy reply fails).
+    void SetOutlineStore(IMvOutlineStore* store) { m_outlineStore = store; }
+    IMvOutlineStore* GetOutlineStore() const { return m_outlineStore; }
     CPingTracker* GetPingTracker() const { return m_pingTracker; }
     int DecodeLogin(const char* data, int length);
     int DecodeLogin2(const char* data, int length);
@@ -104,9 +108,6 @@ public:
     int DecodeLoginNm(const char* data, int length);
     int DecodePrelogin(const char* data, int length);
     int DecodeCharacter(const char* data, int length);
-    // Category-10 replies whose records the client does not read yet: refused
-    // as an unknown sub-command is.
-    int RefuseUnreadCharacterReply(const char* data, int length);
     // The character state channel (category 101): the frame reads the
     // sub-command and hands the message to the reader of its group.
     int DecodeCharaState(const char* data, int length);
@@ -155,4 +156,5 @@ private:
     CPingTracker* m_pingTracker;
     int m_bundleDepth;
     IMvSessionState* m_sessionState;
+    IMvOutlineStore* m_outlineStore;
 };
