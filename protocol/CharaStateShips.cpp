@@ -131,7 +131,9 @@ int DecodeCourse(CMvSocket& socket, CMsgReader& reader, int sub)
         break;
     }
     case CHS_SHIP_HEADING:
-        // The message gives no further points: they stay at the origin.
+        // The message gives no further points: the ship turns where it is.
+        ship.SetCoursePoint(1, start.position);
+        ship.SetCoursePoint(2, start.position);
         ship.SetCourseKind(kCourseHeading);
         break;
     default:   // CHS_SHIP_STOP, CHS_SHIP_HOLD: the ship stays where it is

@@ -70,7 +70,7 @@ TEST(CharaStateShipsTest, CoursesAtTheirMinimumLengthGiveTheirPointsHeadingsAndT
          1, {-kPi / 2, kPi / 2, -kPi * 10 / 90},
          {{kWorldX, 0, kWorldZ}, {kWorldX, 0, kWorldZ - 30}, {kWorldX - 20, 0, kWorldZ - 30}}, 2.5f},
         {"28 heading, time -5", CourseStart(CHS_SHIP_HEADING, 45).U16(0xFFFB).U8(0xD5),
-         3, {-kPi / 2, 0, 0}, {{kWorldX, 0, kWorldZ}, {0, 0, 0}, {0, 0, 0}}, 0.001f},
+         3, {-kPi / 2, 0, 0}, {{kWorldX, 0, kWorldZ}, {kWorldX, 0, kWorldZ}, {kWorldX, 0, kWorldZ}}, 0.001f},
         {"29 stop", CourseStart(CHS_SHIP_STOP, 45).U16(2500).U8(0xD5),
          4, {-kPi / 2, -kPi / 2, -kPi / 2},
          {{kWorldX, 0, kWorldZ}, {kWorldX, 0, kWorldZ}, {kWorldX, 0, kWorldZ}}, 2.5f},
