@@ -17,9 +17,9 @@ CRangeAccessoryMap& RangeAccessories() {
 }
 
 template <class TScene>
-TScene* CurrentSceneOf() {
+TScene* CurrentSceneOf(CRuntimeClass* sceneClass) {
     CMainScene* scene = GetMainScene();
-    return scene != NULL && scene->IsKindOf(RUNTIME_CLASS(TScene)) ? static_cast<TScene*>(scene) : NULL;
+    return scene != NULL && scene->IsKindOf(sceneClass) ? static_cast<TScene*>(scene) : NULL;
 }
 }  // namespace
 
@@ -45,6 +45,16 @@ void CSeaScene::RemovePet(DWORD ownerId) {
     NotifyServiceCall("SeaScene::RemovePet(%lu)", (unsigned long)ownerId);
     for (INT_PTR i = m_petOwners.GetSize() - 1; i >= 0; --i)
         if (m_petOwners[i] == ownerId) m_petOwners.RemoveAt(i);
+}
+
+void CSeaScene::QueueObjectEvent(int queue, DWORD objectId, DWORD value) {
+    if (queue < 0 || queue >= kObjectEventQueues) return;
+    SObjectEvent event = {objectId, value};
+    m_objectEvents[queue].Add(event);
+}
+
+const CArray<CSeaScene::SObjectEvent, const CSeaScene::SObjectEvent&>& CSeaScene::GetObjectEvents(int queue) const {
+    return m_objectEvents[queue < 0 || queue >= kObjectEventQueues ? 0 : queue];
 }
 
 void CSeaScene::SetPetAction(DWORD ownerId, DWORD action) {
@@ -91,10 +101,10 @@ void CNewTownScene::PlaceObject(int index, const BYTE values[7]) {
 
 void CNewTownScene::Rebuild() { NotifyServiceCall("NewTownScene::Rebuild"); }
 
-CSeaScene* GetCurrentSeaScene() { return CurrentSceneOf<CSeaScene>(); }
-CLandBaseScene* GetCurrentLandScene() { return CurrentSceneOf<CLandBaseScene>(); }
-CInstanceDungeonScene* GetCurrentInstanceDungeonScene() { return CurrentSceneOf<CInstanceDungeonScene>(); }
-CNewTownScene* GetCurrentNewTownScene() { return CurrentSceneOf<CNewTownScene>(); }
+CSeaScene* GetCurrentSeaScene() { return CurrentSceneOf<CSeaScene>(RUNTIME_CLASS(CSeaScene)); }
+CLandBaseScene* GetCurrentLandScene() { return CurrentSceneOf<CLandBaseScene>(RUNTIME_CLASS(CLandBaseScene)); }
+CInstanceDungeonScene* GetCurrentInstanceDungeonScene() { return CurrentSceneOf<CInstanceDungeonScene>(RUNTIME_CLASS(CInstanceDungeonScene)); }
+CNewTownScene* GetCurrentNewTownScene() { return CurrentSceneOf<CNewTownScene>(RUNTIME_CLASS(CNewTownScene)); }
 
 void RefreshSkillPanel() { NotifyServiceCall("RefreshSkillPanel"); }
 void NotifySkillPanel(int value) { NotifyServiceCall("NotifySkillPanel(%d)", value); }

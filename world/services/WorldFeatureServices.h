@@ -36,8 +36,19 @@ public:
     BOOL SwapAssistant(DWORD firstId, DWORD secondId);
     BOOL SwapShips(DWORD firstId, DWORD secondId);
 
+    // The two queues of field-object events the scene plays in its update:
+    // pairs of object id and event value.
+    struct SObjectEvent {
+        DWORD objectId;
+        DWORD value;
+    };
+    enum { kObjectEventQueues = 2 };
+    void QueueObjectEvent(int queue, DWORD objectId, DWORD value);
+    const CArray<SObjectEvent, const SObjectEvent&>& GetObjectEvents(int queue) const;
+
     CArray<DWORD, DWORD> m_petOwners;
     BOOL m_bPetDisplay;
+    CArray<SObjectEvent, const SObjectEvent&> m_objectEvents[kObjectEventQueues];
 };
 
 // The land scenes: towns, their fields and the special land modes.
@@ -57,7 +68,11 @@ public:
 class CNewTownScene : public CLandBaseScene {
     DECLARE_DYNCREATE(CNewTownScene)
 public:
-    CNewTownScene() : m_objectCount(0), m_bObjectsKnown(FALSE) {}
+    CNewTownScene() : m_objectCount(0), m_bObjectsKnown(FALSE), m_pendingValue(0) {}
+    // A value the scene waits to apply; the field entry clears it.
+    void SetPendingValue(DWORD value) { m_pendingValue = value; }
+    DWORD GetPendingValue() const { return m_pendingValue; }
+    void ClearPendingValue() { m_pendingValue = 0; }
     void SetObjectCount(DWORD count) { m_objectCount = count; }
     void PlaceObject(int index, const BYTE values[7]);
     void SetObjectsKnown() { m_bObjectsKnown = TRUE; }
@@ -65,6 +80,7 @@ public:
 
     DWORD m_objectCount;
     BOOL m_bObjectsKnown;
+    DWORD m_pendingValue;
 };
 
 // The current world scene as a scene of that class, or NULL when the current
