@@ -5,6 +5,7 @@
 #pragma once
 
 #include "world/scene/BaseScene.h"
+#include "world/services/ServiceCallObserver.h"
 
 class CMvCharacter;
 struct SSceneParamRecord;
@@ -108,6 +109,10 @@ public:
     void RequestCharacterSelect() { m_sceneFlags |= kLeaveToSelection; }
     virtual void OnWorldReady();
     DWORD GetSceneFlags() const { return m_sceneFlags; }
+    // The view is held (a cut scene or a window takes it): no marks go to
+    // the map panels. The sea test is positive at sea.
+    virtual BOOL IsViewLocked() const { return AnswerServiceQuery("MainScene::IsViewLocked", FALSE); }
+    virtual int IsAtSea() const { return IsSeaScene() ? 1 : 0; }
     // The overlay tile covers the screen while the scene leaves.
     void ShowOverlayTile() { m_bOverlayTile = TRUE; }
     BOOL IsOverlayTileShown() const { return m_bOverlayTile; }
