@@ -10,6 +10,7 @@
 #include "models/character/CharacterWorld.h"
 #include "models/character/MvCharacter.h"
 #include "protocol/CharaStateSubs.h"
+#include "protocol/MapCoordinates.h"
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/WorldFeatureObjects.h"
 #include "scenes/WarningMessageList.h"
@@ -407,6 +408,32 @@ BOOL HandleFeatureObject(int sub, void* object)
     case CHS_SHIP_STATE:
         ApplyShipState(*As<CShipStateNotifyObj>(object));
         return TRUE;
+    case CHS_PHENOMENA:
+        if (CMainScene* scene = GetMainScene())
+        {
+            const CPhenomenaNotifyObj* message = As<CPhenomenaNotifyObj>(object);
+            scene->SetPhenomenon(message->byte1 != 0, message->value1, message->position, message->value2,
+                                 message->byte2);
+        }
+        return TRUE;
+    case CHS_LORE_152:
+    case CHS_LORE_157:
+        if (CMainScene* scene = GetMainScene())
+        {
+            const CLoreNotifyObj* message = As<CLoreNotifyObj>(object);
+            scene->StartLoreScenePath(sub == CHS_LORE_152 ? 0 : 1, message->short1, message->value, message->position,
+                                      message->byte1);
+        }
+        return TRUE;
+    case CHS_PURSUIT_PRODUCTION:
+        if (CMainScene* scene = GetMainScene())
+        {
+            const CPursuitProductionMpdelNotifyObj* message = As<CPursuitProductionMpdelNotifyObj>(object);
+            D3DXVECTOR4 direction;
+            DirectionFromByte(&direction, (int)(int8_t)message->byte1);
+            scene->StartPursuitProduction(message->value, direction);
+        }
+        return TRUE;
     }
     return FALSE;
 }
@@ -480,6 +507,10 @@ BOOL HandleCharaStateFeature(int subCommand, void* object)
     case CHS_PIRATES_WAR_ACTION_FLAG:
     case CHS_RELIEF_RESCUE:
     case CHS_SHIP_STATE:
+    case CHS_PHENOMENA:
+    case CHS_LORE_152:
+    case CHS_LORE_157:
+    case CHS_PURSUIT_PRODUCTION:
         // Automatic navigation also acts without a message.
         if (object != NULL)
             HandleFeatureObject(subCommand, object);

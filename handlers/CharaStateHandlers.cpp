@@ -110,10 +110,14 @@ const T* As(void* object)
 }
 
 // The two field kinds where persons walk from place to place.
+const int kWalkingFieldKinds[] = {1, 3};
 BOOL IsWalkingField()
 {
-    CGameCore* core = Core();
-    return core != NULL && (core->IsFieldKind1() || core->IsFieldKind3());
+    const int kind = GetCharacterWorld().GetFieldKind();
+    for (int walking : kWalkingFieldKinds)
+        if (kind == walking)
+            return TRUE;
+    return FALSE;
 }
 
 BOOL IsWalkingPerson(const CMvCharacter& character)
@@ -187,11 +191,14 @@ void ApplyMove(int sub, const CCharaActionNotifyObj& message)
     switch (sub)
     {
     case CHS_MOVE:
+    {
+        // Whether it walked is the state the move found.
+        const BOOL walker = IsWalkingPerson(*character);
         character->SetPosition(message.GetPosition(), message.GetDirection(), message.GetSpeed(), FALSE);
-        // A walker's action information is asked for again.
-        if (IsWalkingPerson(*character) && (int32_t)message.GetMoveValue() > 0)
+        if (walker && (int32_t)message.GetMoveValue() > 0)
             character->SetFlagA();
         break;
+    }
     case CHS_MOVE_TO:
         character->SetPosition(message.GetPosition(), character->m_direction, message.GetSpeed(), TRUE);
         break;
@@ -381,7 +388,7 @@ void ApplyFieldReset(const CFieldNotifyObj& message)
         return;
     core->RemoveAllCharacters();
     core->RemoveAllFieldObjects();
-    core->SetCurrentFieldNumber((int)message.GetValue1());
+    core->SetFieldValue((int)message.GetValue1());
     if (CMainScene* scene = GetMainScene())
     {
         GetCommandController().Detach(scene);
