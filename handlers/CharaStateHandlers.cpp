@@ -11,6 +11,7 @@
 #include "protocol/CharaStateSubs.h"
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/LoginObjects.h"
+#include "protocol/objects/WorldFeatureObjects.h"
 #include "data/MessageText.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
@@ -95,6 +96,11 @@ const WORD kAffairBlackoutPlayer = 295;
 const WORD kAffairCompanyName = 337;
 const UINT kBlackoutText = 15001;
 const UINT kBlackoutCountText = 15002;
+const WORD kAffairBazaar = 297;
+const int kPlayerMovementSailing = 5;
+const int kPlayerMovementMoored = 3;
+const BYTE kPrivateLandCloses = 5;
+const BYTE kReactionPartnered = 3;
 const WORD kAffairDungeonKey1 = 449;
 const WORD kAffairDungeonKey2 = 450;
 
@@ -569,6 +575,58 @@ void ApplyServerText(int sub, const CServerMessageNotifyObj& message)
     }
 }
 
+// 37: the listed characters went out of sight; each is refreshed.
+void ApplyOutsight(const CCharaOutsightNotifyObj& ids)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    POSITION pos = ids.GetHeadPosition();
+    while (pos != NULL)
+        core->RefreshCharacter((DWORD)ids.GetNext(pos));
+}
+
+// Player notices: the bazaar record, the field mark, the movement mode, the
+// private land and the reaction partner.
+void ApplyPlayerNotice(int sub, void* object)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    CMvCharacter& player = core->GetPlayer();
+    switch (sub)
+    {
+    case CHS_BAZAAR:
+    {
+        BYTE record[CCharaBazaarNotifyObj::kRecordBytes];
+        const int size = As<CCharaBazaarNotifyObj>(object)->CopyOut(record);
+        GetAffairStack().PushAffairData((DWORD)player.GetID(), kAffairBazaar, record, (UINT)size, 0);
+        break;
+    }
+    case CHS_FIELD_VALUE:
+        core->GetMap().SetFirstMarkedField(As<CFieldNotifyObj>(object)->GetSix(5));
+        core->GetMap().SetFirstMarkState(As<CFieldNotifyObj>(object)->GetByte5());
+        break;
+    case CHS_SALVAGE:
+        SetShipMovementMode(player, As<CSalvageNotifyObj>(object)->GetFlag() != 0 ? kPlayerMovementSailing
+                                                                                 : kPlayerMovementMoored);
+        break;
+    case CHS_PRIVATE_LAND:
+        if (As<CPrivateLandNotifyObj>(object)->GetByte() == kPrivateLandCloses)
+            GetCommandController().CloseCommand(1);
+        else
+            ClearBlackoutWindow();
+        break;
+    case CHS_SERVER_VALUE:
+        if (CMvCharacter* character = FindCharacter(As<CServerMessageNotifyObj>(object)->GetSenderId()))
+        {
+            character->m_reactionState = kReactionPartnered;
+            character->m_reactionPartner = (DWORD)player.GetID();
+        }
+        break;
+    }
+}
+
 // The sub-commands whose message is an object; FALSE when not one of them.
 BOOL HandleCharaStateObject(int sub, void* object)
 {
@@ -656,6 +714,16 @@ BOOL HandleCharaStateObject(int sub, void* object)
         return TRUE;
     case CHS_LOGOUT:
         ApplyLogout(*As<CLogoutNotifyObj>(object));
+        return TRUE;
+    case CHS_OUTSIGHT:
+        ApplyOutsight(*As<CCharaOutsightNotifyObj>(object));
+        return TRUE;
+    case CHS_BAZAAR:
+    case CHS_FIELD_VALUE:
+    case CHS_SALVAGE:
+    case CHS_PRIVATE_LAND:
+    case CHS_SERVER_VALUE:
+        ApplyPlayerNotice(sub, object);
         return TRUE;
     }
     return FALSE;
