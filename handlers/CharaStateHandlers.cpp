@@ -157,9 +157,10 @@ int ChooseAction(const CMvCharacter& character, int action)
 void ApplyActionWithStop(const CCharaActionNotifyObj& message)
 {
     CMvCharacter* character = FindShownCharacter(message.GetId());
-    if (character == NULL || character->IsPlayer())
+    if (character == NULL)
         return;
-    if (character->IsWalking() && !character->IsInLandBattle())
+    // The player's own walk is its controller's: only others are stopped.
+    if (!character->IsPlayer() && character->IsWalking() && !character->IsInLandBattle())
     {
         const D3DXVECTOR4 here = character->m_position;
         const D3DXVECTOR4 facing = character->m_direction;
@@ -617,6 +618,16 @@ void ApplyPlayerNotice(int sub, void* object)
         else
             ClearBlackoutWindow();
         break;
+    case CHS_LOGIN_MESSAGE:
+    {
+        const CServerMessageNotifyObj* message = As<CServerMessageNotifyObj>(object);
+        CLoginMessageInfo info;
+        info.SetId((int)message->GetMessageId());
+        info.SetText(message->GetMessage());
+        core->GetLoginMessages().Add(info);
+        core->GetLoginMessages().SetNewFlag(TRUE);
+        break;
+    }
     case CHS_SERVER_VALUE:
         if (CMvCharacter* character = FindCharacter(As<CServerMessageNotifyObj>(object)->GetSenderId()))
         {
@@ -722,6 +733,7 @@ BOOL HandleCharaStateObject(int sub, void* object)
     case CHS_FIELD_VALUE:
     case CHS_SALVAGE:
     case CHS_PRIVATE_LAND:
+    case CHS_LOGIN_MESSAGE:
     case CHS_SERVER_VALUE:
         ApplyPlayerNotice(sub, object);
         return TRUE;

@@ -11,12 +11,15 @@
 #include "models/character/MvCharacterModel.h"
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/LoginObjects.h"
+#include "protocol/objects/WorldFeatureObjects.h"
 #include "tests/handlers/CharaStateTestSupport.h"
 #include "tests/handlers/RecordingLoginHost.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace
 {
+typedef std::vector<std::string> Lines;
+
 std::wstring BlockText(const BYTE* block, int offset)
 {
     std::wstring text;
@@ -85,6 +88,42 @@ TEST_F(CharaStateTest, ActionWithStopKeepsTheActionByTheKind27BodyRule)
     EXPECT_EQ(0, Other().m_displayFlags & 1);
 }
 
+TEST_F(CharaStateTest, ActionWithStopHaltsAnotherWalkerWhereItIs)
+{
+    struct Row
+    {
+        DWORD id;
+        bool walking;
+        bool stopped;
+        bool targetDropped;   // ids below 0x1000000 lose their pending target
+    };
+    const DWORD lowId = 0x500;
+    const Row rows[] = {
+        {lowId, true, true, true},
+        {kOtherId, true, true, false},
+        {lowId, false, false, false},
+        {kPlayerId, true, false, false},
+    };
+    Shown(m_core.CreateCharacter(lowId));
+    for (const Row& r : rows)
+    {
+        CMvCharacter& character = *m_core.FindCharacter(r.id);
+        character.m_position = D3DXVECTOR4(1.0f, 0.0f, 2.0f, 1.0f);
+        character.m_targetPosition = D3DXVECTOR4(9.0f, 0.0f, 9.0f, 1.0f);
+        character.m_stateFlags = r.walking ? kCharaWalking : 0;
+        character.m_hasMoveTarget = TRUE;
+        CCharaActionNotifyObj action;
+        action.SetId(r.id);
+        action.SetActionCode(12);
+        Push(4, &action);
+        const std::string what = std::to_string(r.id) + (r.walking ? " walking" : "");
+        EXPECT_EQ(r.stopped ? 1.0f : 9.0f, character.m_targetPosition.x) << what;
+        EXPECT_EQ(r.targetDropped, character.m_hasMoveTarget == FALSE) << what;
+        EXPECT_EQ(r.targetDropped, (character.m_stateFlags & 0x40) != 0) << what;
+        EXPECT_EQ(12, character.GetRequestedAction()) << what;
+    }
+}
+
 TEST_F(CharaStateTest, ActionsReachOnlyShownCharactersAndAction199Resets)
 {
     struct Row
@@ -99,7 +138,7 @@ TEST_F(CharaStateTest, ActionsReachOnlyShownCharactersAndAction199Resets)
         {5, kOtherId, 12, 12},
         {5, kPlayerId, 12, 12},
         {5, kHiddenId, 12, 77},     // not shown
-        {4, kPlayerId, 12, 77},     // 4 never moves the player
+        {4, kPlayerId, 12, 12},
         {4, kMissingId, 12, 77},
     };
     for (const Row& r : rows)
@@ -564,4 +603,55 @@ TEST_F(CharaStateTest, SubCommandsOutsideTheChannelAndMissingObjectsDoNothing)
     for (int sub = 0; sub <= 172; ++sub)
         DispatchGameMessage(4, 101, sub, 0, NULL);
     EXPECT_EQ(0, AffairCount());
+}
+
+TEST_F(CharaStateTest, PlayerNoticesApplyTheirValues)
+{
+    // 60: the movement mode follows the salvage flag.
+    for (DWORD flag : {1u, 0u})
+    {
+        CSalvageNotifyObj salvage;
+        salvage.SetFlag(flag);
+        Push(60, &salvage);
+        EXPECT_EQ(flag != 0 ? 5 : 3, Player().m_shipMoveMode);
+    }
+    // 66: state 5 closes the command, any other clears the blackout window.
+    for (uint8_t state : {5, 4})
+    {
+        StandInLogClear();
+        CPrivateLandNotifyObj land;
+        land.SetByte(state);
+        Push(66, &land);
+        EXPECT_EQ((Lines{state == 5 ? "CommandController::CloseCommand(1)" : "ClearBlackoutWindow"}), StandInLog());
+    }
+    // 52: the first marked field and its state.
+    CFieldNotifyObj field;
+    field.SetSix(5, 4242);
+    field.SetByte5(6);
+    Push(52, &field);
+    EXPECT_EQ(6, m_core.GetMap().GetFirstMarkState());
+    // 72: the login message joins the list, which is marked changed.
+    CServerMessageNotifyObj login;
+    login.SetMessageId(31);
+    login.SetMessage(L"Welcome aboard");
+    Push(72, &login);
+    ASSERT_EQ(1, m_core.GetLoginMessages().GetSize());
+    EXPECT_EQ(31, m_core.GetLoginMessages()[0].GetId());
+    EXPECT_EQ(CStringW(L"Welcome aboard"), m_core.GetLoginMessages()[0].GetText());
+    EXPECT_TRUE(m_core.GetLoginMessages().GetNewFlag());
+    // 104: the named character reacts with the player as its partner.
+    CServerMessageNotifyObj reaction;
+    reaction.SetSenderId(kOtherId);
+    Push(104, &reaction);
+    EXPECT_EQ(3, Other().m_reactionState);
+    EXPECT_EQ(kPlayerId, Other().m_reactionPartner);
+    // 37: characters out of sight lose their looks and outline and are asked again.
+    Other().SetDataState(0xF);
+    CCharaOutsightNotifyObj outsight;
+    int id = (int)kOtherId;
+    outsight.AddTail(id);
+    int missing = (int)kMissingId;
+    outsight.AddTail(missing);
+    Push(37, &outsight);
+    EXPECT_EQ(0x1u, Other().GetDataState());
 }
