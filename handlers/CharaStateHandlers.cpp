@@ -377,13 +377,14 @@ void ApplyCollection(const CLoadNotifyObj& message)
     CGameCore* core = Core();
     if (core == NULL)
         return;
-    for (int n = 0; n < kCollectionBits; ++n)
+    // The game core numbers its flags from 1: bit b of the set is flag b + 1.
+    for (int n = 1; n <= kCollectionBits; ++n)
         core->SetFlag(n, FALSE);
     const uint32_t* words = message.GetLoadValues();
     for (int word = 0; word < kCollectionWords; ++word)
         for (int bit = 0; bit < 32; ++bit)
             if ((words[word] & (1u << bit)) != 0)
-                core->SetFlag((word * 32 + bit) % kCollectionBits, TRUE);
+                core->SetFlag((word * 32 + bit) % kCollectionBits + 1, TRUE);
 }
 
 // 9: the field is left; the running scene changes to the world scene of the

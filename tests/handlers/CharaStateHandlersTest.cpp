@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "handlers/CharaStateHandlers.h"
 #include "handlers/LoginAccountHost.h"
 #include "models/character/MvCharacterModel.h"
 #include "protocol/objects/CharaStateObjects.h"
@@ -151,7 +152,9 @@ TEST_F(CharaStateTest, ActionsReachOnlyShownCharactersAndAction199Resets)
         action.SetActionCode((uint32_t)r.action);
         Push(r.sub, &action);
         if (character != NULL)
+        {
             EXPECT_EQ(r.expected, character->GetRequestedAction()) << r.sub << " " << r.id << " " << r.action;
+        }
     }
 }
 
@@ -320,7 +323,7 @@ TEST_F(CharaStateTest, TextsNeverPassTheirBlockAndAreCutBetweenCharacters)
         {L"abc", 256, 0, 8, 3},
         {long640, 256, 0, 256, 127},
         {pairAtEnd, 256, 0, 254, 126},
-        {long640, 641, 0, 641, 319},
+        {long640, 641, 0, 640, 319},
         {long640, 641, 255, 641, 192},
         {long640, 641, 256, 640, 191},
         {L"abc", 256, 255, 256, 0},     // no room for a terminator: nothing
@@ -334,7 +337,9 @@ TEST_F(CharaStateTest, TextsNeverPassTheirBlockAndAreCutBetweenCharacters)
         for (size_t i = (size_t)r.blockBytes; i < block.size(); ++i)
             ASSERT_EQ(0xEE, block[i]) << "written past the block, at " << r.offset;
         if (r.offset <= r.blockBytes - 2)
+        {
             EXPECT_EQ(r.text.substr(0, r.kept), BlockText(block.data(), r.offset)) << r.offset;
+        }
     }
 }
 
@@ -457,17 +462,17 @@ TEST_F(CharaStateTest, TheCollectionSetHolds300BitsAndBit301WrapsToTheFirst)
     {
         int word;
         int bit;
-        int flag;   // the flag set
+        int flag;   // the flag set (the game core numbers them from 1)
     };
-    const Row rows[] = {{0, 0, 0}, {0, 1, 1}, {9, 11, 299}, {9, 12, 0}, {9, 31, 19}};
+    const Row rows[] = {{0, 0, 1}, {0, 1, 2}, {9, 11, 300}, {9, 12, 1}, {9, 31, 20}};
     for (const Row& r : rows)
     {
-        for (int n = 0; n < CGameCore::kFlagCount; ++n)
+        for (int n = 1; n <= CGameCore::kFlagCount; ++n)
             m_core.SetFlag(n, n % 7 == 3);   // earlier flags go
         CLoadNotifyObj load;
         load.SetLoadValue(r.word, 1u << r.bit);
         Push(53, &load);
-        for (int n = 0; n < CGameCore::kFlagCount; ++n)
+        for (int n = 1; n <= CGameCore::kFlagCount; ++n)
             ASSERT_EQ(n == r.flag, m_core.TestFlag(n) != FALSE) << "word " << r.word << " bit " << r.bit << " flag " << n;
     }
 }

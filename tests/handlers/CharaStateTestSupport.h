@@ -61,10 +61,10 @@ private:
 class CharaStateTest : public ::testing::Test
 {
 protected:
-    static const DWORD kPlayerId = 0x100;
-    static const DWORD kOtherId = 0x2000001;
-    static const DWORD kHiddenId = 0x2000002;
-    static const DWORD kMissingId = 0x2000003;
+    static constexpr DWORD kPlayerId = 0x100;
+    static constexpr DWORD kOtherId = 0x2000001;
+    static constexpr DWORD kHiddenId = 0x2000002;
+    static constexpr DWORD kMissingId = 0x2000003;
 
     CharaStateTest() : m_world(m_core) {}
 
