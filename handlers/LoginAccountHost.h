@@ -26,6 +26,14 @@ public:
     // Login state 0 and the game connection closed.
     virtual void ResetLoginState() = 0;
     virtual void SetPendingScene(int sceneId, int param) = 0;
+    // The application's login state: 1 logging in, 2 logged in, 3 in the world.
+    virtual int GetLoginState() = 0;
+    // The application's login state and ping clock start over.
+    virtual void ResetAppState() = 0;
+    virtual void SetBackToSelection(BOOL back) = 0;
+    // The frame changes to the scene at the end of its update (refused while
+    // the frame refuses changes).
+    virtual void RequestScene(int sceneId, int param) = 0;
 
 protected:
     ~ILoginAccountHost() {}

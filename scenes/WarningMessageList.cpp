@@ -15,8 +15,51 @@ BOOL CWarningMessageList::Add(const wchar_t* text, DWORD flag, int caption)
     m_text = text ? text : L"";
     m_flag = flag;
     m_caption = caption;
-    m_serial = m_serial >= kLastSerial ? 1 : m_serial + 1;
+    NextSerial();
     return TRUE;
+}
+
+void CWarningMessageList::Force(const wchar_t* text, DWORD flag, int caption)
+{
+    m_pending = FALSE;
+    Add(text, flag, caption);
+}
+
+BOOL CWarningMessageList::Queue(const wchar_t* text, DWORD kind)
+{
+    if (kind == 0)
+        return FALSE;
+    SQueuedWarning warning;
+    warning.id = NextSerial();
+    warning.text = text ? text : L"";
+    warning.kind = kind;
+    m_queue.AddTail(warning);
+    return TRUE;
+}
+
+BOOL CWarningMessageList::PeekQueued(SQueuedWarning& out) const
+{
+    if (m_queue.IsEmpty())
+        return FALSE;
+    out = m_queue.GetHead();
+    return TRUE;
+}
+
+void CWarningMessageList::RemoveQueued(int id)
+{
+    POSITION pos = m_queue.GetHeadPosition();
+    while (pos != NULL)
+    {
+        POSITION at = pos;
+        if (m_queue.GetNext(pos).id == id)
+            m_queue.RemoveAt(at);
+    }
+}
+
+int CWarningMessageList::NextSerial()
+{
+    m_serial = m_serial >= kLastSerial ? 1 : m_serial + 1;
+    return m_serial;
 }
 
 void CWarningMessageList::Dismiss()
@@ -39,5 +82,11 @@ BOOL AddWarningMessage(const wchar_t* text)
 
 BOOL AddWarningMessageWithFlag(const wchar_t* text)
 {
-    return GetWarningMessageList().Add(text, 1, CWarningMessageList::kFlaggedCaptionText);
+    GetWarningMessageList().Force(text, 1, CWarningMessageList::kFlaggedCaptionText);
+    return TRUE;
+}
+
+BOOL AddWarningMessageEx(const wchar_t* text, DWORD kind)
+{
+    return GetWarningMessageList().Queue(text, kind);
 }

@@ -30,6 +30,8 @@ CGameCore::CGameCore()
       m_fantasySeaMark(0),
       m_linerMusicId(0),
       m_kind15MusicId(0),
+      m_fieldValue(0),
+      m_linkValue(0),
       m_questWord(0),
       m_frameCounter(0),
       m_useItemContext(0),

@@ -219,6 +219,11 @@ public:
     void SetLinerMusicId(DWORD id) { m_linerMusicId = id; }
     DWORD GetKind15MusicId() const { return m_kind15MusicId; }
     void SetKind15MusicId(DWORD id) { m_kind15MusicId = id; }
+    // The field value and the link value of the last field entry.
+    int GetFieldValue() const { return m_fieldValue; }
+    void SetFieldValue(int value) { m_fieldValue = value; }
+    int GetLinkValue() const { return m_linkValue; }
+    void SetLinkValue(int value) { m_linkValue = value; }
     // The character outline cache of the application.
     CMvCharaCache& GetCharaCache() { return GetOutlineCache(); }
     CMvObjCache& GetObjectCache() { return m_objCache; }
@@ -293,6 +298,8 @@ private:
     STimedRecordB m_timedB;
     DWORD m_linerMusicId;
     DWORD m_kind15MusicId;
+    int m_fieldValue;
+    int m_linkValue;
     CMvObjCache m_objCache;
     CCompanyList m_companies;
     CCompanyMemberElementList m_companyMembers;

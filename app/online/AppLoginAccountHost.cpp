@@ -42,3 +42,20 @@ void CAppLoginAccountHost::SetPendingScene(int sceneId, int param)
     if (frame != NULL)
         frame->SetPendingScene(sceneId, param);
 }
+
+int CAppLoginAccountHost::GetLoginState()
+{
+    return m_pApp->GetPreloginState();
+}
+
+void CAppLoginAccountHost::ResetAppState()
+{
+    m_pApp->ResetLoginState();
+}
+
+void CAppLoginAccountHost::RequestScene(int sceneId, int param)
+{
+    CGameMainFrame* frame = DYNAMIC_DOWNCAST(CGameMainFrame, m_pApp->m_pMainWnd);
+    if (frame != NULL)
+        frame->RequestScene(NULL, FALSE, sceneId, param);
+}

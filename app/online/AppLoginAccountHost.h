@@ -22,9 +22,11 @@ public:
     BOOL IsBackToSelection() override { return m_bBackToSelection; }
     void ResetLoginState() override;
     void SetPendingScene(int sceneId, int param) override;
-
+    int GetLoginState() override;
+    void ResetAppState() override;
     // Set when the player leaves the world towards the character selection.
-    void SetBackToSelection(BOOL back) { m_bBackToSelection = back; }
+    void SetBackToSelection(BOOL back) override { m_bBackToSelection = back; }
+    void RequestScene(int sceneId, int param) override;
     WORD GetAccountValue() const { return m_wAccountValue; }
     DWORD GetLauncherAccountValue() const { return m_dwLauncherAccountValue; }
     DWORD GetSecondAccountFlags() const { return m_dwSecondAccountFlags; }

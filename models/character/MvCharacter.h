@@ -529,6 +529,38 @@ public:
     float m_floatOne;           // 1.0 from construction
     BYTE m_seatFlags;           // bit 0: the seat direction comes from the seat object
 
+    // What the character state channel pushes and the displays read: the
+    // handlers store these, nothing here interprets them.
+    static const int kStateValueCount = 13;   // values 1 to 12 by number
+    enum { kDisplaySpecialMotion = 0x1 };
+    enum { kAppealFlag = 0x1 };
+    DWORD m_stateParameter = 0;    // parameter bit 0
+    WORD m_stateValues[kStateValueCount] = {};
+    WORD m_stateValue12Max = 0;
+    DWORD m_conditionWord1 = 0;
+    WORD m_conditionWord2 = 0;
+    DWORD m_troubleWord = 0;
+    BYTE m_sharedStateByte = 0;
+    BYTE m_shipTroubleByte = 0;
+    BYTE m_commandExecByte = 0;
+    WORD m_userState = 0;
+    BYTE m_displayFlags = 0;       // bit 0: the special motion
+    BYTE m_appealFlags = 0;        // bit 0: the appeal mark
+    DWORD m_displayValue = 0;
+    DWORD m_actionStateValue = 0;
+    BYTE m_skillStateBytes[2] = {};
+    WORD m_otherNames[2] = {};
+    DWORD m_classFlags = 0;
+    BYTE m_reactionState = 0;
+    DWORD m_reactionPartner = 0;
+    BOOL m_hasMoveTarget = FALSE;  // a server movement target is pending
+    BOOL m_rescueFlag = FALSE;
+    DWORD m_piratesWarWord = 0;    // low 10 bits the action, bits 10 to 15 parameters
+    BYTE m_monsterValues[3] = {};
+    DWORD m_flagWord = 0;          // bit 4: a sea pet follows
+    WORD m_shipLookValues[2] = {};
+    WORD m_sailColours[4] = {};
+
 private:
     CMvCharacter(const CMvCharacter&);
     CMvCharacter& operator=(const CMvCharacter&);

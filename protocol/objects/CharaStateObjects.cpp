@@ -100,10 +100,10 @@ void CCharaOutlineNotifyObj::SetFromRecord(uint32_t id, const uint8_t (&record)[
         break;
     case kShip:
         m_shipLook.shipType = RecordU16(record, kShipTypeOffset);
-        memcpy(m_shipLook.bytes, record + kShipBytesOffset, SShipLook::kLookBytes);
-        m_shipLook.firstId = SetIdClass(SShipLook::kFirstIdClass,
+        memcpy(m_shipLook.bytes, record + kShipBytesOffset, SOutlineShipLook::kLookBytes);
+        m_shipLook.firstId = SetIdClass(SOutlineShipLook::kFirstIdClass,
                                         static_cast<uint32_t>(static_cast<int16_t>(RecordU16(record, kShipFirstIdOffset))));
-        m_shipLook.secondId = SetIdClass(SShipLook::kSecondIdClass,
+        m_shipLook.secondId = SetIdClass(SOutlineShipLook::kSecondIdClass,
                                          static_cast<uint32_t>(static_cast<int16_t>(RecordU16(record, kShipSecondIdOffset))));
         m_shipLook.value = RecordU16(record, kShipValueOffset);
         break;

@@ -13,13 +13,13 @@
 
 // Ship name and appearance as an outline record gives it. The name is shared
 // on copy.
-struct SShipLook {
+struct SOutlineShipLook {
     static constexpr int kLookBytes = 8;
     // Classes of the two ids an outline record carries.
     static constexpr uint32_t kFirstIdClass = 10;
     static constexpr uint32_t kSecondIdClass = 11;
 
-    SShipLook() : shipType(0), firstId(0), secondId(0), value(0) { memset(bytes, 0, sizeof bytes); }
+    SOutlineShipLook() : shipType(0), firstId(0), secondId(0), value(0) { memset(bytes, 0, sizeof bytes); }
 
     CStringW name;
     uint16_t shipType;
@@ -115,8 +115,8 @@ public:
     bool IsPosition() const { return m_Kind == kPosition; }
     const uint8_t* GetPackedLook() const { return m_packedLook; }
     uint8_t* EditPackedLook() { return m_packedLook; }
-    const SShipLook& GetShipLook() const { return m_shipLook; }
-    SShipLook& GetShipLook() { return m_shipLook; }
+    const SOutlineShipLook& GetShipLook() const { return m_shipLook; }
+    SOutlineShipLook& GetShipLook() { return m_shipLook; }
     const SPosition& GetPositionRecord() const { return m_position; }
     SPosition& GetPositionRecord() { return m_position; }
 
@@ -125,7 +125,7 @@ private:
     uint8_t m_packedLook[kPackedLookBytes] = {};
     MSG_ARRAY(uint16_t, EquipId, kEquipSlots)
 private:
-    SShipLook m_shipLook;
+    SOutlineShipLook m_shipLook;
     SPosition m_position;
     MSG_ARRAY(uint8_t, Trailing, 3)
 };

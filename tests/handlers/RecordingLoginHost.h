@@ -27,9 +27,18 @@ public:
     BOOL IsBackToSelection() override { return backToSelection; }
     void ResetLoginState() override { calls.push_back("ResetLoginState"); }
     void SetPendingScene(int sceneId, int param) override { Record("PendingScene(%d,%d)", sceneId, param); }
+    int GetLoginState() override { return loginState; }
+    void ResetAppState() override { calls.push_back("ResetAppState"); }
+    void SetBackToSelection(BOOL back) override
+    {
+        Record("BackToSelection(%d)", back ? 1 : 0);
+        backToSelection = back;
+    }
+    void RequestScene(int sceneId, int param) override { Record("RequestScene(%d,%d)", sceneId, param); }
 
     std::vector<std::string> calls;
     BOOL backToSelection = FALSE;
+    int loginState = 0;
 
 private:
     template <typename... A>

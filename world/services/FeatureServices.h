@@ -56,6 +56,12 @@ public:
     void SetSelfCommandList(int sequence, const CObject* list);
     void TakeTownActionResult(DWORD value);
     void Detach(CMainScene* scene);
+    // Pushed by the character state channel (defined with the world feature
+    // stand-ins): no command runs and no window is open until the controller
+    // is built, so nothing is aborted, closed or takes an answer.
+    void AbortCommand();
+    void CloseCommand(int closeWindows);
+    BOOL UpdateSelectTradeGoodsBuyWindow();
 
     CMainScene* m_currentScene;
     int m_runningCommand;
