@@ -43,8 +43,7 @@ protected:
         const CAffairStack::CAffair* affair = Affair(index);
         DWORD value = 0;
         if (affair != NULL && affair->m_dataSize >= 4)
-            value = (DWORD)affair->m_data[0] << 24 | (DWORD)affair->m_data[1] << 16 |
-                    (DWORD)affair->m_data[2] << 8 | affair->m_data[3];
+            memcpy(&value, affair->m_data, sizeof value);
         return value;
     }
 };
