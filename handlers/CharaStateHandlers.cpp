@@ -938,8 +938,7 @@ void ApplyPlayerStatus(int sub, const CCharaStatusNotifyObj& message)
         NotifySkillPanel(0);
         break;
     case CHS_STATUS_POSE:
-        if (!IsPlayerId(message.GetId()))
-            break;
+        // The message names no character: it is the player's.
         record.mapPosition[0] = message.GetPoseValue();
         record.mapPosition[1] = message.GetPoseBytes(0);
         record.mapPosition[2] = message.GetPoseBytes(1);

@@ -389,16 +389,12 @@ TEST_F(CharaState2Test, StatusMessagesFillThePlayersRecords)
         EXPECT_EQ(Lines{"RefreshFleetPanel"}, StandInLog());
     }
 
-    // 103: only the player's; 105: the four values.
-    for (DWORD id : {kOtherId, kPlayerId})
-    {
-        CCharaStatusNotifyObj pose;
-        pose.SetId(id);
-        pose.SetPoseValue(id);
-        pose.SetPoseBytes(1, 4);
-        pose.SetPacked(99);
-        Push(103, &pose);
-    }
+    // 103 (which names no character) and 105: the player's values.
+    CCharaStatusNotifyObj pose;
+    pose.SetPoseValue(kPlayerId);
+    pose.SetPoseBytes(1, 4);
+    pose.SetPacked(99);
+    Push(103, &pose);
     EXPECT_EQ(kPlayerId, GetCharaStateRecord().mapPosition[0]);
     EXPECT_EQ(4u, GetCharaStateRecord().mapPosition[2]);
     EXPECT_EQ(99u, GetCharaStateRecord().mapPosition[4]);
