@@ -15,6 +15,10 @@
 #include "data/MessageText.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
+#include "platform/seams/GameClock.h"
+#include "protocol/objects/BattleFieldObjects.h"
+#include "protocol/objects/CharaReplyObjects.h"
+#include "world/services/CharaStateServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
 #include "world/services/WorldFeatureServices.h"
@@ -103,6 +107,22 @@ const BYTE kPrivateLandCloses = 5;
 const BYTE kReactionPartnered = 3;
 const WORD kAffairDungeonKey1 = 449;
 const WORD kAffairDungeonKey2 = 450;
+const float kShipTurnSpeed = 1.0f;
+const float kRayHeight = 1000000.0f;
+const int kEffectObservedSea = 649;
+const int kEffectObservedLand = 648;
+const int kActionFishing = 22;
+const int kActionFishingEmpty = 44;
+const DWORD kFishingPopup = 131157;
+const float kFishingPopupSeconds = 5.0f;
+const int kSoundFishing = 1540;
+const WORD kAffairCatchRecord = 308;
+const WORD kAffairNoCatch = 306;
+const WORD kAffairCatch = 307;
+const WORD kAffairFourValuesOn = 367;
+const WORD kAffairFourValuesOff = 366;
+// A magic list's count is a signed byte.
+const int kMagicTargetsShown = 128;
 
 CGameCore* Core()
 {
@@ -639,6 +659,413 @@ void ApplyPlayerNotice(int sub, void* object)
     }
 }
 
+// Ships in view: 26 to 30. The course kind is the ship's movement mode; the
+// state byte carries the sail rate (low bits), the steering (middle) and the
+// oar value (top); the extra byte, when the message has one, the anchor.
+void ApplyShipHandling(CMvCharacter& ship, const CShipNotifyObj& message)
+{
+    const uint32_t middle = message.GetState(0);
+    const uint32_t low = message.GetState(1);
+    const uint32_t top = message.GetState(2);
+    SetShipSailRate(ship, (int)low);
+    SetShipSteering(ship, (int)middle);
+    SetShipOar(ship, (int)top);
+    if (message.GetExtraPresent() != 0)
+        SetShipAnchor(ship, (int)message.GetPackedExtra());
+    SetShipStateByte(ship, (BYTE)((top << 6) | (middle << 3) | low));
+}
+
+void ApplyShipCourse(int sub, const CShipNotifyObj& message)
+{
+    CMvCharacter* ship = FindCharacter(message.GetId());
+    if (ship == NULL || !ship->IsReady())
+        return;
+    switch (sub)
+    {
+    case CHS_SHIP_COURSE:
+    case CHS_SHIP_TURN:
+    case CHS_SHIP_STOP:
+        SetShipMovementMode(*ship, (int)message.GetCourseKind());
+        SetShipMove(*ship, message.GetSpeed(), message.GetPosition(), message.GetDirection());
+        break;
+    case CHS_SHIP_HEADING:
+        if (ship->m_shipMoveMode != kPlayerMovementSailing)
+            SetShipMovementMode(*ship, (int)message.GetCourseKind());
+        SetShipSailRate(*ship, 0);
+        PlaceShip(*ship, message.GetPosition(), message.GetDirection());
+        ResetShipMovement(*ship);
+        TurnShip(*ship, message.GetHeading(0));
+        break;
+    case CHS_SHIP_HOLD:
+        if (!IsSpecialFieldMode())
+            return;
+        if (message.GetSpeed() < kShipTurnSpeed)
+            TurnShip(*ship, message.GetHeading(0));
+        else
+            SetShipMove(*ship, message.GetSpeed(), message.GetPosition(), message.GetDirection());
+        break;
+    }
+    ApplyShipHandling(*ship, message);
+}
+
+// 32 takes the player's sail rate, 33 the steering.
+void ApplyPlayerSail(int sub, const CShipSailrateNotifyObj& message)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    if (sub == CHS_SAIL_RATE_32)
+        SetShipSailRate(core->GetPlayer(), (int)message.GetSailRate());
+    else
+        SetShipSteering(core->GetPlayer(), (int)message.GetSailRate());
+}
+
+// 35, 58, 67: a skill used. The affair is the skill's; it carries the target
+// value when the message has one.
+void ApplySkillUse(int sub, const CSkillUseNotifyObj& message)
+{
+    if (sub == CHS_SKILL_USE_35 && GetCommandController().IsCommandRunning())
+        return;
+    if (sub != CHS_SKILL_USE_67 && message.GetSkill() != 0)
+    {
+        if (message.GetValue1() != 0)
+            GetAffairStack().PushAffairValue(message.GetId(), message.GetSkill(), message.GetValue1(), 0);
+        else
+            GetAffairStack().PushAffairEvent(message.GetId(), message.GetSkill(), 0);
+    }
+    CMvCharacter* character = FindShownCharacter(message.GetId());
+    if (character == NULL)
+        return;
+    if (sub != CHS_SKILL_USE_SHORT)
+    {
+        const CSkillUseNotifyObj::STarget* targets = message.GetTargets();
+        for (int i = 0; i < CSkillUseNotifyObj::kTargets; ++i)
+        {
+            character->m_skillSlots[i].skillId = targets[i].number;
+            character->m_skillSlots[i].level = targets[i].kind;
+            if (sub == CHS_SKILL_USE_35)
+                character->m_skillSlots[i].remaining = targets[i].value;
+        }
+    }
+    if (character->IsPlayer())
+        character->m_lastSkillUse = GameTimeMs();
+    character->m_skillStateBytes[0] = message.GetByte1();
+    character->m_skillStateBytes[1] = message.GetByte2();
+    if (sub != CHS_SKILL_USE_67)
+        RefreshSkillPanel();
+}
+
+void ApplySkillAttention(const CSkillAttentionNotifyObj& message)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    const CWordArray& skills = message.GetValues();
+    for (INT_PTR i = 0; i < skills.GetSize(); ++i)
+        AddSkillEffect(core->GetPlayer(), skills[i]);
+}
+
+// 41: a place observed. Unless the view is held the ground under it is
+// marked and the maps follow; a held view takes the mark only at sea while
+// the player sails.
+void ApplyObservation(const CObservationNotifyObj& message)
+{
+    CMainScene* scene = GetMainScene();
+    CGameCore* core = Core();
+    if (scene == NULL || core == NULL)
+        return;
+    const D3DXVECTOR4& position = message.GetPosition();
+    if (scene->IsViewLocked())
+    {
+        if (scene->IsAtSea() > 0 && core->GetPlayer().m_shipMoveMode == kPlayerMovementSailing)
+            SetObservationPosition(position);
+        return;
+    }
+    const D3DXVECTOR4 from(position.x, kRayHeight, position.z, 1.0f);
+    const D3DXVECTOR4 to(position.x, -kRayHeight, position.z, 1.0f);
+    D3DXVECTOR4 hit;
+    if (CastGroundRay(from, to, hit))
+        PlayEffectAt(scene->IsAtSea() > 0 ? kEffectObservedSea : kEffectObservedLand, hit);
+    SetObservationPosition(position);
+    ReopenLargeTownMap();
+}
+
+// 43: a character starts fishing; 44: the catch.
+void ApplyFishing(int sub, const CFishingDataNotifyObj& message)
+{
+    const DWORD id = message.GetValue1();
+    CMvCharacter* character = FindCharacter(id);
+    if (character == NULL)
+        return;
+    if (sub == CHS_FISHING_43)
+    {
+        if (!IsSpecialFieldMode())
+            character->DoAction(message.IsFlagSet() ? kActionFishing : kActionFishingEmpty);
+        else
+            ShowPopup(kFishingPopup, kFishingPopupSeconds);
+        if (character->IsPlayer())
+            PlayGameSound(kSoundFishing);
+        return;
+    }
+    if (message.GetByte1() != 0)
+    {
+        const DWORD block[3] = {message.GetValue2(), message.GetByte1(), message.GetByte2()};
+        GetAffairStack().PushAffair(id, kAffairCatchRecord, block, sizeof block, 0);
+    }
+    else if (message.GetValue2() == 0)
+    {
+        GetAffairStack().PushAffair(id, kAffairNoCatch, 0);
+    }
+    else
+    {
+        const DWORD catchId = message.GetValue2();
+        GetAffairStack().PushAffair(id, kAffairCatch, &catchId, sizeof catchId, 0);
+    }
+}
+
+// 54: the season display hears of a new season or of a new value.
+void ApplySeason(const CCharaStatusNotifyObj& message)
+{
+    SCharaStateRecord& record = GetCharaStateRecord();
+    const DWORD id = message.GetStatusArray5(0);
+    const DWORD value = message.GetStatusArray5(4);
+    const BOOL changed = !record.seasonKnown || record.season[0] != id || record.season[4] != value;
+    for (int i = 0; i < 5; ++i)
+        record.season[i] = message.GetStatusArray5(i);
+    record.seasonKnown = TRUE;
+    if (changed)
+        ShowSeason(id, value);
+}
+
+void ApplyFourValues(const CCharaStatusNotifyObj& message)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    SCharaStateRecord& record = GetCharaStateRecord();
+    for (int i = 0; i < 4; ++i)
+        record.fourValues[i] = message.GetStatusArray4(i);
+    GetAffairStack().PushAffair((DWORD)core->GetPlayer().GetID(),
+                                record.fourValues[3] == 1 ? kAffairFourValuesOn : kAffairFourValuesOff, 0);
+    RefreshFleetPanel();
+}
+
+void ApplyMagic(const CBFMagicNotifyObj& message)
+{
+    const CBFMagicNotifyObj::CTargetArray& targets = message.GetTargets();
+    DWORD ids[kMagicTargetsShown] = {};
+    int count = 0;
+    for (INT_PTR i = 0; i < targets.GetSize() && count < kMagicTargetsShown; ++i)
+        ids[count++] = targets[i].id;
+    ApplyMagicEffect(message.GetValue(), message.GetShort1(), ids, count);
+}
+
+// 61: an effect at sea, of three kinds; the player's own effect and that of
+// others differ.
+void ApplySeaEffect(const CEffectNotifyObj& message)
+{
+    static const int kEffects[][2] = {{51, 50}, {58, 56}, {59, 57}};
+    const uint32_t kind = message.GetByteValue();
+    if (kind >= sizeof kEffects / sizeof kEffects[0] || GetCurrentSeaScene() == NULL)
+        return;
+    PlayEffectAt(kEffects[kind][IsPlayerId(message.GetId()) ? 0 : 1], message.GetPosition());
+    NotifySeaEffect(kind, message.GetPosition());
+}
+
+void ApplyCharacterNotice(int sub, void* object)
+{
+    switch (sub)
+    {
+    case CHS_APPEAL_COMMENT:
+    {
+        const CCharaAppealCommentNotifyObj* message = As<CCharaAppealCommentNotifyObj>(object);
+        if (CMvCharacter* character = FindShownCharacter(message->GetId()))
+            character->m_name = message->GetComment();
+        break;
+    }
+    case CHS_CREATURE:
+    {
+        const CCreatureNotifyObj* message = As<CCreatureNotifyObj>(object);
+        if (CMvCharacter* character = FindShownCharacter(message->GetId()))
+            RefreshCreature(*character, message->GetValue());
+        break;
+    }
+    case CHS_CHARA_SIGNAL_47:
+        if (IsPlayerId(As<CCharaNotifyBaseObj>(object)->GetId()))
+            RestartSceneHelper();
+        break;
+    case CHS_TRACE_ID:
+    {
+        CGameCore* core = Core();
+        if (core != NULL && FindShownCharacter((DWORD)core->GetPlayer().GetID()) != NULL)
+        {
+            GetCharaStateRecord().traceTargetId = As<CCharaNotifyTraceObj>(object)->GetValue1();
+            RefreshSkillPanel();
+        }
+        break;
+    }
+    case CHS_NPC_EMOTION:
+    {
+        const CNPCEmotionNotifyObj* message = As<CNPCEmotionNotifyObj>(object);
+        CMvCharacter* character = FindCharacter(message->GetValue1());
+        if (character != NULL && character->CanAct() && !character->IsPlayer())
+            DoEmotion(*character, message->GetValue2());
+        break;
+    }
+    case CHS_FORTUNE:
+    {
+        CGameCore* core = Core();
+        if (core != NULL && FindShownCharacter((DWORD)core->GetPlayer().GetID()) != NULL)
+        {
+            GetCharaStateRecord().fortune[0] = (int)As<CFortuneNotifyObj>(object)->GetValue1();
+            GetCharaStateRecord().fortune[1] = (int)As<CFortuneNotifyObj>(object)->GetValue2();
+        }
+        break;
+    }
+    }
+}
+
+// 31, 103, 105: status values of the player.
+void ApplyPlayerStatus(int sub, const CCharaStatusNotifyObj& message)
+{
+    CGameCore* core = Core();
+    SCharaStateRecord& record = GetCharaStateRecord();
+    switch (sub)
+    {
+    case CHS_STATUS_VALUE:
+        if (core != NULL && FindCharacter((DWORD)core->GetPlayer().GetID()) != NULL)
+            record.statusValue = message.GetItem17(0);
+        NotifySkillPanel(0);
+        break;
+    case CHS_STATUS_POSE:
+        // The message names no character: it is the player's.
+        record.mapPosition[0] = message.GetPoseValue();
+        record.mapPosition[1] = message.GetPoseBytes(0);
+        record.mapPosition[2] = message.GetPoseBytes(1);
+        record.mapPosition[3] = message.GetStatusByte1();
+        record.mapPosition[4] = message.GetPacked();
+        record.mapDirection = message.GetDirection1();
+        break;
+    case CHS_STATUS_EXTRA:
+        record.extraValues[0] = message.GetPoseBytes(2);
+        record.extraValues[1] = message.GetExtraValue();
+        record.extraValues[2] = message.GetExtraBytes(0);
+        record.extraValues[3] = message.GetExtraBytes(1);
+        break;
+    }
+}
+
+void ApplyFieldEntry(const CFieldNotifyObj& message)
+{
+    SCharaStateRecord& record = GetCharaStateRecord();
+    record.fieldEntry[0] = message.GetValue1();
+    record.fieldEntry[1] = message.GetValue2();
+    for (int i = 0; i < 4; ++i)
+        record.fieldEntry[2 + i] = message.GetSix(i);
+}
+
+// 94 and 95: the skill records take the message; a sequence of 1 or more
+// answers a request of the skill panel.
+void ApplySkillRecords(int sub, void* object)
+{
+    SCharaStateRecord& record = GetCharaStateRecord();
+    int sequence = 0;
+    if (sub == CHS_QUICK_SLOT_USE)
+    {
+        record.quickSlots = *As<CQuickSlotUseNotifyObj>(object);
+        sequence = (int16_t)record.quickSlots.GetSequence();
+    }
+    else
+    {
+        record.skillList = *As<CCharaSkillNotifyObj>(object);
+        sequence = (int16_t)record.skillList.GetSequence();
+    }
+    if (sequence >= 1)
+        RefreshSkillPanel();
+}
+
+// The sub-commands of ships, skills, observation, fishing and the player's
+// values; FALSE when not one of them.
+BOOL HandleCharaStateObject2(int sub, void* object)
+{
+    switch (sub)
+    {
+    case CHS_APPEAL_COMMENT:
+    case CHS_CREATURE:
+    case CHS_CHARA_SIGNAL_47:
+    case CHS_TRACE_ID:
+    case CHS_NPC_EMOTION:
+    case CHS_FORTUNE:
+        ApplyCharacterNotice(sub, object);
+        return TRUE;
+    case CHS_SHIP_COURSE:
+    case CHS_SHIP_TURN:
+    case CHS_SHIP_HEADING:
+    case CHS_SHIP_STOP:
+    case CHS_SHIP_HOLD:
+        ApplyShipCourse(sub, *As<CShipNotifyObj>(object));
+        return TRUE;
+    case CHS_SAIL_RATE_32:
+    case CHS_SAIL_RATE_33:
+        ApplyPlayerSail(sub, *As<CShipSailrateNotifyObj>(object));
+        return TRUE;
+    case CHS_SKILL_USE_35:
+    case CHS_SKILL_USE_SHORT:
+    case CHS_SKILL_USE_67:
+        ApplySkillUse(sub, *As<CSkillUseNotifyObj>(object));
+        return TRUE;
+    case CHS_SKILL_ATTENTION:
+        ApplySkillAttention(*As<CSkillAttentionNotifyObj>(object));
+        return TRUE;
+    case CHS_OBSERVATION:
+        ApplyObservation(*As<CObservationNotifyObj>(object));
+        return TRUE;
+    case CHS_FISHING_43:
+    case CHS_FISHING_44:
+        ApplyFishing(sub, *As<CFishingDataNotifyObj>(object));
+        return TRUE;
+    case CHS_STATUS_ARRAY5:
+        ApplySeason(*As<CCharaStatusNotifyObj>(object));
+        return TRUE;
+    case CHS_STATUS_ARRAY4:
+        ApplyFourValues(*As<CCharaStatusNotifyObj>(object));
+        return TRUE;
+    case CHS_STATUS_VALUE:
+    case CHS_STATUS_POSE:
+    case CHS_STATUS_EXTRA:
+        ApplyPlayerStatus(sub, *As<CCharaStatusNotifyObj>(object));
+        return TRUE;
+    case CHS_BF_MAGIC:
+    case CHS_BF_MAGIC_LIST:
+        ApplyMagic(*As<CBFMagicNotifyObj>(object));
+        return TRUE;
+    case CHS_EFFECT:
+        ApplySeaEffect(*As<CEffectNotifyObj>(object));
+        return TRUE;
+    case CHS_OTHER_BATTLE:
+        AddOtherBattle(*As<CNotifyOtherBattle>(object));
+        return TRUE;
+    case CHS_FIELD_FLAGS:
+        ApplyFieldEntry(*As<CFieldNotifyObj>(object));
+        return TRUE;
+    case CHS_USER_88:
+        AddWaitingUser(As<CUserNotifyObj>(object)->GetValue());
+        return TRUE;
+    case CHS_USER_89:
+        RemoveWaitingUser(As<CUserNotifyObj>(object)->GetValue());
+        return TRUE;
+    case CHS_PLAYER_PLACE_93:
+        if (!IsSpecialFieldMode())
+            WalkPlayerLandController(As<CCharaActionNotifyObj>(object)->GetPosition());
+        return TRUE;
+    case CHS_QUICK_SLOT_USE:
+    case CHS_SKILL_LIST:
+        ApplySkillRecords(sub, object);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // The sub-commands whose message is an object; FALSE when not one of them.
 BOOL HandleCharaStateObject(int sub, void* object)
 {
@@ -739,7 +1166,7 @@ BOOL HandleCharaStateObject(int sub, void* object)
         ApplyPlayerNotice(sub, object);
         return TRUE;
     }
-    return FALSE;
+    return HandleCharaStateObject2(sub, object);
 }
 
 // The value and signal sub-commands: the value is the object argument.
@@ -751,6 +1178,34 @@ BOOL HandleCharaStateValue(int sub, void* object)
     case CHS_VALUE_86:
         if (IsPlayerId(value))
             NotifySkillPanel(0);
+        return TRUE;
+    // The player's record: signals set their flag, bytes and values are kept
+    // as they come, and some bytes only as "is it 1".
+    case CHS_SIGNAL_101:
+    case CHS_SIGNAL_117:
+    case CHS_SIGNAL_136:
+    case CHS_SIGNAL_138:
+    case CHS_SIGNAL_169:
+    case CHS_SIGNAL_170:
+        GetCharaStateRecord().notice[sub] = 1;
+        return TRUE;
+    case CHS_BYTE_99:
+    case CHS_BYTE_120:
+    case CHS_BYTE_127:
+    case CHS_BYTE_130:
+    case CHS_BYTE_165:
+        GetCharaStateRecord().notice[sub] = value & 0xFF;
+        return TRUE;
+    case CHS_VALUE_125:
+        GetCharaStateRecord().notice[sub] = value;
+        return TRUE;
+    case CHS_BYTE_128:
+    case CHS_BYTE_129:
+    case CHS_BYTE_140:
+        GetCharaStateRecord().notice[sub] = (value & 0xFF) == 1 ? 1 : 0;
+        return TRUE;
+    case CHS_BYTE_134:
+        GetCharaStateRecord().notice[sub] = (value & 0xFF) != 0 ? 1 : 0;
         return TRUE;
     }
     return FALSE;

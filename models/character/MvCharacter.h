@@ -560,6 +560,16 @@ public:
     DWORD m_flagWord = 0;          // bit 4: a sea pet follows
     WORD m_shipLookValues[2] = {};
     WORD m_sailColours[4] = {};
+    // The four skill slots a skill use shows (skill id, level, time left) and
+    // the game clock of the player's last use.
+    struct SSkillSlot {
+        DWORD skillId;
+        DWORD level;
+        DWORD remaining;
+    };
+    static const int kSkillSlots = 4;
+    SSkillSlot m_skillSlots[kSkillSlots] = {};
+    DWORD m_lastSkillUse = 0;
 
 private:
     CMvCharacter(const CMvCharacter&);
