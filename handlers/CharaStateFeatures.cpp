@@ -75,6 +75,8 @@ const UINT kTextNoticeNames[4] = {9709, 9710, 9711, 9712};
 const DWORD kLoginNoticePanelMask = 0x100000;
 const int kMapInfoWindowId = 30198;
 const UINT kTextPhenomenaHint = 44302;
+const DWORD kPiratesWarParamBits = 0xFC00;
+const BYTE kMonsterValueKinds[3] = {9, 12, 19};
 
 const int kSailColours = 4;
 const BYTE kShipLookBit = 0x1;
@@ -371,6 +373,48 @@ void ApplyAtlasLandFlags(const CCharaAtlasLandFlagNotifyObj& message)
     state.m_landFlags[1] = land && message.flag2 != 0;
 }
 
+// 150: the pirates' war parameters by the message's mode.
+void ApplyPiratesWarParam(const CPiratesWarParamNotifyObj& message)
+{
+    CFeatureNoticeState& state = GetFeatureNoticeState();
+    switch (message.mode)
+    {
+    case 0:
+        if (CMvCharacter* character = FindCharacter(message.value1))
+            character->m_piratesWarWord = (character->m_piratesWarWord & ~kPiratesWarParamBits) |
+                                          (((DWORD)message.byte1 << 10) & kPiratesWarParamBits);
+        return;
+    case 1:
+        state.m_piratesWarMapValue = message.value1;
+        return;
+    case 2:
+        state.m_piratesWarAppValues[0] = message.value1;
+        state.m_piratesWarAppValues[1] = message.byte1;
+        RefreshFleetPanel();
+        return;
+    case CPiratesWarParamNotifyObj::kFullMode:
+    {
+        const DWORD values[11] = {message.value1,   message.byte1, message.shorts[0], message.shorts[1],
+                                  message.shorts[2], message.short4, message.byte2,    message.value2,
+                                  message.byte3,     message.byte4, message.byte5};
+        memcpy(state.m_piratesWarPlayerValues, values, sizeof values);
+        RefreshFleetPanel();
+        return;
+    }
+    }
+}
+
+// 164: the monster values a found character keeps, by the kind byte.
+void ApplyMonsterParam(const CMonsterParamNotifyObj& message)
+{
+    CMvCharacter* character = FindCharacter(message.charaId);
+    if (character == NULL)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (message.kind == kMonsterValueKinds[i])
+            character->m_monsterValues[i] = message.byte1;
+}
+
 // Feature notices whose message is an object.
 BOOL HandleFeatureObject(int sub, void* object)
 {
@@ -480,6 +524,12 @@ BOOL HandleFeatureObject(int sub, void* object)
             state.m_sailorItem[i] = (BYTE)(value >> (8 * i));
         return TRUE;
     }
+    case CHS_PIRATES_WAR_PARAM:
+        ApplyPiratesWarParam(*As<CPiratesWarParamNotifyObj>(object));
+        return TRUE;
+    case CHS_MONSTER_PARAM:
+        ApplyMonsterParam(*As<CMonsterParamNotifyObj>(object));
+        return TRUE;
     case CHS_ATK_DEF_PLUS:
     {
         const CCharaAtkDefPlusNotifyObj* message = As<CCharaAtkDefPlusNotifyObj>(object);
@@ -714,6 +764,8 @@ BOOL HandleCharaStateFeature(int subCommand, void* object)
     case CHS_FANTASY_SEA_VALUE:
     case CHS_SAILOR_ITEM:
     case CHS_ATK_DEF_PLUS:
+    case CHS_PIRATES_WAR_PARAM:
+    case CHS_MONSTER_PARAM:
         // Automatic navigation also acts without a message.
         if (object != NULL)
             HandleFeatureObject(subCommand, object);

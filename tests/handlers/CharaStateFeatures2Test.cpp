@@ -328,6 +328,72 @@ TEST_F(CharaStateNoticeTest, FeatureValuesAreStoredAsTheMessagesGiveThem)
     EXPECT_EQ((Lines{"GetFieldNameById(1203)", "QueueMessageText(44302,2,0,)"}), StandInLog());
 }
 
+TEST_F(CharaStateNoticeTest, PiratesWarParametersGoWhereTheirModeSays)
+{
+    struct Row
+    {
+        uint8_t mode;
+        DWORD id;
+        uint8_t byte1;
+        DWORD word;
+        DWORD mapValue;
+        DWORD appValue;
+        DWORD playerValue;
+        Lines log;
+    };
+    // The character's word starts as 0xFFFF03FF: mode 0 replaces bits 10 to 15 only.
+    const Row rows[] = {
+        {0, kOtherId, 0x05, 0xFFFF17FF, 0, 0, 0, {}},
+        {0, kOtherId, 0xFF, 0xFFFFFFFF, 0, 0, 0, {}},
+        {0, kMissingId, 0x05, 0xFFFF03FF, 0, 0, 0, {}},
+        {1, 4321, 0, 0xFFFF03FF, 4321, 0, 0, {}},
+        {2, 4321, 7, 0xFFFF03FF, 0, 4321, 0, {"RefreshFleetPanel"}},
+        {3, 4321, 7, 0xFFFF03FF, 0, 0, 4321, {"RefreshFleetPanel"}},
+        {4, kOtherId, 0x05, 0xFFFF03FF, 0, 0, 0, {}},
+    };
+    for (const Row& r : rows)
+    {
+        GetFeatureNoticeState().Reset();
+        Other().m_piratesWarWord = 0xFFFF03FF;
+        CPiratesWarParamNotifyObj param;
+        param.mode = r.mode;
+        param.value1 = r.id;
+        param.byte1 = r.byte1;
+        param.byte5 = 66;
+        StandInLogClear();
+        Push(150, &param);
+        const CFeatureNoticeState& state = GetFeatureNoticeState();
+        EXPECT_EQ(r.word, Other().m_piratesWarWord) << (int)r.mode;
+        EXPECT_EQ(r.mapValue, state.m_piratesWarMapValue) << (int)r.mode;
+        EXPECT_EQ(r.appValue, state.m_piratesWarAppValues[0]) << (int)r.mode;
+        EXPECT_EQ(r.playerValue, state.m_piratesWarPlayerValues[0]) << (int)r.mode;
+        EXPECT_EQ(r.mode == 3 ? 66u : 0u, state.m_piratesWarPlayerValues[10]) << (int)r.mode;
+        EXPECT_EQ(r.log, StandInLog()) << (int)r.mode;
+    }
+}
+
+TEST_F(CharaStateNoticeTest, MonsterParametersStoreTheByteInTheValueOfTheirKind)
+{
+    struct Row
+    {
+        uint8_t kind;
+        DWORD id;
+        int slot;  // -1: nothing stored
+    };
+    const Row rows[] = {{9, kOtherId, 0}, {12, kOtherId, 1}, {19, kOtherId, 2}, {10, kOtherId, -1}, {9, kMissingId, -1}};
+    for (const Row& r : rows)
+    {
+        memset(Other().m_monsterValues, 0, sizeof Other().m_monsterValues);
+        CMonsterParamNotifyObj param;
+        param.kind = r.kind;
+        param.charaId = r.id;
+        param.byte1 = 42;
+        Push(164, &param);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(i == r.slot ? 42 : 0, Other().m_monsterValues[i]) << (int)r.kind << " " << i;
+    }
+}
+
 TEST_F(CharaStateNoticeTest, TheLoginNoticeRemakesItsPanelAndReadsNoFurtherThanItsTexts)
 {
     CLoginNoticeNotifyObj notice;
@@ -347,7 +413,8 @@ TEST_F(CharaStateNoticeTest, NoMessageDoesNothing)
     CNewTownScene town;
     SetMainScene(&town);
     Player().m_shipMoveMode = 5;
-    const int subs[] = {83, 84, 106, 109, 113, 121, 123, 126, 132, 133, 137, 139, 142, 143, 151, 155, 156, 166, 171};
+    const int subs[] = {83,  84,  106, 109, 113, 121, 123, 126, 132, 133, 137,
+                        139, 142, 143, 150, 151, 155, 156, 164, 166, 171};
     for (int sub : subs)
     {
         StandInLogClear();

@@ -24,6 +24,9 @@ void CFeatureNoticeState::Reset() {
     m_specialSeaBytes[0] = m_specialSeaBytes[1] = 0;
     m_specialSeaPosition = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 1.0f);
     m_specialSeaByte = 0;
+    m_piratesWarMapValue = 0;
+    memset(m_piratesWarAppValues, 0, sizeof m_piratesWarAppValues);
+    memset(m_piratesWarPlayerValues, 0, sizeof m_piratesWarPlayerValues);
     memset(m_sailorItem, 0, sizeof m_sailorItem);
     memset(m_atkDefPlus, 0, sizeof m_atkDefPlus);
 }

@@ -57,6 +57,11 @@ public:
     BYTE m_specialSeaBytes[2];
     D3DXVECTOR4 m_specialSeaPosition;
     BYTE m_specialSeaByte;
+    // The pirates' war: a map value, two values of the application and the
+    // player's eleven values.
+    DWORD m_piratesWarMapValue;
+    DWORD m_piratesWarAppValues[2];
+    DWORD m_piratesWarPlayerValues[11];
     BYTE m_sailorItem[4];
     BYTE m_atkDefPlus[2];
 };
