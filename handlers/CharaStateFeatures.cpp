@@ -415,6 +415,49 @@ void ApplyMonsterParam(const CMonsterParamNotifyObj& message)
             character->m_monsterValues[i] = message.byte1;
 }
 
+// The gunpowder effects that need no sea battle: kind, model effect, timed
+// effect, sound, spread.
+struct SGunPowderEffect
+{
+    BYTE kind;
+    int effect;
+    int timedEffect;
+    int sound;
+    float spread;
+};
+const SGunPowderEffect kGunPowderEffects[] = {
+    {0, 597, 131402, 790, 0.6f}, {1, 599, 131403, 816, 0.8f}, {2, 599, 0, 790, 0.4f},
+    {7, 616, 0, 0, 0.0f},        {8, 599, 131403, 816, 0.8f},
+};
+const BYTE kGunPowderSideKind = 4;
+const int kGunPowderPlacedEffect = 598;
+const float kGunPowderPlacedScale = 2500.0f;
+
+// 168: a found ship's gunpowder side, or the effect of its kind.
+void ApplyGunPowderParam(const CGunPowderParamNotifyObj& message)
+{
+    CMvCharacter* ship = FindCharacter(message.values[0]);
+    if (ship == NULL)
+        return;
+    if (message.byte1 == kGunPowderSideKind)
+    {
+        GetFeatureNoticeState().SetGunPowderSide(message.values[0], message.values[1], message.values[2]);
+        return;
+    }
+    if (!IsSpecialFieldMode() || ship->GetShipModel() == NULL)
+        return;
+    for (const SGunPowderEffect& row : kGunPowderEffects)
+    {
+        if (row.kind != message.byte1)
+            continue;
+        PlayShipEffect(*ship, row.effect, row.timedEffect, row.sound, row.spread);
+        const int value = (int)message.values[1];
+        if ((row.kind == 1 || row.kind == 8) && value > 0)
+            PlaceShipEffect(*ship, kGunPowderPlacedEffect, (float)value / kGunPowderPlacedScale);
+        return;
+    }
+}
+
 // Feature notices whose message is an object.
 BOOL HandleFeatureObject(int sub, void* object)
 {
@@ -526,6 +569,9 @@ BOOL HandleFeatureObject(int sub, void* object)
     }
     case CHS_PIRATES_WAR_PARAM:
         ApplyPiratesWarParam(*As<CPiratesWarParamNotifyObj>(object));
+        return TRUE;
+    case CHS_GUNPOWDER_PARAM:
+        ApplyGunPowderParam(*As<CGunPowderParamNotifyObj>(object));
         return TRUE;
     case CHS_MONSTER_PARAM:
         ApplyMonsterParam(*As<CMonsterParamNotifyObj>(object));
@@ -766,6 +812,7 @@ BOOL HandleCharaStateFeature(int subCommand, void* object)
     case CHS_ATK_DEF_PLUS:
     case CHS_PIRATES_WAR_PARAM:
     case CHS_MONSTER_PARAM:
+    case CHS_GUNPOWDER_PARAM:
         // Automatic navigation also acts without a message.
         if (object != NULL)
             HandleFeatureObject(subCommand, object);

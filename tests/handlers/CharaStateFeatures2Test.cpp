@@ -394,6 +394,37 @@ TEST_F(CharaStateNoticeTest, MonsterParametersStoreTheByteInTheValueOfTheirKind)
     }
 }
 
+TEST_F(CharaStateNoticeTest, GunpowderKind4KeepsTheBattleSideOfAFoundShip)
+{
+    struct Row
+    {
+        uint8_t kind;
+        DWORD id;
+        bool stored;
+    };
+    // Kinds with effects play nothing without a ship model.
+    const Row rows[] = {{4, kOtherId, true}, {4, kMissingId, false}, {0, kOtherId, false}, {1, kOtherId, false}};
+    for (const Row& r : rows)
+    {
+        GetFeatureNoticeState().Reset();
+        CGunPowderParamNotifyObj param;
+        param.byte1 = r.kind;
+        param.values[0] = r.id;
+        param.values[1] = 5000;
+        param.values[2] = 1;
+        StandInLogClear();
+        Push(168, &param);
+        const CFeatureNoticeState::SGunPowderSide* side = GetFeatureNoticeState().FindGunPowderSide(r.id);
+        ASSERT_EQ(r.stored, side != NULL) << (int)r.kind;
+        if (side != NULL)
+        {
+            EXPECT_EQ(5000u, side->battleId);
+            EXPECT_EQ(1u, side->sideFlag);
+        }
+        EXPECT_EQ(Lines{}, StandInLog()) << (int)r.kind;
+    }
+}
+
 TEST_F(CharaStateNoticeTest, TheLoginNoticeRemakesItsPanelAndReadsNoFurtherThanItsTexts)
 {
     CLoginNoticeNotifyObj notice;
@@ -414,7 +445,7 @@ TEST_F(CharaStateNoticeTest, NoMessageDoesNothing)
     SetMainScene(&town);
     Player().m_shipMoveMode = 5;
     const int subs[] = {83,  84,  106, 109, 113, 121, 123, 126, 132, 133, 137,
-                        139, 142, 143, 150, 151, 155, 156, 164, 166, 171};
+                        139, 142, 143, 150, 151, 155, 156, 164, 166, 168, 171};
     for (int sub : subs)
     {
         StandInLogClear();

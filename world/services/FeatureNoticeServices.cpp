@@ -2,6 +2,7 @@
 
 #include "world/services/FeatureNoticeServices.h"
 
+#include "models/character/MvCharacter.h"
 #include "world/services/ServiceCallObserver.h"
 #include "world/services/WorldFeatureServices.h"
 
@@ -27,6 +28,7 @@ void CFeatureNoticeState::Reset() {
     m_piratesWarMapValue = 0;
     memset(m_piratesWarAppValues, 0, sizeof m_piratesWarAppValues);
     memset(m_piratesWarPlayerValues, 0, sizeof m_piratesWarPlayerValues);
+    m_gunPowderSides.RemoveAll();
     memset(m_sailorItem, 0, sizeof m_sailorItem);
     memset(m_atkDefPlus, 0, sizeof m_atkDefPlus);
 }
@@ -65,6 +67,26 @@ BOOL CFeatureNoticeState::SetGimmick(DWORD id, DWORD value) {
     return TRUE;
 }
 
+const CFeatureNoticeState::SGunPowderSide* CFeatureNoticeState::FindGunPowderSide(DWORD characterId) const {
+    for (INT_PTR i = 0; i < m_gunPowderSides.GetSize(); ++i)
+        if (m_gunPowderSides[i].characterId == characterId) return &m_gunPowderSides[i];
+    return NULL;
+}
+
+BOOL CFeatureNoticeState::SetGunPowderSide(DWORD characterId, DWORD battleId, DWORD sideFlag) {
+    for (INT_PTR i = 0; i < m_gunPowderSides.GetSize(); ++i) {
+        if (m_gunPowderSides[i].characterId == characterId) {
+            m_gunPowderSides[i].battleId = battleId;
+            m_gunPowderSides[i].sideFlag = sideFlag;
+            return TRUE;
+        }
+    }
+    if (m_gunPowderSides.GetSize() >= kGunPowderSides) return FALSE;
+    SGunPowderSide side = {characterId, battleId, sideFlag};
+    m_gunPowderSides.Add(side);
+    return TRUE;
+}
+
 CFeatureNoticeState& GetFeatureNoticeState() {
     static CFeatureNoticeState state;
     return state;
@@ -100,4 +122,12 @@ void PlaceNewTownObject(CNewTownScene& scene, int index, WORD objectId, const BY
 void AddNoticeCutIn(UINT textId, LPCWSTR extra, UINT firstNameText, UINT secondNameText, LPCWSTR name) {
     NotifyServiceCall("AddNoticeCutIn(%u,%d,%u,%u,%d)", textId, (int)wcslen(extra ? extra : L""), firstNameText,
                       secondNameText, (int)wcslen(name ? name : L""));
+}
+
+void PlayShipEffect(CMvCharacter& character, int effect, int timedEffect, int sound, float spread) {
+    NotifyServiceCall("PlayShipEffect(%d,%d,%d,%d,%.1f)", character.GetID(), effect, timedEffect, sound, spread);
+}
+
+void PlaceShipEffect(CMvCharacter& character, int effect, float scale) {
+    NotifyServiceCall("PlaceShipEffect(%d,%d,%.2f)", character.GetID(), effect, scale);
 }

@@ -9,6 +9,7 @@
 
 #include "world/services/SceneServices.h"
 
+class CMvCharacter;
 class CNewTownScene;
 
 class CFeatureNoticeState {
@@ -26,6 +27,13 @@ public:
         BYTE values[3];
     };
 
+    struct SGunPowderSide {
+        DWORD characterId;
+        DWORD battleId;
+        DWORD sideFlag;
+    };
+    enum { kGunPowderSides = 256 };
+
     CFeatureNoticeState() { Reset(); }
     void Reset();
 
@@ -33,6 +41,10 @@ public:
     // entries are full and the id is not among them.
     BOOL SetDungeonHp(DWORD id, DWORD value1, DWORD value2, DWORD value3);
     const SDungeonHp* FindDungeonHp(DWORD id) const;
+    // The battle id and side flag a character carries for the gunpowder
+    // effects; FALSE when the table is full and the character not in it.
+    BOOL SetGunPowderSide(DWORD characterId, DWORD battleId, DWORD sideFlag);
+    const SGunPowderSide* FindGunPowderSide(DWORD characterId) const;
     // The entry of the id, else the first free one; FALSE when all six hold
     // other gimmicks.
     BOOL SetGimmick(DWORD id, DWORD value);
@@ -62,6 +74,7 @@ public:
     DWORD m_piratesWarMapValue;
     DWORD m_piratesWarAppValues[2];
     DWORD m_piratesWarPlayerValues[11];
+    CArray<SGunPowderSide, const SGunPowderSide&> m_gunPowderSides;
     BYTE m_sailorItem[4];
     BYTE m_atkDefPlus[2];
 };
@@ -81,6 +94,13 @@ void AddMapSurvey(const D3DXVECTOR4* positions, int count);
 void UpdateMapInfoWindow(int windowId);
 // The heads-up panel of a mask is removed and made again.
 void RecreateHeadsUpPanel(DWORD mask);
+// An effect on a character's ship model: the model's effect, a timed effect
+// of five seconds and a positional sound (0: none), moved by a random offset
+// of up to half the spread on both ground axes.
+void PlayShipEffect(CMvCharacter& character, int effect, int timedEffect, int sound, float spread);
+// An effect placed at the ship's position, turned to its heading, scaled.
+void PlaceShipEffect(CMvCharacter& character, int effect, float scale);
+
 // A new-town object placed by its index.
 void PlaceNewTownObject(CNewTownScene& scene, int index, WORD objectId, const BYTE values[6]);
 // A cut-in of the notice: its text (with an extra text when present) and the
