@@ -77,6 +77,8 @@ const int kMapInfoWindowId = 30198;
 const UINT kTextPhenomenaHint = 44302;
 const DWORD kPiratesWarParamBits = 0xFC00;
 const BYTE kMonsterValueKinds[3] = {9, 12, 19};
+const int kMarkedShipModelKind = 4;
+const int kMarkedShipEffect = 877;
 
 const int kSailColours = 4;
 const BYTE kShipLookBit = 0x1;
@@ -745,6 +747,14 @@ BOOL HandleFeatureValue(int sub, DWORD value)
         return TRUE;
     case CHS_BYTE_124:
         AddValueWarning(value);
+        return TRUE;
+    case CHS_VALUE_141:
+        if (IsSpecialFieldMode())
+        {
+            CMvCharacter* ship = FindCharacter(value);
+            if (ship != NULL && GetShipModelKind(*ship) == kMarkedShipModelKind)
+                PlayShipEffect(*ship, kMarkedShipEffect, 0, 0, 0.0f);
+        }
         return TRUE;
     }
     return FALSE;

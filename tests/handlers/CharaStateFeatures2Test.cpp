@@ -425,6 +425,23 @@ TEST_F(CharaStateNoticeTest, GunpowderKind4KeepsTheBattleSideOfAFoundShip)
     }
 }
 
+TEST_F(CharaStateNoticeTest, TheMarkedShipEffectNeedsASeaFieldAndAShipModel)
+{
+    // No character of the tests has a ship model: whatever the model kinds
+    // answer, nothing plays.
+    CServiceAnswer kind("ShipModel::Kind", 4);
+    const int fieldKinds[] = {0, 13, -1};
+    const DWORD ids[] = {kOtherId, kMissingId, kPlayerId};
+    for (int fieldKind : fieldKinds)
+        for (DWORD id : ids)
+        {
+            m_world.fieldKind = fieldKind;
+            StandInLogClear();
+            PushValue(141, id);
+            EXPECT_EQ(Lines{}, StandInLog()) << fieldKind << " " << id;
+        }
+}
+
 TEST_F(CharaStateNoticeTest, TheLoginNoticeRemakesItsPanelAndReadsNoFurtherThanItsTexts)
 {
     CLoginNoticeNotifyObj notice;

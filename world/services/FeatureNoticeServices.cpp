@@ -131,3 +131,7 @@ void PlayShipEffect(CMvCharacter& character, int effect, int timedEffect, int so
 void PlaceShipEffect(CMvCharacter& character, int effect, float scale) {
     NotifyServiceCall("PlaceShipEffect(%d,%d,%.2f)", character.GetID(), effect, scale);
 }
+
+int GetShipModelKind(const CMvCharacter& character) {
+    return character.GetShipModel() != NULL ? AnswerServiceQuery("ShipModel::Kind", -1) : -1;
+}

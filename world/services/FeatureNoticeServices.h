@@ -98,6 +98,9 @@ void RecreateHeadsUpPanel(DWORD mask);
 // of five seconds and a positional sound (0: none), moved by a random offset
 // of up to half the spread on both ground axes.
 void PlayShipEffect(CMvCharacter& character, int effect, int timedEffect, int sound, float spread);
+// The kind of a character's ship model; -1 while the character has no model
+// or the models do not tell their kinds.
+int GetShipModelKind(const CMvCharacter& character);
 // An effect placed at the ship's position, turned to its heading, scaled.
 void PlaceShipEffect(CMvCharacter& character, int effect, float scale);
 
