@@ -77,6 +77,10 @@ const int kMapInfoWindowId = 30198;
 const UINT kTextPhenomenaHint = 44302;
 const DWORD kPiratesWarParamBits = 0xFC00;
 const BYTE kMonsterValueKinds[3] = {9, 12, 19};
+const BYTE kMonsterHitKind = 8;
+const BYTE kMonsterStageKind = 15;
+const uint32_t kMonsterQuietValue = 8;
+const float kMonsterEffectSpread = 1.0f;
 const int kMarkedShipModelKind = 4;
 const int kMarkedShipEffect = 877;
 
@@ -415,6 +419,23 @@ void ApplyMonsterParam(const CMonsterParamNotifyObj& message)
     for (int i = 0; i < 3; ++i)
         if (message.kind == kMonsterValueKinds[i])
             character->m_monsterValues[i] = message.byte1;
+    if (!IsSpecialFieldMode() || character->GetShipModel() == NULL)
+        return;
+    // No character has a monster controller yet, so the sea-battle variants
+    // of kind 8 cannot apply.
+    if (message.kind == kMonsterHitKind)
+    {
+        if (message.value == kMonsterQuietValue)
+            PlayShipEffect(*character, 830, 0, 0, kMonsterEffectSpread);
+        else
+            PlayShipEffect(*character, 828, 0, 2588, kMonsterEffectSpread);
+    }
+    else if (message.kind == kMonsterStageKind && message.value < 4)
+    {
+        static const int kStageEffects[4][3] = {{888, 0, 2593}, {0, 131382, 2594}, {657, 131383, 2595}, {636, 0, 2596}};
+        const int* row = kStageEffects[message.value];
+        PlayShipEffect(*character, row[0], row[1], row[2], kMonsterEffectSpread);
+    }
 }
 
 // The gunpowder effects that need no sea battle: kind, model effect, timed

@@ -380,9 +380,14 @@ TEST_F(CharaStateNoticeTest, MonsterParametersStoreTheByteInTheValueOfTheirKind)
         DWORD id;
         int slot;  // -1: nothing stored
     };
-    const Row rows[] = {{9, kOtherId, 0}, {12, kOtherId, 1}, {19, kOtherId, 2}, {10, kOtherId, -1}, {9, kMissingId, -1}};
+    // Kinds 8 and 15 play effects on a ship model only: the tests' ships have
+    // none, even on a sea field.
+    const Row rows[] = {{9, kOtherId, 0},   {12, kOtherId, 1}, {19, kOtherId, 2}, {10, kOtherId, -1},
+                        {9, kMissingId, -1}, {8, kOtherId, -1}, {15, kOtherId, -1}};
+    m_world.fieldKind = 0;
     for (const Row& r : rows)
     {
+        StandInLogClear();
         memset(Other().m_monsterValues, 0, sizeof Other().m_monsterValues);
         CMonsterParamNotifyObj param;
         param.kind = r.kind;
@@ -391,6 +396,7 @@ TEST_F(CharaStateNoticeTest, MonsterParametersStoreTheByteInTheValueOfTheirKind)
         Push(164, &param);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(i == r.slot ? 42 : 0, Other().m_monsterValues[i]) << (int)r.kind << " " << i;
+        EXPECT_EQ(Lines{}, StandInLog()) << (int)r.kind;
     }
 }
 
