@@ -9,6 +9,7 @@
 #include "data/MessageText.h"
 #include "models/character/CharacterWorld.h"
 #include "models/character/MvCharacter.h"
+#include "platform/text/TextEncoding.h"
 #include "protocol/CharaStateSubs.h"
 #include "protocol/MapCoordinates.h"
 #include "protocol/objects/CharaStateObjects.h"
@@ -17,6 +18,7 @@
 #include "world/GameCore.h"
 #include "world/affairs/AffairSink.h"
 #include "world/affairs/AffairStack.h"
+#include "world/services/FeatureNoticeServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
 #include "world/services/WorldFeatureServices.h"
@@ -67,6 +69,20 @@ const DWORD kPetFlag = 0x10;
 const int kPetMode = 3;
 const UINT kTextTradeGoods = 6720;
 const UINT kTextTradeGoodsValue = 798;
+
+const UINT kTextNoticeCutIn = 541;
+const UINT kTextNoticeNames[4] = {9709, 9710, 9711, 9712};
+const DWORD kLoginNoticePanelMask = 0x100000;
+const int kMapInfoWindowId = 30198;
+const UINT kTextPhenomenaHint = 44302;
+const DWORD kPiratesWarParamBits = 0xFC00;
+const BYTE kMonsterValueKinds[3] = {9, 12, 19};
+const BYTE kMonsterHitKind = 8;
+const BYTE kMonsterStageKind = 15;
+const uint32_t kMonsterQuietValue = 8;
+const float kMonsterEffectSpread = 1.0f;
+const int kMarkedShipModelKind = 4;
+const int kMarkedShipEffect = 877;
 
 const int kSailColours = 4;
 const BYTE kShipLookBit = 0x1;
@@ -298,11 +314,298 @@ void ApplyPiratesWarAction(const CPiratesWarActionFlagNotifyObj& message)
         character->m_piratesWarWord = (character->m_piratesWarWord & ~0x3FFu) | (message.value2 & 0x3FF);
 }
 
+
+// 84: the new town's objects as the message lists them.
+void BuildNewTownObjects(const CNewTownObjectBuildNotifyObj& message)
+{
+    CNewTownScene* scene = GetCurrentNewTownScene();
+    if (scene == NULL)
+        return;
+    scene->SetObjectCount(message.GetCount());
+    const int count = (int)message.GetCount();
+    for (int i = 0; i < count && i < CNewTownObjectBuildNotifyObj::kEntries; ++i)
+    {
+        CNewTownObjectBuildNotifyObj::SEntry entry;
+        if (!message.GetEntry(i, entry))
+            break;
+        const BYTE values[6] = {entry.value1, entry.value2, entry.value3, entry.pair[0], entry.pair[1], entry.last};
+        PlaceNewTownObject(*scene, i, entry.objectId, values);
+    }
+    scene->SetObjectsKnown();
+    scene->Rebuild();
+}
+
+// 121: a notice either sets the event flag or plays its cut-in.
+void ApplyNotice(const SCharaStateNotice& notice)
+{
+    CFeatureNoticeState& state = GetFeatureNoticeState();
+    if (notice.GetFlag1() == 0)
+    {
+        state.m_eventFlag = notice.GetValue();
+        return;
+    }
+    state.m_eventFlag = 1;
+    const BOOL first = notice.GetValue() == 0;
+    AddNoticeCutIn(kTextNoticeCutIn, notice.GetText().IsEmpty() ? NULL : (LPCWSTR)notice.GetText(),
+                   first ? kTextNoticeNames[0] : kTextNoticeNames[2], first ? kTextNoticeNames[1] : kTextNoticeNames[3],
+                   notice.GetName());
+}
+
+// A UTF-8 text kept in a fixed buffer, read no further than the buffer.
+CStringW NoticeTextFromBuffer(const char* text, int capacity)
+{
+    int length = 0;
+    while (length < capacity && text[length] != 0)
+        ++length;
+    CStringW wide;
+    Utf8ToWide(text, wide, length);
+    return wide;
+}
+
+void ShowLoginNoticeMessage(const CLoginNoticeNotifyObj& message)
+{
+    RecreateHeadsUpPanel(kLoginNoticePanelMask);
+    ShowLoginNotice(message.byte1, NoticeTextFromBuffer(message.text1, CLoginNoticeNotifyObj::kText1Bytes),
+                    NoticeTextFromBuffer(message.text2, CLoginNoticeNotifyObj::kText2Bytes));
+}
+
+// 133: the atlas land flags hold only in the map's land states.
+void ApplyAtlasLandFlags(const CCharaAtlasLandFlagNotifyObj& message)
+{
+    CFeatureNoticeState& state = GetFeatureNoticeState();
+    const int mapState = GetCurrentMapState();
+    const BOOL land = mapState == 3 || mapState == 5;
+    state.m_landFlags[0] = land && message.flag1 != 0;
+    state.m_landFlags[1] = land && message.flag2 != 0;
+}
+
+// 150: the pirates' war parameters by the message's mode.
+void ApplyPiratesWarParam(const CPiratesWarParamNotifyObj& message)
+{
+    CFeatureNoticeState& state = GetFeatureNoticeState();
+    switch (message.mode)
+    {
+    case 0:
+        if (CMvCharacter* character = FindCharacter(message.value1))
+            character->m_piratesWarWord = (character->m_piratesWarWord & ~kPiratesWarParamBits) |
+                                          (((DWORD)message.byte1 << 10) & kPiratesWarParamBits);
+        return;
+    case 1:
+        state.m_piratesWarMapValue = message.value1;
+        return;
+    case 2:
+        state.m_piratesWarAppValues[0] = message.value1;
+        state.m_piratesWarAppValues[1] = message.byte1;
+        RefreshFleetPanel();
+        return;
+    case CPiratesWarParamNotifyObj::kFullMode:
+    {
+        const DWORD values[11] = {message.value1,   message.byte1, message.shorts[0], message.shorts[1],
+                                  message.shorts[2], message.short4, message.byte2,    message.value2,
+                                  message.byte3,     message.byte4, message.byte5};
+        memcpy(state.m_piratesWarPlayerValues, values, sizeof values);
+        RefreshFleetPanel();
+        return;
+    }
+    }
+}
+
+// 164: the monster values a found character keeps, by the kind byte.
+void ApplyMonsterParam(const CMonsterParamNotifyObj& message)
+{
+    CMvCharacter* character = FindCharacter(message.charaId);
+    if (character == NULL)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (message.kind == kMonsterValueKinds[i])
+            character->m_monsterValues[i] = message.byte1;
+    if (!IsSpecialFieldMode() || character->GetShipModel() == NULL)
+        return;
+    // No character has a monster controller yet, so the sea-battle variants
+    // of kind 8 cannot apply.
+    if (message.kind == kMonsterHitKind)
+    {
+        if (message.value == kMonsterQuietValue)
+            PlayShipEffect(*character, 830, 0, 0, kMonsterEffectSpread);
+        else
+            PlayShipEffect(*character, 828, 0, 2588, kMonsterEffectSpread);
+    }
+    else if (message.kind == kMonsterStageKind && message.value < 4)
+    {
+        static const int kStageEffects[4][3] = {{888, 0, 2593}, {0, 131382, 2594}, {657, 131383, 2595}, {636, 0, 2596}};
+        const int* row = kStageEffects[message.value];
+        PlayShipEffect(*character, row[0], row[1], row[2], kMonsterEffectSpread);
+    }
+}
+
+// The gunpowder effects that need no sea battle: kind, model effect, timed
+// effect, sound, spread.
+struct SGunPowderEffect
+{
+    BYTE kind;
+    int effect;
+    int timedEffect;
+    int sound;
+    float spread;
+};
+const SGunPowderEffect kGunPowderEffects[] = {
+    {0, 597, 131402, 790, 0.6f}, {1, 599, 131403, 816, 0.8f}, {2, 599, 0, 790, 0.4f},
+    {7, 616, 0, 0, 0.0f},        {8, 599, 131403, 816, 0.8f},
+};
+const BYTE kGunPowderSideKind = 4;
+const int kGunPowderPlacedEffect = 598;
+const float kGunPowderPlacedScale = 2500.0f;
+
+// 168: a found ship's gunpowder side, or the effect of its kind.
+void ApplyGunPowderParam(const CGunPowderParamNotifyObj& message)
+{
+    CMvCharacter* ship = FindCharacter(message.values[0]);
+    if (ship == NULL)
+        return;
+    if (message.byte1 == kGunPowderSideKind)
+    {
+        GetFeatureNoticeState().SetGunPowderSide(message.values[0], message.values[1], message.values[2]);
+        return;
+    }
+    if (!IsSpecialFieldMode() || ship->GetShipModel() == NULL)
+        return;
+    for (const SGunPowderEffect& row : kGunPowderEffects)
+    {
+        if (row.kind != message.byte1)
+            continue;
+        PlayShipEffect(*ship, row.effect, row.timedEffect, row.sound, row.spread);
+        const int value = (int)message.values[1];
+        if ((row.kind == 1 || row.kind == 8) && value > 0)
+            PlaceShipEffect(*ship, kGunPowderPlacedEffect, (float)value / kGunPowderPlacedScale);
+        return;
+    }
+}
+
 // Feature notices whose message is an object.
 BOOL HandleFeatureObject(int sub, void* object)
 {
+    CFeatureNoticeState& state = GetFeatureNoticeState();
     switch (sub)
     {
+    case CHS_DUNGEON_HP:
+    {
+        const CInstanceDungeonHpNotifyObj* message = As<CInstanceDungeonHpNotifyObj>(object);
+        state.SetDungeonHp(message->GetValue(), message->GetByte(), message->GetShort1(), message->GetShort2());
+        RefreshFleetPanel();
+        return TRUE;
+    }
+    case CHS_NEW_TOWN_BUILD:
+        BuildNewTownObjects(*As<CNewTownObjectBuildNotifyObj>(object));
+        return TRUE;
+    case CHS_HISTORICAL_EVENT:
+    {
+        const CHistoricalEventNotifyObj* message = As<CHistoricalEventNotifyObj>(object);
+        CFeatureNoticeState::SHistoricalEvent event;
+        for (int i = 0; i < 3; ++i)
+            event.values[i] = message->GetBytes(i);
+        state.m_historicalEvents.Add(event);
+        return TRUE;
+    }
+    case CHS_DUNGEON_CAUTION:
+        state.m_dungeonCaution = As<CInstanceDungeonCautionNotifyObj>(object)->GetValue();
+        return TRUE;
+    case CHS_DUNGEON_GIMMICK:
+        if (GetCurrentInstanceDungeonScene() != NULL)
+        {
+            const CInstanceDungeonGimmickChangeNotifyObj* message = As<CInstanceDungeonGimmickChangeNotifyObj>(object);
+            state.SetGimmick(message->GetValue1(), message->GetValue2());
+        }
+        return TRUE;
+    case CHS_NOTICE:
+        ApplyNotice(*static_cast<const SCharaStateNotice*>(object));
+        return TRUE;
+    case CHS_ATLAS_TRIANGLE:
+        if (IsMarkerViewOpen())
+            AddMapTriangle(As<CWorldAtlasTriangleNotifyObj>(object)->corners);
+        return TRUE;
+    case CHS_ATLANTIS_POSITION:
+    {
+        const CAtlantisPositionNotifyObj* message = As<CAtlantisPositionNotifyObj>(object);
+        state.m_specialPositionByte = message->byte1;
+        state.m_specialPositionValue = message->value;
+        state.m_specialPosition = message->position;
+        UpdateMapInfoWindow(kMapInfoWindowId);
+        return TRUE;
+    }
+    case CHS_PHENOMENA_HINT:
+        QueueMessageText(CAffairText(kTextPhenomenaHint).String(GetFieldNameById(As<CPhenomenaHintNotifyObj>(object)->value)),
+                         kTextKind, 0);
+        return TRUE;
+    case CHS_ATLAS_LAND_FLAG:
+        ApplyAtlasLandFlags(*As<CCharaAtlasLandFlagNotifyObj>(object));
+        return TRUE;
+    case CHS_PET_SKILL_SURVEY:
+        if (IsMarkerViewOpen())
+        {
+            const CPetSkillSurveyNotifyObj* message = As<CPetSkillSurveyNotifyObj>(object);
+            const int count = message->count < (uint32_t)CPetSkillSurveyNotifyObj::kPositions
+                                  ? (int)message->count
+                                  : CPetSkillSurveyNotifyObj::kPositions;
+            AddMapSurvey(message->positions, count);
+        }
+        return TRUE;
+    case CHS_JA_SKILL_STATUS:
+    {
+        const CJASkillStatusNotifyObj* message = As<CJASkillStatusNotifyObj>(object);
+        state.m_skillStatusFlags[0] = message->flag1 == 1;
+        state.m_skillStatusFlags[1] = message->flag2 == 1;
+        state.m_skillStatusByte = message->byte1;
+        return TRUE;
+    }
+    case CHS_HONG_SHOP_SEAL:
+    {
+        const CHongShopSealNotifyObj* seals = static_cast<const CHongShopSealNotifyObj*>(object);
+        state.m_seals.RemoveAll();
+        for (POSITION pos = seals->GetHeadPosition(); pos != NULL;)
+            state.m_seals.Add(seals->GetNext(pos));
+        return TRUE;
+    }
+    case CHS_ARCTIC_PERMIT:
+        state.m_permit = As<CArcticPermitNotifyObj>(object)->permit == 1;
+        return TRUE;
+    case CHS_LOGIN_NOTICE:
+        ShowLoginNoticeMessage(*As<CLoginNoticeNotifyObj>(object));
+        return TRUE;
+    case CHS_FANTASY_SEA_INFO:
+    {
+        const CFantasySeaInfoNotifyObj* message = As<CFantasySeaInfoNotifyObj>(object);
+        state.m_specialSeaId = message->value;
+        state.m_specialSeaBytes[0] = message->halves[0];
+        state.m_specialSeaBytes[1] = message->halves[1];
+        state.m_specialSeaPosition = message->position;
+        return TRUE;
+    }
+    case CHS_FANTASY_SEA_VALUE:
+        state.m_specialSeaByte = As<CFantasySeaInfoNotifyObj>(object)->byte1;
+        return TRUE;
+    case CHS_SAILOR_ITEM:
+    {
+        const uint32_t value = As<CSailorItemNotifyObj>(object)->value;
+        for (int i = 0; i < 4; ++i)
+            state.m_sailorItem[i] = (BYTE)(value >> (8 * i));
+        return TRUE;
+    }
+    case CHS_PIRATES_WAR_PARAM:
+        ApplyPiratesWarParam(*As<CPiratesWarParamNotifyObj>(object));
+        return TRUE;
+    case CHS_GUNPOWDER_PARAM:
+        ApplyGunPowderParam(*As<CGunPowderParamNotifyObj>(object));
+        return TRUE;
+    case CHS_MONSTER_PARAM:
+        ApplyMonsterParam(*As<CMonsterParamNotifyObj>(object));
+        return TRUE;
+    case CHS_ATK_DEF_PLUS:
+    {
+        const CCharaAtkDefPlusNotifyObj* message = As<CCharaAtkDefPlusNotifyObj>(object);
+        state.m_atkDefPlus[0] = message->byte1;
+        state.m_atkDefPlus[1] = message->byte2;
+        return TRUE;
+    }
     case CHS_ITEM_DB:
         ShowItemResult(*As<CNotifyItemDB>(object));
         return TRUE;
@@ -466,6 +769,14 @@ BOOL HandleFeatureValue(int sub, DWORD value)
     case CHS_BYTE_124:
         AddValueWarning(value);
         return TRUE;
+    case CHS_VALUE_141:
+        if (IsSpecialFieldMode())
+        {
+            CMvCharacter* ship = FindCharacter(value);
+            if (ship != NULL && GetShipModelKind(*ship) == kMarkedShipModelKind)
+                PlayShipEffect(*ship, kMarkedShipEffect, 0, 0, 0.0f);
+        }
+        return TRUE;
     }
     return FALSE;
 }
@@ -511,6 +822,28 @@ BOOL HandleCharaStateFeature(int subCommand, void* object)
     case CHS_LORE_152:
     case CHS_LORE_157:
     case CHS_PURSUIT_PRODUCTION:
+    case CHS_DUNGEON_HP:
+    case CHS_NEW_TOWN_BUILD:
+    case CHS_HISTORICAL_EVENT:
+    case CHS_DUNGEON_CAUTION:
+    case CHS_DUNGEON_GIMMICK:
+    case CHS_NOTICE:
+    case CHS_ATLAS_TRIANGLE:
+    case CHS_ATLANTIS_POSITION:
+    case CHS_PHENOMENA_HINT:
+    case CHS_ATLAS_LAND_FLAG:
+    case CHS_PET_SKILL_SURVEY:
+    case CHS_JA_SKILL_STATUS:
+    case CHS_HONG_SHOP_SEAL:
+    case CHS_ARCTIC_PERMIT:
+    case CHS_LOGIN_NOTICE:
+    case CHS_FANTASY_SEA_INFO:
+    case CHS_FANTASY_SEA_VALUE:
+    case CHS_SAILOR_ITEM:
+    case CHS_ATK_DEF_PLUS:
+    case CHS_PIRATES_WAR_PARAM:
+    case CHS_MONSTER_PARAM:
+    case CHS_GUNPOWDER_PARAM:
         // Automatic navigation also acts without a message.
         if (object != NULL)
             HandleFeatureObject(subCommand, object);
