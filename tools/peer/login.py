@@ -441,13 +441,14 @@ class LoginScript:
         # request; without a world section nothing of it is answered.
         self.world = world.WorldScript(world_, self.switch, role) if world_ else None
 
-    def switch(self, name, use=True):
+    def switch(self, name, use=True, part=None):
         """(set, value) of a switch for this exchange: the connection's
         setting first (a flag switch set to 0 is off), then the run's
-        switches. With use False a once-switch is not used up."""
+        switches. With use False a once-switch is not used up; with PART it
+        is used up for that part only."""
         v = self.settings.get(name)
         if v is None:
-            s = self.faults.take(name, use=use) if name != "silent" else self.faults.take(name, use=use, valued=True)
+            s = self.faults.take(name, use=use, valued=True if name == "silent" else None, part=part)
             v = s.value if s else None
             if s and v is None:
                 v = "1"

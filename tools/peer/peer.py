@@ -313,7 +313,8 @@ class ServiceConnection:
                     self.writer.write(out)
                     await self.writer.drain()
                 if self.session.failed:
-                    return self.close("peer", "key exchange: " + self.session.failed)
+                    stage = "frame" if was_open else "key exchange"
+                    return self.close("peer", "%s: %s" % (stage, self.session.failed))
                 if not was_open and self.session.state == "open":
                     await self.on_open()
                 for payload in records:
@@ -429,7 +430,12 @@ class GameServerConnection(ServiceConnection):
         await self.answer(*self.script.opening())
 
     async def on_record(self, payload):
-        await self.answer(*self.script.on_record(payload))
+        try:
+            events, records = self.script.on_record(payload)
+        except Exception as e:  # noqa: BLE001 - whatever a client sends, the peer goes on
+            events, records = [{"event": "error", "error": "%s: %s" % (type(e).__name__, e),
+                                "hex": payload.hex()}], []
+        await self.answer(events, records)
         return True
 
 

@@ -70,6 +70,8 @@ class Values:
 class Switch:
     def __init__(self, name, value, once):
         self.name, self.value, self.once, self.used = name, value, once, False
+        # The parts a once-switch of several parts (silent=41,42) has served.
+        self.parts = set()
 
 
 def parse_switch(text):
@@ -105,17 +107,21 @@ class Faults:
     def clear(self):
         self.switches = []
 
-    def take(self, *names, use=True, valued=None):
+    def take(self, *names, use=True, valued=None, part=None):
         """The switch that serves this exchange among NAMES (an unused
         once-switch first, then a standing one), or None. Taking a
-        once-switch uses it up unless USE is False. VALUED True or False
-        takes only switches with or without a value ("silent" is the login
-        server's flag and the game world's list of sub-commands)."""
+        once-switch uses it up unless USE is False; with PART, only for that
+        part. VALUED True or False takes only switches with or without a
+        value ("silent" is the login server's flag and the game world's list
+        of sub-commands)."""
         def fits(s):
             return s.name in names and (valued is None or (s.value is not None) == valued)
         for s in self.switches:
-            if s.once and not s.used and fits(s):
-                s.used = use
+            if s.once and not s.used and part not in s.parts and fits(s):
+                if use and part is None:
+                    s.used = True
+                elif use:
+                    s.parts.add(part)
                 return s
         for s in self.switches:
             if not s.once and fits(s):

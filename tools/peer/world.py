@@ -143,8 +143,8 @@ def unpack(layout, data, pos=0, what="message"):
     return values, pos
 
 
-# ---- the client's requests: (cat, sub) -> (name, answered, layouts after
-# the header); the header is [cat][sub][u16 seq] when answered, else
+# ---- the client's requests: (cat, sub) -> (name, numbered, layouts after
+# the header); the header is [cat][sub][u16 seq] when numbered, else
 # [cat][sub]. Of several layouts the one whose length matches is taken.
 REQUEST_LAYOUTS = {
     (10, 11): ("posture", False, [[("posture", "u8"), ("placed", "u8")]]),
@@ -167,7 +167,7 @@ REQUEST_LAYOUTS = {
     (10, 46): ("sea status", True, [[], [("id", "u32")]]),
     (10, 63): ("action list", True, [[]]),
     (14, 1): ("field", True, [[]]),
-    (14, 2): ("field object", False, [[("id", "u32")]]),
+    (14, 2): ("field object", True, [[("id", "u32")]]),
 }
 # Sub-commands of 12 by their form byte and the length of each form.
 POSITION_FORMS = {1: 12, 2: 10}
@@ -185,12 +185,12 @@ def parse_request(m):
     """The fields of one in-world request as a dict with "cat", "sub",
     "name" and, for an answered one, "ss"; raises WorldError when it does
     not fit its layout."""
-    name, answered, layouts = REQUEST_LAYOUTS[(m[0], m[1])]
-    head = 4 if answered else 2
+    name, numbered, layouts = REQUEST_LAYOUTS[(m[0], m[1])]
+    head = 4 if numbered else 2
     if len(m) < head:
         raise WorldError("%s of %d bytes" % (name, len(m)))
     f = {"cat": m[0], "sub": m[1], "name": name}
-    if answered:
+    if numbered:
         f["ss"] = struct.unpack(">H", m[2:4])[0]
     for layout in layouts:
         if head + layout_length(layout) == len(m):
@@ -295,7 +295,10 @@ def build_push(name, values):
     for k, v in values.items():
         if k not in fields:
             raise WorldError("%s has no field %s" % (name, k))
-        numbers[k] = int(v, 0) if isinstance(v, str) else int(v)
+        try:
+            numbers[k] = int(v, 0) if isinstance(v, str) else int(v)
+        except (TypeError, ValueError):
+            raise WorldError("%s: %s=%r is no number" % (name, k, v))
     try:
         return push(cat, sub, pack(layout, numbers))
     except struct.error as e:
@@ -544,10 +547,10 @@ class WorldScript:
     def silent(self, sub):
         """Whether silent=SUBS holds for SUB; a once-switch is used up only
         by a sub-command it names."""
-        on, value = self.switch("silent", use=False)
+        on, value = self.switch("silent", use=False, part=sub)
         if not on or value == "1" or sub not in parse_silent(value):
             return False
-        self.switch("silent")
+        self.switch("silent", part=sub)
         return True
 
     def answer(self, f, ev):
@@ -556,7 +559,7 @@ class WorldScript:
             return []
         ss = f["ss"]
         if cat == CAT_FIELD:
-            return [self.field_answer(ss, ev)]
+            return [self.field_answer(ss, ev)] if sub == 1 else []
         if self.silent(sub):
             ev["silent"] = True
             return []
