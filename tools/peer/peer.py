@@ -14,8 +14,13 @@ admission notice); the control port takes one-line commands from the tests:
                          delivery=whole|split|bytes
                          close=accept|hello|keyex  oversized=1
                        and, for the game server listener, every switch of
-                       login.py (prelogin=R list-silent=1 position=off ...);
-                       echo=0 there is no-echo, "none" unsets a setting
+                       login.py and world.py (prelogin=R list-silent=1
+                       position=off silent=44 ...) and role=port|town|sea (the
+                       field the player enters); echo=0 there is no-echo,
+                       "none" unsets a setting
+  push NAME [key=value]...   one named in-world message (world.py's PUSHES, or
+                       its number: "101/21") in a bundle on the newest game
+                       server connection
   send HEX             one record (payload, at most 65,535 bytes) on the newest connection
   sendraw HEX          raw bytes on the newest connection
   close                close the newest connection
@@ -26,7 +31,9 @@ admission notice); the control port takes one-line commands from the tests:
   quit                 stop the peer
 
 Beside the game port it serves, on 127.0.0.1 only, the game server's login
-side (mode 2, login.py; the world records name its port), the login server's
+side and, after it, its in-world side (mode 2, login.py and world.py; the
+world records name its port; --role chooses the field the player enters, and
+a role whose field the scenario lacks is refused at start), the login server's
 system records (mode 1), the authentication records of the terms step (mode 3), the
 repair site over HTTP and the token service over HTTPS; their events go to
 the JSON-lines transcript (--transcript) and all ports to the ready file

@@ -29,6 +29,10 @@ Answer -> what the client's world scene does with it:
   | 45 or 46 failure                | the piece is wanted again and asked again                   |
   | 101/100 with flag 0             | flags 8 and 0x10: the scene logs out                        |
 
+Flag 2 needs the player in the 14/1 list and its 45 or 46 asked. The
+transcript names every answer ("answer", its messages in hex) and every
+unasked message ("push"), so end-to-end drivers wait on these lines.
+
 Logged with their fields and never answered: 10/11, 10/12 (form 1 of 12
 bytes, form 2 of 10), 10/13, 10/21, 10/22, 10/25, 10/31, 10/32, 14/2.
 A request shorter or longer than its layout, a sub-command this side does not
