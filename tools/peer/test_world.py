@@ -385,6 +385,9 @@ class ScenarioTest(unittest.TestCase):
             with self.subTest(role):
                 with self.assertRaisesRegex(world.WorldError, role):
                     w.field(role)
+        old = copy.deepcopy(v)
+        del old["world"]
+        self.assertEqual({"port": {"id": 6001, "kind": 6}}, world.World(old, player).roles)
         bad = copy.deepcopy(v)
         bad["world"]["roles"]["sea"] = "lake_field"
         with self.assertRaisesRegex(world.WorldError, "lake_field"):

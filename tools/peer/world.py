@@ -383,7 +383,10 @@ class World:
     the other characters by role."""
 
     def __init__(self, values, player):
-        own = values.get("world") or {}
+        own = values.get("world")
+        if own is None:
+            # A scenario from before the world section: its port field is the port.
+            own = {"roles": {"port": "port_field"}} if "port_field" in values else {}
         self.roles = {}
         for role, key in (own.get("roles") or {}).items():
             if role not in ROLES:
