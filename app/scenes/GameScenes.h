@@ -15,6 +15,9 @@
 #include "login/scenes/StartSelectScene.h"
 #include "login/scenes/WorldSelectScene.h"
 #include "world/services/SceneServices.h"
+// The sea, instance-dungeon and new-town scenes stand in with the world state
+// until their own behaviour is written.
+#include "world/services/WorldFeatureServices.h"
 
 class CAuthScene : public CPrepareScene
 {
@@ -34,11 +37,6 @@ class CAccountSelectScene : public CPrepareScene
 class CRealTimeLandScene : public CMainScene
 {
     DECLARE_DYNCREATE(CRealTimeLandScene)
-};
-
-class CSeaScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CSeaScene)
 };
 
 class CBuildingScene : public CMainScene
@@ -63,11 +61,6 @@ class CLinerScene : public CMainScene
     DECLARE_DYNCREATE(CLinerScene)
 };
 
-class CInstanceDungeonScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CInstanceDungeonScene)
-};
-
 class CRealTimePortScene : public CMainScene
 {
     DECLARE_DYNCREATE(CRealTimePortScene)
@@ -76,11 +69,6 @@ class CRealTimePortScene : public CMainScene
 class CDeckScene : public CMainScene
 {
     DECLARE_DYNCREATE(CDeckScene)
-};
-
-class CNewTownScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CNewTownScene)
 };
 
 class CArenaScene : public CMainScene
