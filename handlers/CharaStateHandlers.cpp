@@ -11,6 +11,7 @@
 #include "protocol/CharaStateSubs.h"
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/LoginObjects.h"
+#include "protocol/objects/WorldFeatureObjects.h"
 #include "data/MessageText.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
@@ -95,6 +96,11 @@ const WORD kAffairBlackoutPlayer = 295;
 const WORD kAffairCompanyName = 337;
 const UINT kBlackoutText = 15001;
 const UINT kBlackoutCountText = 15002;
+const WORD kAffairBazaar = 297;
+const int kPlayerMovementSailing = 5;
+const int kPlayerMovementMoored = 3;
+const BYTE kPrivateLandCloses = 5;
+const BYTE kReactionPartnered = 3;
 const WORD kAffairDungeonKey1 = 449;
 const WORD kAffairDungeonKey2 = 450;
 
@@ -110,10 +116,14 @@ const T* As(void* object)
 }
 
 // The two field kinds where persons walk from place to place.
+const int kWalkingFieldKinds[] = {1, 3};
 BOOL IsWalkingField()
 {
-    CGameCore* core = Core();
-    return core != NULL && (core->IsFieldKind1() || core->IsFieldKind3());
+    const int kind = GetCharacterWorld().GetFieldKind();
+    for (int walking : kWalkingFieldKinds)
+        if (kind == walking)
+            return TRUE;
+    return FALSE;
 }
 
 BOOL IsWalkingPerson(const CMvCharacter& character)
@@ -147,9 +157,10 @@ int ChooseAction(const CMvCharacter& character, int action)
 void ApplyActionWithStop(const CCharaActionNotifyObj& message)
 {
     CMvCharacter* character = FindShownCharacter(message.GetId());
-    if (character == NULL || character->IsPlayer())
+    if (character == NULL)
         return;
-    if (character->IsWalking() && !character->IsInLandBattle())
+    // The player's own walk is its controller's: only others are stopped.
+    if (!character->IsPlayer() && character->IsWalking() && !character->IsInLandBattle())
     {
         const D3DXVECTOR4 here = character->m_position;
         const D3DXVECTOR4 facing = character->m_direction;
@@ -187,11 +198,14 @@ void ApplyMove(int sub, const CCharaActionNotifyObj& message)
     switch (sub)
     {
     case CHS_MOVE:
+    {
+        // Whether it walked is the state the move found.
+        const BOOL walker = IsWalkingPerson(*character);
         character->SetPosition(message.GetPosition(), message.GetDirection(), message.GetSpeed(), FALSE);
-        // A walker's action information is asked for again.
-        if (IsWalkingPerson(*character) && (int32_t)message.GetMoveValue() > 0)
+        if (walker && (int32_t)message.GetMoveValue() > 0)
             character->SetFlagA();
         break;
+    }
     case CHS_MOVE_TO:
         character->SetPosition(message.GetPosition(), character->m_direction, message.GetSpeed(), TRUE);
         break;
@@ -363,13 +377,14 @@ void ApplyCollection(const CLoadNotifyObj& message)
     CGameCore* core = Core();
     if (core == NULL)
         return;
-    for (int n = 0; n < kCollectionBits; ++n)
+    // The game core numbers its flags from 1: bit b of the set is flag b + 1.
+    for (int n = 1; n <= kCollectionBits; ++n)
         core->SetFlag(n, FALSE);
     const uint32_t* words = message.GetLoadValues();
     for (int word = 0; word < kCollectionWords; ++word)
         for (int bit = 0; bit < 32; ++bit)
             if ((words[word] & (1u << bit)) != 0)
-                core->SetFlag((word * 32 + bit) % kCollectionBits, TRUE);
+                core->SetFlag((word * 32 + bit) % kCollectionBits + 1, TRUE);
 }
 
 // 9: the field is left; the running scene changes to the world scene of the
@@ -381,7 +396,7 @@ void ApplyFieldReset(const CFieldNotifyObj& message)
         return;
     core->RemoveAllCharacters();
     core->RemoveAllFieldObjects();
-    core->SetCurrentFieldNumber((int)message.GetValue1());
+    core->SetFieldValue((int)message.GetValue1());
     if (CMainScene* scene = GetMainScene())
     {
         GetCommandController().Detach(scene);
@@ -562,6 +577,68 @@ void ApplyServerText(int sub, const CServerMessageNotifyObj& message)
     }
 }
 
+// 37: the listed characters went out of sight; each is refreshed.
+void ApplyOutsight(const CCharaOutsightNotifyObj& ids)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    POSITION pos = ids.GetHeadPosition();
+    while (pos != NULL)
+        core->RefreshCharacter((DWORD)ids.GetNext(pos));
+}
+
+// Player notices: the bazaar record, the field mark, the movement mode, the
+// private land and the reaction partner.
+void ApplyPlayerNotice(int sub, void* object)
+{
+    CGameCore* core = Core();
+    if (core == NULL)
+        return;
+    CMvCharacter& player = core->GetPlayer();
+    switch (sub)
+    {
+    case CHS_BAZAAR:
+    {
+        BYTE record[CCharaBazaarNotifyObj::kRecordBytes];
+        const int size = As<CCharaBazaarNotifyObj>(object)->CopyOut(record);
+        GetAffairStack().PushAffairData((DWORD)player.GetID(), kAffairBazaar, record, (UINT)size, 0);
+        break;
+    }
+    case CHS_FIELD_VALUE:
+        core->GetMap().SetFirstMarkedField(As<CFieldNotifyObj>(object)->GetSix(5));
+        core->GetMap().SetFirstMarkState(As<CFieldNotifyObj>(object)->GetByte5());
+        break;
+    case CHS_SALVAGE:
+        SetShipMovementMode(player, As<CSalvageNotifyObj>(object)->GetFlag() != 0 ? kPlayerMovementSailing
+                                                                                 : kPlayerMovementMoored);
+        break;
+    case CHS_PRIVATE_LAND:
+        if (As<CPrivateLandNotifyObj>(object)->GetByte() == kPrivateLandCloses)
+            GetCommandController().CloseCommand(1);
+        else
+            ClearBlackoutWindow();
+        break;
+    case CHS_LOGIN_MESSAGE:
+    {
+        const CServerMessageNotifyObj* message = As<CServerMessageNotifyObj>(object);
+        CLoginMessageInfo info;
+        info.SetId((int)message->GetMessageId());
+        info.SetText(message->GetMessage());
+        core->GetLoginMessages().Add(info);
+        core->GetLoginMessages().SetNewFlag(TRUE);
+        break;
+    }
+    case CHS_SERVER_VALUE:
+        if (CMvCharacter* character = FindCharacter(As<CServerMessageNotifyObj>(object)->GetSenderId()))
+        {
+            character->m_reactionState = kReactionPartnered;
+            character->m_reactionPartner = (DWORD)player.GetID();
+        }
+        break;
+    }
+}
+
 // The sub-commands whose message is an object; FALSE when not one of them.
 BOOL HandleCharaStateObject(int sub, void* object)
 {
@@ -649,6 +726,17 @@ BOOL HandleCharaStateObject(int sub, void* object)
         return TRUE;
     case CHS_LOGOUT:
         ApplyLogout(*As<CLogoutNotifyObj>(object));
+        return TRUE;
+    case CHS_OUTSIGHT:
+        ApplyOutsight(*As<CCharaOutsightNotifyObj>(object));
+        return TRUE;
+    case CHS_BAZAAR:
+    case CHS_FIELD_VALUE:
+    case CHS_SALVAGE:
+    case CHS_PRIVATE_LAND:
+    case CHS_LOGIN_MESSAGE:
+    case CHS_SERVER_VALUE:
+        ApplyPlayerNotice(sub, object);
         return TRUE;
     }
     return FALSE;

@@ -43,6 +43,9 @@ public:
     void SetRouteVariant(BYTE variant) { m_routeVariant = variant; }
     BYTE GetRouteVariant() const { return m_routeVariant; }
     void ClearRouteVariant() { m_routeVariant = 0; }
+    // The automatic navigation reached the end of its route.
+    void SetArrived(BOOL arrived) { m_arrived = arrived; }
+    BOOL IsArrived() const { return m_arrived; }
 
     DWORD SetEngagement(DWORD value) { return m_engagement = value; }
     DWORD GetEngagement() const { return m_engagement; }
@@ -74,6 +77,7 @@ private:
     DWORD m_destination;
     CPoint m_destinationPoint;
     BYTE m_routeVariant;
+    BOOL m_arrived = FALSE;
     DWORD m_engagement;
     DWORD m_commandTime;
     SWantedPerson m_wanted[kWantedPersons];

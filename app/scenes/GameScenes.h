@@ -15,8 +15,8 @@
 #include "login/scenes/StartSelectScene.h"
 #include "login/scenes/WorldSelectScene.h"
 #include "world/services/SceneServices.h"
-// The sea, instance-dungeon and new-town scenes stand in with the world state
-// until their own behaviour is written.
+// The sea, instance-dungeon and new-town scenes stand with the world state
+// until their own behaviour is written: the character state handlers test them.
 #include "world/services/WorldFeatureServices.h"
 
 class CAuthScene : public CPrepareScene

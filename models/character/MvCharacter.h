@@ -558,6 +558,8 @@ public:
     DWORD m_piratesWarWord = 0;    // low 10 bits the action, bits 10 to 15 parameters
     BYTE m_monsterValues[3] = {};
     DWORD m_flagWord = 0;          // bit 4: a sea pet follows
+    WORD m_shipLookValues[2] = {};
+    WORD m_sailColours[4] = {};
 
 private:
     CMvCharacter(const CMvCharacter&);

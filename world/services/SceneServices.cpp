@@ -98,6 +98,17 @@ void CMainScene::SetWorldEntered() {
     m_sceneFlags |= kWorldEntered;
     OnWorldReady();
 }
+void CMainScene::SetPhenomenon(BOOL on, DWORD id, const D3DXVECTOR4& position, DWORD value, BYTE kind) {
+    NotifyServiceCall("MainScene::SetPhenomenon(%d,%lu,%.1f,%.1f,%lu,%u)", on ? 1 : 0, (unsigned long)id, position.x,
+                      position.z, (unsigned long)value, kind);
+}
+void CMainScene::StartLoreScenePath(int record, WORD id, DWORD value, const D3DXVECTOR4& position, BYTE kind) {
+    NotifyServiceCall("MainScene::StartLoreScenePath(%d,%u,%lu,%.1f,%.1f,%u)", record, id, (unsigned long)value,
+                      position.x, position.z, kind);
+}
+void CMainScene::StartPursuitProduction(DWORD id, const D3DXVECTOR4& direction) {
+    NotifyServiceCall("MainScene::StartPursuitProduction(%lu,%.2f,%.2f)", (unsigned long)id, direction.x, direction.z);
+}
 void CMainScene::OnWorldReady() { NotifyServiceCall("MainScene::OnWorldReady"); }
 
 CMainScene* GetMainScene() { return g_mainScene; }

@@ -4,7 +4,10 @@
 // asked.
 #pragma once
 
+#include <d3dx9math.h>
+
 #include "world/scene/BaseScene.h"
+#include "world/services/ServiceCallObserver.h"
 
 class CMvCharacter;
 struct SSceneParamRecord;
@@ -108,6 +111,16 @@ public:
     void RequestCharacterSelect() { m_sceneFlags |= kLeaveToSelection; }
     virtual void OnWorldReady();
     DWORD GetSceneFlags() const { return m_sceneFlags; }
+    // The view is held (a cut scene or a window takes it): no marks go to
+    // the map panels. The sea test is positive at sea.
+    virtual BOOL IsViewLocked() const { return AnswerServiceQuery("MainScene::IsViewLocked", FALSE); }
+    virtual int IsAtSea() const { return IsSeaScene() ? 1 : 0; }
+    // Scene presentations the server starts: a sea phenomenon shown or ended,
+    // a lore scene path and a pursuit production. They record what they are
+    // given until the world scenes are built.
+    void SetPhenomenon(BOOL on, DWORD id, const D3DXVECTOR4& position, DWORD value, BYTE kind);
+    void StartLoreScenePath(int record, WORD id, DWORD value, const D3DXVECTOR4& position, BYTE kind);
+    void StartPursuitProduction(DWORD id, const D3DXVECTOR4& direction);
     // The overlay tile covers the screen while the scene leaves.
     void ShowOverlayTile() { m_bOverlayTile = TRUE; }
     BOOL IsOverlayTileShown() const { return m_bOverlayTile; }

@@ -3,9 +3,11 @@
 #include "world/services/WorldFeatureServices.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "models/character/MvCharacter.h"
+#include "world/affairs/AffairSink.h"
 #include "world/services/FeatureServices.h"
 
 namespace {
@@ -187,3 +189,32 @@ BOOL CCommandController::UpdateSelectTradeGoodsBuyWindow() {
     NotifyServiceCall("CommandController::UpdateSelectTradeGoodsBuyWindow");
     return AnswerServiceQuery("CommandController::UpdateSelectTradeGoodsBuyWindow", FALSE);
 }
+
+void RebuildShipModel(CMvCharacter& character) { NotifyServiceCall("RebuildShipModel(%d)", character.GetID()); }
+
+void ChangeShipSailColour(CMvCharacter& character, int slot, WORD colour) {
+    NotifyServiceCall("ChangeShipSailColour(%d,%d,%u)", character.GetID(), slot, colour);
+}
+
+// The text id, then each parameter: "QueueMessageText(30107,2,0,Sword,3)".
+void QueueMessageText(const CAffairText& text, int kind, int argument) {
+    char part[256];
+    _snprintf(part, sizeof part - 1, "QueueMessageText(%u,%d,%d", text.GetTextId(), kind, argument);
+    part[sizeof part - 1] = 0;
+    std::string line = part;
+    for (int i = 0; i < text.GetCount(); ++i) {
+        const CAffairText::SParam& param = text.GetParam(i);
+        if (param.isString) {
+            const int bytes = WideCharToMultiByte(CP_UTF8, 0, param.text, -1, part, sizeof part, NULL, NULL);
+            if (bytes <= 0) part[0] = 0;
+        } else {
+            _snprintf(part, sizeof part - 1, "%d", param.digit);
+        }
+        line += ",";
+        line += part;
+    }
+    line += ")";
+    NotifyServiceCall("%s", line.c_str());
+}
+
+BOOL GetAppAlternativeFlag() { return AnswerServiceQuery("App::AlternativeFlag", FALSE); }

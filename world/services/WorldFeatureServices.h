@@ -143,6 +143,16 @@ void SetShipMovementMode(CMvCharacter& character, int mode);
 void SetShipSailRate(CMvCharacter& character, int rate);
 void SetShipSteering(CMvCharacter& character, int steering);
 
+// The ship model takes new look values, or one sail colour at once.
+void RebuildShipModel(CMvCharacter& character);
+void ChangeShipSailColour(CMvCharacter& character, int slot, WORD colour);
+
+// A message text with its parameters as a system line of the chat log.
+class CAffairText;
+void QueueMessageText(const CAffairText& text, int kind, int argument);
+// The application's alternative text flag (the second text of a pair).
+BOOL GetAppAlternativeFlag();
+
 // The model test of the kind-27 action rule; FALSE until the motion states
 // of the model are built.
 BOOL TestMotionState(const CMvCharacterModel* model);
