@@ -68,7 +68,8 @@ protected:
     CMainScene m_scene;
 };
 
-// "[N] [N] [N]" and its parameters, as the generator writes the scenario's texts.
+// "[N] [N] [N]" and its parameters, as the generator writes the scenario's
+// texts (8502 and 8558: the level, then an unfilled second slot).
 std::wstring Text(int id, const std::wstring& parameter)
 {
     const std::wstring n = L"[" + std::to_wstring(id) + L"]";
@@ -161,9 +162,9 @@ TEST_F(FieldHandlersTest, LinkKindsCaptionAndLinkTheField)
          Text(7738, L"Cove"), 1, 6120, {}, 0},
         {"link 1, variant 1: instance record 1", kInstanceField, 11, 1, 1, 0, 0, 1, -1, kMain, Text(7738, L"Cove"), 1,
          6122, {}, 0},
-        {"link 2, level 4", kInstanceField, 11, 2, 2, 4, 0, 0, -1, kDungeon, Text(8502, L"4"), 2, 7002, {}, 0},
+        {"link 2, level 4", kInstanceField, 11, 2, 2, 4, 0, 0, -1, kDungeon, Text(8502, L"4 "), 2, 7002, {}, 0},
         {"link 3, level 0: no level", kInstanceField, 11, 2, 3, 0, 0, 0, -1, kMain, Text(8530, L"Cove"), 3, 7002, {}, 0},
-        {"link 5, level 3 and word 2: level 23", kInstanceField, 11, 2, 5, 3, 2, 0, -1, kDungeon, Text(8558, L"23"), 5,
+        {"link 5, level 3 and word 2: level 23", kInstanceField, 11, 2, 5, 3, 2, 0, -1, kDungeon, Text(8558, L"23 "), 5,
          7002, {production}, 0},
         {"link 5, level 0", kInstanceField, 11, 2, 5, 0, 2, 0, -1, kMain, Text(8567, L"Cove"), 5, 7002, {}, 0},
         {"link 6 with a level", kInstanceField, 11, 3, 6, 1, 0, 0, -1, kNewTown, Text(8921, L"Cove"), 6, 7003, {}, 0},
@@ -263,7 +264,10 @@ TEST_F(FieldHandlersTest, FieldObjectsAppearTakeTheirDataAndQueueTheirEventsAtSe
         Deliver(103, r.sub, 0, &pushed);
         CFieldObject* object = m_core->FindFieldObject(77);
         EXPECT_EQ(r.sub == 1, object != NULL) << r.what;
-        if (object != NULL) EXPECT_EQ(r.stateAfter, object->m_state) << r.what;
+        if (object != NULL)
+        {
+            EXPECT_EQ(r.stateAfter, object->m_state) << r.what;
+        }
     }
 
     // 14/2: taken (arrived, no longer asked), or asked again after a failure;

@@ -126,6 +126,7 @@ protected:
         const unsigned port = ReadyNumber(ReadHostFile(ready), "game_server");
         if (port == 0)
             return "no game_server port in the peer's ready file";
+        m_transcriptStart = Transcript().size();
         CMvSocket& sock = m_app.GetGameSocket();
         if (sock.Init() != TRUE)
             return "the socket did not start";
@@ -147,11 +148,12 @@ protected:
         const char* ready = getenv("MRV_PEER_READY");
         return ready != NULL ? ReadHostFile(ReadyText(ReadHostFile(ready), "transcript")) : std::string();
     }
-    // The transcript's lines of one event ("request", "answer").
+    // The lines of one event ("request", "answer") since the last connect.
     std::vector<std::string> Lines(const std::string& event)
     {
         std::vector<std::string> out;
-        const std::string t = Transcript();
+        const std::string whole = Transcript();
+        const std::string t = whole.size() >= m_transcriptStart ? whole.substr(m_transcriptStart) : whole;
         const std::string key = "\"event\": \"" + event + "\"";
         const std::string keyTight = "\"event\":\"" + event + "\"";
         size_t start = 0;
@@ -203,6 +205,7 @@ protected:
     CEventTap m_tap;
     CMainScene m_scene;
     volatile DWORD m_clock = 0;
+    size_t m_transcriptStart = 0;
 };
 }  // namespace
 

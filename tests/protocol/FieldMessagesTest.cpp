@@ -4,6 +4,7 @@
 // by byte from the reply layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,13 +39,19 @@ std::string DescribeField(const CFieldNotifyObj& f)
     return out;
 }
 
+// Two decimals, and no "-0.00" for a component that is a rounding away from 0.
+float Round2(float v)
+{
+    return std::round(v * 100.0f) / 100.0f + 0.0f;
+}
+
 std::string DescribeObject(const CFieldObjectNotifyObj& o)
 {
     char line[256];
     const D3DXVECTOR4& p = o.GetPosition();
     const D3DXVECTOR4& d = o.GetFacing();
     snprintf(line, sizeof line, "id:%x small:%d pos:%.1f,%.1f,%.1f,%.1f dir:%.2f,%.2f,%.2f,%.2f sizes:%.1f,%.1f value:%x number:%d flags:%u,%u",
-             o.GetObjectId(), o.GetValue(), p.x, p.y, p.z, p.w, d.x + 0.0f, d.y + 0.0f, d.z + 0.0f, d.w + 0.0f,
+             o.GetObjectId(), o.GetValue(), p.x, p.y, p.z, p.w, Round2(d.x), Round2(d.y), Round2(d.z), Round2(d.w),
              o.GetScalar1(), o.GetScalar2(), o.GetValue2(), o.GetValue3(), o.GetFlag1(), o.GetFlag2());
     return line;
 }
