@@ -179,8 +179,8 @@ TEST(CharacterSenderTest, MapCoordinatesAndMovementValuesOnTheWire)
         {0.0f, 0},
         {9.9f, 0},
         {1234.0f, 123},
-        {167772150.0f, 0xFFFFFF},   // map 0xFFFFFF exactly: all ones as well
-        {167772170.0f, 0xFFFFFF},   // above 0xFFFFFF
+        {167772144.0f, 0xFFFFFE},   // the last float below 0xFFFFFF on the map
+        {167772160.0f, 0xFFFFFF},   // map 0x1000000: above 0xFFFFFF
         {-1.0e30f, 0xFFFFFF},
     };
     for (const SCoordinate& c : coordinates)
