@@ -10,6 +10,7 @@
 #include "sound/SoundManager.h"
 #include "ui/CardGameRegistry.h"
 #include "world/GameCore.h"
+#include "world/OutlineCache.h"
 #include "world/affairs/AffairStack.h"
 #include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
@@ -128,6 +129,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     GetCardGameRegistry().SetHost(GetAppCardGameHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);
+    m_socket.SetOutlineStore(&GetGameOutlineStore());
     SetLoginAccountHost(&m_loginHost);
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
@@ -145,6 +147,7 @@ CMarivelBaseApp::~CMarivelBaseApp()
     if (GetModelResources() == &m_modelResources)
         SetModelResources(NULL);
     m_socket.SetEventSink(NULL);
+    m_socket.SetOutlineStore(NULL);
     if (GetLoginAccountHost() == &m_loginHost)
         SetLoginAccountHost(NULL);
     delete m_pGameCore;

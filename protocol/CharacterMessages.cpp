@@ -43,7 +43,7 @@ const int kDeleteRequestBytes = 8;
 // What the decoder does with each sub-command of the category.
 enum ERoute {
     kRefuse,          // not a reply the client accepts: -1
-    kUnread,          // a reply whose records the client does not read yet
+    kUnread,          // an in-world reply read by DecodeCharacterWorldReply
     kAccept,          // accepted without reading anything further
     kAcknowledge,     // sequence number and result read, nothing raised
     kResultObject,    // result in a CResultNotifyObj
@@ -353,18 +353,11 @@ int CMvSocket::DecodeCharacter(const char* data, int length)
     case kAccept:
         return kMsgOk;
     case kUnread:
-        return RefuseUnreadCharacterReply(data, length);
+        return DecodeCharacterWorldReply(*this, data, length, header.sub);
     case kRefuse:
     default:
         return kMsgShort;
     }
-}
-
-int CMvSocket::RefuseUnreadCharacterReply(const char* data, int length)
-{
-    (void)data;
-    (void)length;
-    return kMsgShort;
 }
 
 namespace {

@@ -34,3 +34,25 @@ const int kCharaRequestTextMaxBytes = 63;
 const int kCharaSettingListBytes = 24;
 // A load refused with this result carries one text in place of its body.
 const int kCharaLoadResultWithText = -1046;
+
+// The two outline caches the in-world replies 43 and 44 read and fill (the
+// game core owns them). Cache 0 is the first (character outlines, kinds 0 and
+// 2), cache 1 the second (ship outlines, kinds 1 and 2).
+const int kCharaOutlineRecordBytes = 257;
+class IMvOutlineStore {
+public:
+    virtual ~IMvOutlineStore() {}
+    virtual void StoreOutline(int cache, uint32_t id, const uint8_t (&record)[kCharaOutlineRecordBytes]) = 0;
+    // True only for a record of a kind the cache accepts (from the cache or
+    // from the character of that id).
+    virtual bool FetchOutline(int cache, uint32_t id, uint8_t (&record)[kCharaOutlineRecordBytes]) = 0;
+    virtual void ForgetOutline(int cache, uint32_t id) = 0;
+    // The game core's character map holds the id.
+    virtual bool HasCharacter(uint32_t id) = 0;
+};
+
+class CMvSocket;
+// The in-world replies of the category (skills, items, quick slots, actions,
+// sailing and the information pieces of a character); sub is the signed
+// sub-command. 0 raised, -1 short, -3 a count above its bound.
+int DecodeCharacterWorldReply(CMvSocket& socket, const char* data, int length, int sub);

@@ -31,8 +31,8 @@ void CMvSocket::SetSequenceDraw(int (*draw)())
 }
 
 CMvSocket::CMvSocket()
-    : m_sequence(0), m_lastRequestTime(0), m_requests(10), m_sink(nullptr), m_pingTracker(nullptr), m_bundleDepth(0),
-      m_sessionState(nullptr)
+    : m_sequence(0), m_lastRequestTime(0), m_positionPending(0), m_requests(10), m_sink(nullptr), m_pingTracker(nullptr), m_bundleDepth(0),
+      m_sessionState(nullptr), m_outlineStore(nullptr)
 {
 }
 

@@ -8,6 +8,7 @@
 
 class CPingTracker;
 class IMvSessionState;
+class IMvOutlineStore;
 struct SCharaMakeRecord;
 struct SClientSettings;
 
@@ -77,6 +78,11 @@ public:
     // Senders stamp the time just before they hand a request to Send.
     void StampRequestTime();
     UINT GetCodePage() const;
+    // The position-pending word: the walk requests set it (-1 walking, 0
+    // stopped); a bundle carries the stored position record only while it is
+    // above 0.
+    int16_t GetPositionPending() const { return m_positionPending; }
+    void SetPositionPending(int16_t value) { m_positionPending = value; }
 
     // Shared decoder of replies that carry only a result.
     int NotifyReplyResult(const char* data, int length);
@@ -92,6 +98,9 @@ public:
     // 10 and 80; LoginMessages.cpp, CharacterMessages.cpp).
     void SetSessionState(IMvSessionState* state) { m_sessionState = state; }
     IMvSessionState* GetSessionState() const { return m_sessionState; }
+    // The outline caches of the game core (none: every cached-copy reply fails).
+    void SetOutlineStore(IMvOutlineStore* store) { m_outlineStore = store; }
+    IMvOutlineStore* GetOutlineStore() const { return m_outlineStore; }
     CPingTracker* GetPingTracker() const { return m_pingTracker; }
     int DecodeLogin(const char* data, int length);
     int DecodeLogin2(const char* data, int length);
@@ -99,9 +108,6 @@ public:
     int DecodeLoginNm(const char* data, int length);
     int DecodePrelogin(const char* data, int length);
     int DecodeCharacter(const char* data, int length);
-    // Category-10 replies whose records the client does not read yet: refused
-    // as an unknown sub-command is.
-    int RefuseUnreadCharacterReply(const char* data, int length);
     // The character state channel (category 101): the frame reads the
     // sub-command and hands the message to the reader of its group.
     int DecodeCharaState(const char* data, int length);
@@ -144,9 +150,11 @@ private:
 
     uint16_t m_sequence;
     int64_t m_lastRequestTime;
+    int16_t m_positionPending;
     CList<CCmdRequest, CCmdRequest&> m_requests;
     IMvSocketEvents* m_sink;
     CPingTracker* m_pingTracker;
     int m_bundleDepth;
     IMvSessionState* m_sessionState;
+    IMvOutlineStore* m_outlineStore;
 };

@@ -1,6 +1,7 @@
 #include "world/OutlineCache.h"
 
 #include "data/Checksum.h"
+#include "world/GameCore.h"
 
 namespace
 {
@@ -164,4 +165,46 @@ void RemoveCharacterOutline(DWORD id)
 void RemoveShipOutline(DWORD id)
 {
     GetOutlineCache().Remove(CMvCharaCache::HALF_SHIP, id);
+}
+
+static_assert(sizeof(SOutlineRecord) == kCharaOutlineRecordBytes, "an outline record is 257 bytes");
+
+void CGameOutlineStore::StoreOutline(int cache, uint32_t id, const uint8_t (&record)[kCharaOutlineRecordBytes])
+{
+    SOutlineRecord stored;
+    memcpy(&stored, record, sizeof stored);
+    if (cache == 0)
+        StoreCharacterOutline(id, stored);
+    else
+        StoreShipOutline(id, stored);
+}
+
+bool CGameOutlineStore::FetchOutline(int cache, uint32_t id, uint8_t (&record)[kCharaOutlineRecordBytes])
+{
+    SOutlineRecord found;
+    const BOOL ok = cache == 0 ? FindCharacterOutline(id, &found) : FindShipOutline(id, &found);
+    if (!ok)
+        return false;
+    memcpy(record, &found, sizeof found);
+    return true;
+}
+
+void CGameOutlineStore::ForgetOutline(int cache, uint32_t id)
+{
+    if (cache == 0)
+        RemoveCharacterOutline(id);
+    else
+        RemoveShipOutline(id);
+}
+
+bool CGameOutlineStore::HasCharacter(uint32_t id)
+{
+    CGameCore* core = GetGameCore();
+    return core != NULL && core->FindCharacter(id) != NULL;
+}
+
+CGameOutlineStore& GetGameOutlineStore()
+{
+    static CGameOutlineStore store;
+    return store;
 }

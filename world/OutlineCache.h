@@ -4,6 +4,8 @@
 // trimmed least recently used first, ten at a time.
 #pragma once
 
+#include "protocol/CharacterMessages.h"
+
 const int kOutlineDataMax = 255;
 
 // As stored: kind, data length, data padded with zeros (257 bytes).
@@ -74,3 +76,16 @@ BOOL GetCharacterOutline(DWORD id, WORD* checksum, SOutlineRecord* out);
 BOOL GetShipOutline(DWORD id, WORD* checksum, SOutlineRecord* out);
 void RemoveCharacterOutline(DWORD id);
 void RemoveShipOutline(DWORD id);
+
+// The caches as the game socket's decoders see them: cache 0 the character
+// half, cache 1 the ship half; a character is known when the game core holds
+// it.
+class CGameOutlineStore : public IMvOutlineStore
+{
+public:
+    void StoreOutline(int cache, uint32_t id, const uint8_t (&record)[kCharaOutlineRecordBytes]) override;
+    bool FetchOutline(int cache, uint32_t id, uint8_t (&record)[kCharaOutlineRecordBytes]) override;
+    void ForgetOutline(int cache, uint32_t id) override;
+    bool HasCharacter(uint32_t id) override;
+};
+CGameOutlineStore& GetGameOutlineStore();

@@ -90,12 +90,11 @@ TEST(CharacterDecoderTest, SubCommandTableAcceptsRefusesAndRaisesAsListed)
         {"6: result object", Reply(6, 1).Str(), kMsgOk, 1, true},
         {"7 of 5 bytes", Reply(7, 1).Cut(5), kMsgShort, 0, false},
         {"110: result object", Reply(110, 1).Str(), kMsgOk, 1, true},
-        // Replies whose records the client does not read yet are refused as
-        // an unknown sub-command is.
-        {"23 unread", Reply(23, 1).U32(1).Str(), kMsgShort, 0, false},
-        {"47 unread", Reply(47, 1).Fill(10, 0).Str(), kMsgShort, 0, false},
-        {"65 unread", Reply(65, 1).U16(1).Str(), kMsgShort, 0, false},
-        {"105 unread", Reply(105, 1).U8(0).Str(), kMsgShort, 0, false},
+        // The in-world replies reach their readers.
+        {"23 sail result", Reply(23, 1).U32(1).Str(), kMsgOk, 1, true},
+        {"47 no skills", Reply(47, 1).Fill(10, 0).Str(), kMsgOk, 1, true},
+        {"65", Reply(65, 1).U16(1).Str(), kMsgOk, 1, true},
+        {"105 nobody wanted", Reply(105, 1).U8(0).Str(), kMsgOk, 1, true},
     };
     for (const SRow& row : rows) {
         SDecoderBench bench;

@@ -23,7 +23,7 @@ int CCopyingSink::OnSocketEvent(int kind, int category, int sub, int code, void*
                 r.load = *static_cast<CLoadNotifyObj*>(data);
             else if (sub == 5)
                 r.making = *static_cast<CGameCharacterMakingNotifyObj*>(data);
-            else
+            else if (static_cast<CObject*>(data)->IsKindOf(RUNTIME_CLASS(CResultNotifyObj)))
                 r.result = *static_cast<CResultNotifyObj*>(data);
             break;
         default: break;

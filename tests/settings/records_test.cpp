@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "world/OutlineCache.h"
+
+#include <string>
+#include <vector>
+
+#include "protocol/MvSocket.h"
 #include "data/Checksum.h"
 #include "data/records/SceneParamTable.h"
 
@@ -126,4 +131,60 @@ TEST(OutlineCacheTest, LookupsCheckKindsAndPurgeKeepsPermanentIds)
     RemoveCharacterOutline(0x1000000);
     EXPECT_FALSE(GetCharacterOutline(0x1000000, NULL, &out));
     SetOutlineSource(NULL);
+}
+
+namespace
+{
+class CCodeSink : public IMvSocketEvents
+{
+public:
+    int OnSocketEvent(int kind, int, int, int code, void*) override
+    {
+        kinds.push_back(kind);
+        codes.push_back(code);
+        return 0;
+    }
+    std::vector<int> kinds;
+    std::vector<int> codes;
+};
+
+int DecodeOutlineReply(CMvSocket& socket, int sub, const std::string& body)
+{
+    std::string m = std::string("\x0A") + static_cast<char>(sub) + std::string("\x00\x01\x00\x01\x00\x00\x00\x09", 8) + body;
+    return socket.DecodeCharacter(m.data(), static_cast<int>(m.size()));
+}
+}
+
+TEST(OutlineCacheTest, GameSocketRepliesFillAndReadTheGameCoreCaches)
+{
+    GetOutlineCache().Clear();
+    CMvSocket socket;
+    CCodeSink sink;
+    socket.SetEventSink(&sink);
+    socket.SetOutlineStore(&GetGameOutlineStore());
+
+    // A full reply of kind 2 is cached; the id alone then finds it.
+    ASSERT_EQ(0, DecodeOutlineReply(socket, 43, std::string("\x02\x00\x02\x05\x06", 5)));
+    SOutlineRecord out;
+    ASSERT_TRUE(GetCharacterOutline(9, NULL, &out));
+    EXPECT_EQ(2, out.kind);
+    EXPECT_EQ(5, out.data[0]);
+    ASSERT_EQ(0, DecodeOutlineReply(socket, 43, ""));
+    EXPECT_EQ(4, sink.kinds.back());
+    EXPECT_EQ(1, sink.codes.back());
+
+    // A kind-1 record in the character half is no current copy; without the
+    // character in the game core the reply fails with -1011 and the id is
+    // forgotten.
+    StoreCharacterOutline(9, Outline(1, 0x11));
+    ASSERT_EQ(0, DecodeOutlineReply(socket, 43, ""));
+    EXPECT_EQ(5, sink.kinds.back());
+    EXPECT_EQ(-1011, sink.codes.back());
+    EXPECT_FALSE(GetCharacterOutline(9, NULL, &out));
+
+    // The ship half takes kind 1.
+    StoreShipOutline(9, Outline(1, 0x22));
+    ASSERT_EQ(0, DecodeOutlineReply(socket, 44, ""));
+    EXPECT_EQ(1, sink.codes.back());
+    GetOutlineCache().Clear();
 }

@@ -195,12 +195,17 @@ SEA_GRIDS = {
 
 
 def scenario_fields(ctx):
-    """The scenario's port field, in a profile run."""
+    """The scenario's port field and the field of every role of its world
+    section (town, sea), in a profile run."""
     scenario = getattr(ctx, "scenario", None)
     if scenario is None:
         return []
-    f = scenario["port_field"]
-    return [Field(f["id"], f["kind"], f["name"], map_id=f["map_id"], bgm=f["music"])]
+    keys = ["port_field"]
+    for key in ((scenario.get("world") or {}).get("roles") or {}).values():
+        if key not in keys and key in scenario:
+            keys.append(key)
+    return [Field(f["id"], f["kind"], f["name"], map_id=f["map_id"], bgm=f["music"])
+            for f in (scenario[k] for k in keys)]
 
 
 def write(out, ctx, broken):

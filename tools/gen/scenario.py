@@ -1,6 +1,11 @@
 """The scenario: one JSON file that describes the test world (profile name,
 code page, login host, the port field, message ids, item appearances, word
 lists, and the still-set pictures and graphic-set images of each profile).
+Its "world" section is what the game server's test peer plays in the world:
+"roles" names the scenario field of each role the profile has (port, town,
+sea: "port_field", later "town_field" and "sea_field"), "spawn" the player's
+spawn point in world units, "characters" other characters by role (id,
+name, the scenario character whose look they wear).
 The test peer reads the same file;
 "characters" holds the looks of the scenario's characters (looks.py).
 
@@ -102,6 +107,37 @@ def profile(scenario, name):
     return merged
 
 
+# The field kind each role of the world section needs.
+WORLD_ROLE_KINDS = {"port": 6, "town": 1, "sea": 0}
+
+
+def check_world(scenario):
+    """The rules of the world section the test peer would break on."""
+    w = scenario.get("world")
+    if w is None:
+        return []
+    broken = []
+    roles = w.get("roles") or {}
+    for role, key in roles.items():
+        f = scenario.get(key)
+        if role not in WORLD_ROLE_KINDS:
+            broken.append("world role %s is none of %s" % (role, ", ".join(WORLD_ROLE_KINDS)))
+        elif not isinstance(f, dict) or "id" not in f:
+            broken.append("world role %s names %s, which the scenario lacks" % (role, key))
+        elif f.get("kind") != WORLD_ROLE_KINDS[role]:
+            broken.append("world role %s: field %s of kind %s, not %d" % (role, key, f.get("kind"),
+                                                                           WORLD_ROLE_KINDS[role]))
+    spawn = w.get("spawn", [0, 0, 0])
+    if len(spawn) != 3 or not all(isinstance(v, (int, float)) for v in spawn):
+        broken.append("world spawn point %r is not three numbers" % (spawn,))
+    elif not all(0 <= v / 10.0 < 0xFFFFFF for v in (spawn[0], spawn[2])):
+        broken.append("world spawn point %r lies outside the map coordinates" % (spawn,))
+    for c in w.get("characters") or []:
+        if c.get("role") not in roles or not 0 < c.get("id", 0) <= 0xFFFFFFFF or not c.get("name"):
+            broken.append("world character %r: an id, a name and a role of the section" % c.get("name"))
+    return broken
+
+
 def check(scenario, name):
     """The reader rules the profile would break, as texts."""
     broken = []
@@ -109,6 +145,7 @@ def check(scenario, name):
     import looks
     broken += looks.check(scenario.get("characters", []))
     broken += creation.check(scenario)
+    broken += check_world(scenario)
     if not scenario.get("item_appearances"):
         broken.append("item appearance file with a count of 0")
     data = profile(scenario, name)

@@ -29,6 +29,7 @@ settings of the control port come before the run's switches):
 import copy
 import struct
 
+import world
 from gamebase import CAT_BUNDLE, CAT_NOTICE, CAT_PING, bundle
 
 KEY_LENGTH = 8
@@ -430,24 +431,28 @@ class LoginScript:
     settings: the connection's `next` settings (switch name -> value text,
     or None when unset); faults: the run's fault switches."""
 
-    def __init__(self, account, faults, settings=None, tokens=("AT1", "RT1")):
+    def __init__(self, account, faults, settings=None, tokens=("AT1", "RT1"), world_=None, role="port"):
         self.account = account
         self.faults = faults
         self.settings = settings or {}
         self.tokens = tokens
         self.refused = False
+        # The in-world side takes every game message that is not a login
+        # request; without a world section nothing of it is answered.
+        self.world = world.WorldScript(world_, self.switch, role) if world_ else None
 
-    def switch(self, name):
+    def switch(self, name, use=True, part=None):
         """(set, value) of a switch for this exchange: the connection's
         setting first (a flag switch set to 0 is off), then the run's
-        switches."""
+        switches. With use False a once-switch is not used up; with PART it
+        is used up for that part only."""
         v = self.settings.get(name)
         if v is None:
-            s = self.faults.take(name)
+            s = self.faults.take(name, use=use, valued=True if name == "silent" else None, part=part)
             v = s.value if s else None
             if s and v is None:
                 v = "1"
-        if v is None or (name in FLAG_SWITCHES and v == "0"):
+        if v is None or (name in FLAG_SWITCHES + world.FLAG_SWITCHES and v == "0"):
             return False, None
         return True, v
 
@@ -472,18 +477,32 @@ class LoginScript:
             messages = messages_of(payload)
         except RequestError as e:
             messages, fault = e.messages, e
+        if fault:
+            # A record whose bundle is broken is answered by nothing.
+            for depth, m in messages:
+                events.append({"event": "request", "depth": depth, "hex": m.hex(), "answered": False})
+            events.append({"event": "error", "error": str(fault), "hex": payload.hex()})
+            return events, records
+        in_world = []
         for depth, m in messages:
             ev, out = self.on_message(m)
             ev["depth"] = depth
             events.append(ev)
-            if out:
-                rec = bundle(out)
-                records.append(rec)
-                events.append({"event": "answer", "cat": out[-1][0], "sub": out[-1][1],
-                               "messages": [x.hex() for x in out], "hex": rec.hex()})
-        if fault:
-            events.append({"event": "error", "error": str(fault), "hex": payload.hex()})
+            if out and ev.get("world"):
+                in_world += out
+            elif out:
+                self.answer_record(out, events, records)
+        if in_world:
+            # Answers to the in-world requests of one record leave in one bundle.
+            self.answer_record(in_world, events, records)
         return events, records
+
+    @staticmethod
+    def answer_record(out, events, records):
+        rec = bundle(out)
+        records.append(rec)
+        events.append({"event": "answer", "cat": out[-1][0], "sub": out[-1][1],
+                       "messages": [x.hex() for x in out], "hex": rec.hex()})
 
     def on_message(self, m):
         try:
@@ -497,6 +516,10 @@ class LoginScript:
             echo = not self.switch("no-echo")[0]
             ev["echoed"] = echo and not self.refused
             return ev, [struct.pack(">BI", CAT_PING, f["time"])] if ev["echoed"] else []
+        if not f.get("known", True) and self.world is not None and not self.refused and world.handles(m):
+            ev, out = self.world.on_message(m)
+            ev["world"] = True
+            return ev, out
         if not f.get("known", True) or self.refused:
             ev["answered"] = False
             return ev, []
@@ -554,5 +577,6 @@ class LoginScript:
             on, value = self.switch("position")
             if on and value == "off":
                 return [answer]
-            return [field_position(c["location"] if c else a["port_field"]), answer]
+            field = self.world.entry_field() if self.world else (c["location"] if c else a["port_field"])
+            return [field_position(field), answer]
         return []

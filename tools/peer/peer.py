@@ -14,8 +14,13 @@ admission notice); the control port takes one-line commands from the tests:
                          delivery=whole|split|bytes
                          close=accept|hello|keyex  oversized=1
                        and, for the game server listener, every switch of
-                       login.py (prelogin=R list-silent=1 position=off ...);
-                       echo=0 there is no-echo, "none" unsets a setting
+                       login.py and world.py (prelogin=R list-silent=1
+                       position=off silent=44 ...) and role=port|town|sea (the
+                       field the player enters); echo=0 there is no-echo,
+                       "none" unsets a setting
+  push NAME [key=value]...   one named in-world message (world.py's PUSHES, or
+                       its number: "101/21") in a bundle on the newest game
+                       server connection
   send HEX             one record (payload, at most 65,535 bytes) on the newest connection
   sendraw HEX          raw bytes on the newest connection
   close                close the newest connection
@@ -26,7 +31,9 @@ admission notice); the control port takes one-line commands from the tests:
   quit                 stop the peer
 
 Beside the game port it serves, on 127.0.0.1 only, the game server's login
-side (mode 2, login.py; the world records name its port), the login server's
+side and, after it, its in-world side (mode 2, login.py and world.py; the
+world records name its port; --role chooses the field the player enters, and
+a role whose field the scenario lacks is refused at start), the login server's
 system records (mode 1), the authentication records of the terms step (mode 3), the
 repair site over HTTP and the token service over HTTPS; their events go to
 the JSON-lines transcript (--transcript) and all ports to the ready file
@@ -56,6 +63,7 @@ from vcekit import KitSession, CIPHER_NONE  # noqa: E402
 from gamebase import GameBase, admission_notice  # noqa: E402
 import game  # noqa: E402
 import login  # noqa: E402
+import world  # noqa: E402
 import auth  # noqa: E402
 import certs  # noqa: E402
 import scenario  # noqa: E402
@@ -69,6 +77,9 @@ DEFAULTS = {
 }
 # The game server listener's switches; "admission" is shared with the game port.
 DEFAULTS.update({name: None for name in login.SWITCHES if name not in DEFAULTS})
+# The in-world side's switches and the role whose field the player enters.
+DEFAULTS.update({name: None for name in world.SWITCHES})
+DEFAULTS["role"] = None
 OVERSIZED_FRAME_BYTES = 32768
 # The largest record a u16 length can carry; a control line holds it as hex
 # after the command word, so the control port reads lines of this size.
@@ -135,6 +146,9 @@ class Peer:
         self.numbers = itertools.count(1)
         self.ports = {}
         self.account = login.Account(self.values.scenario)
+        self.world = world.World(self.values.scenario, self.account.section["characters"][0])
+        self.role = "port"
+        self.game_connection = None
 
     def log(self, line):
         self.transcript.append(line)
@@ -306,7 +320,8 @@ class ServiceConnection:
                     self.writer.write(out)
                     await self.writer.drain()
                 if self.session.failed:
-                    return self.close("peer", "key exchange: " + self.session.failed)
+                    stage = "frame" if was_open else "key exchange"
+                    return self.close("peer", "%s: %s" % (stage, self.session.failed))
                 if not was_open and self.session.state == "open":
                     await self.on_open()
                 for payload in records:
@@ -354,26 +369,80 @@ class GameServerConnection(ServiceConnection):
         self.reader, self.writer = reader, writer
         self.number = next(peer.numbers)
         s = peer.settings
-        settings = {k: s.get(k) for k in login.SWITCHES}
+        settings = {k: s.get(k) for k in login.SWITCHES + world.SWITCHES}
         if s.get("echo") == "0":
             settings["no-echo"] = "1"
         token = peer.values["token"]
         self.script = login.LoginScript(peer.account, peer.faults, settings,
-                                        (token["access_token"], token["refresh_token"]))
+                                        (token["access_token"], token["refresh_token"]),
+                                        peer.world, s.get("role") or peer.role)
         self.session = KitSession(cipher="blowfish", keylen=str(login.KEY_LENGTH))
+        self.closed = False
+        self.timers = []
+        peer.game_connection = self
+
+    def close(self, by, why=None):
+        if self.closed and by != "peer-timer":
+            return
+        self.closed = True
+        super().close("peer" if by == "peer-timer" else by, why)
 
     async def answer(self, events, records):
         for e in events:
             name = e.pop("event")
             self.log(name, False, **e)
+        if self.closed:
+            return
         self.put(b"".join(self.session.wrap_record(r) for r in records))
         await self.writer.drain()
+        later, self.script.world.later = self.script.world.later, []
+        for delay, action, payload in later:
+            self.timers.append(asyncio.ensure_future(self.after(delay, action, payload)))
+
+    async def after(self, delay, action, payload):
+        """A timed switch of the in-world side, DELAY seconds on."""
+        await asyncio.sleep(delay)
+        if self.closed:
+            return
+        try:
+            if action == "close":
+                self.close("peer-timer", "drop-in-world")
+                return
+            if action == "field-change":
+                message = self.script.world.change_field(payload)
+                self.log("field-change", False, role=payload)
+            else:
+                message = payload
+            await self.push([message])
+        except (ConnectionError, OSError):
+            pass
+
+    async def push(self, messages):
+        """Messages of the in-world side in one bundle, unasked."""
+        rec = login.bundle(messages)
+        self.log("push", False, cat=messages[-1][0], sub=messages[-1][1], messages=[m.hex() for m in messages],
+                 hex=rec.hex())
+        self.put(self.session.wrap_record(rec))
+        await self.writer.drain()
+
+    async def run(self):
+        try:
+            await super().run()
+        finally:
+            self.closed = True
+            for t in self.timers:
+                t.cancel()
 
     async def on_open(self):
         await self.answer(*self.script.opening())
 
     async def on_record(self, payload):
-        await self.answer(*self.script.on_record(payload))
+        try:
+            events, records = self.script.on_record(payload)
+        except Exception as e:  # noqa: BLE001 - whatever a client sends, the peer goes on
+            events, records = [{"event": "error", "error": "%s: %s" % (type(e).__name__, e),
+                                "hex": payload.hex()}], []
+        await self.answer(events, records)
         return True
 
 
@@ -521,6 +590,10 @@ async def control(peer, reader, writer):
                         value = None if v in ("", "none") and k != "cipher" else v
                         if k in login.SWITCHES and value is not None:
                             login.check_switch(k, value)
+                        if k in world.SWITCHES and value is not None:
+                            world.check_switch(k, value)
+                        if k == "role" and value is not None:
+                            peer.world.field(value)
                         peer.settings[k] = value
                 elif cmd == "send":
                     if not conn or conn.closed:
@@ -541,6 +614,15 @@ async def control(peer, reader, writer):
                     writer.write(("".join(l + "\n" for l in peer.transcript) + "end\n").encode())
                     await writer.drain()
                     continue
+                elif cmd == "push":
+                    g = peer.game_connection
+                    if not g or g.closed or g.session.state != "open":
+                        raise ValueError("no game connection")
+                    values = dict(a.partition("=")[::2] for a in args[1:])
+                    if not args:
+                        raise ValueError("push takes a message name")
+                    message = world.build_push(args[0], values)
+                    await g.push([message])
                 elif cmd == "fault":
                     if len(args) != 1:
                         raise ValueError("fault takes one switch")
@@ -593,6 +675,8 @@ async def main():
     ap.add_argument("--fault", action="append", default=[], help="NAME[=VALUE][:once]")
     ap.add_argument("--fixed-ports", action="store_true", help="login on 9070, https on 9443")
     ap.add_argument("--bind", default=LOOPBACK, help="listen address (127.0.0.1 only)")
+    ap.add_argument("--role", default="port", choices=world.ROLES,
+                    help="the field the player enters: the scenario's field of this role")
     opts = ap.parse_args()
     try:
         loopback_only(opts.bind)
@@ -600,8 +684,15 @@ async def main():
     except ValueError as e:
         ap.error(str(e))
 
+    values = scenario.Values(opts.scenario)
+    try:
+        # A role whose field the scenario lacks is refused here, by name.
+        world.World(values.scenario, login.Account(values.scenario).section["characters"][0]).field(opts.role)
+    except (world.WorldError, ValueError, IndexError) as e:
+        ap.error(str(e))
     transcript = Transcript(opts.transcript)
-    peer = Peer(scenario.Values(opts.scenario), faults, transcript)
+    peer = Peer(values, faults, transcript)
+    peer.role = opts.role
     game, ctl = await start_servers(peer, opts.port, opts.control_port)
     game_port, ctl_port = peer.ports["game"], peer.ports["control"]
     cert_folder = opts.certs

@@ -11,6 +11,7 @@ import json
 import os
 
 import login
+import world
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_SCENARIO = os.path.join(HERE, "..", "gen", "scenario", "test_world.json")
@@ -36,7 +37,7 @@ SWITCHES = {
     "repair-404", "repair-plain", "repair-bad-name", "repair-bad-crc", "repair-truncated",
     "repair-bad-part", "repair-long-part", "repair-oversize", "repair-large",
     "token-refused", "token-untrusted", "terms-required", "agreement-refused", "notice",
-} | set(login.SWITCHES)
+} | set(login.SWITCHES) | set(world.SWITCHES)
 VERDICTS = ("verdict3", "verdict4", "verdict5", "verdict6", "verdict7", "update-required")
 # Switches that need a value.
 VALUED = {"local-data", "drop-after", "notice", "repair-large"}
@@ -69,6 +70,8 @@ class Values:
 class Switch:
     def __init__(self, name, value, once):
         self.name, self.value, self.once, self.used = name, value, once, False
+        # The parts a once-switch of several parts (silent=41,42) has served.
+        self.parts = set()
 
 
 def parse_switch(text):
@@ -83,6 +86,8 @@ def parse_switch(text):
         raise ValueError("unknown switch " + name)
     if base in login.SWITCHES:
         login.check_switch(base, value if eq else None)
+    if base in world.SWITCHES:
+        world.check_switch(base, value if eq else None)
     if base in VALUED and not eq:
         raise ValueError("switch %s needs a value" % name)
     if base in NUMBERED:
@@ -102,16 +107,24 @@ class Faults:
     def clear(self):
         self.switches = []
 
-    def take(self, *names):
+    def take(self, *names, use=True, valued=None, part=None):
         """The switch that serves this exchange among NAMES (an unused
         once-switch first, then a standing one), or None. Taking a
-        once-switch uses it up."""
+        once-switch uses it up unless USE is False; with PART, only for that
+        part. VALUED True or False takes only switches with or without a
+        value ("silent" is the login server's flag and the game world's list
+        of sub-commands)."""
+        def fits(s):
+            return s.name in names and (valued is None or (s.value is not None) == valued)
         for s in self.switches:
-            if s.once and not s.used and s.name in names:
-                s.used = True
+            if s.once and not s.used and part not in s.parts and fits(s):
+                if use and part is None:
+                    s.used = True
+                elif use:
+                    s.parts.add(part)
                 return s
         for s in self.switches:
-            if not s.once and s.name in names:
+            if not s.once and fits(s):
                 return s
         return None
 

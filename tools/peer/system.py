@@ -141,7 +141,7 @@ class SystemAnswers:
 
     def answer(self, rec):
         t = rec["type"]
-        if t == 29 or (t in (20, 21, 23) and self.faults.take("silent")):
+        if t == 29 or (t in (20, 21, 23) and self.faults.take("silent", valued=False)):
             return []
         web, auth = self.web_texts()
         if t == 23:

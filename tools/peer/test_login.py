@@ -190,10 +190,11 @@ class RequestParsingTest(unittest.TestCase):
                           ("ping", 2, True), ("answer", None, None)],
                          [(e["event"], e.get("depth"), e.get("answered", e.get("echoed"))) for e in events])
         self.assertEqual(2, len(out))
-        # An entry that runs past its bundle: the entries before it are answered.
+        # An entry that runs past its bundle: the record is logged as broken
+        # and nothing of it is answered.
         events, out = s.on_record(H("63 0004") + hx(LIST, ss=3) + H("0009 0a03"))
-        self.assertEqual(["request", "answer", "error"], [e["event"] for e in events])
-        self.assertEqual(1, len(out))
+        self.assertEqual([("request", False), ("error", None)], [(e["event"], e.get("answered")) for e in events])
+        self.assertEqual([], out)
 
 
 # ---- switches: the standard exchange of a connection, twice

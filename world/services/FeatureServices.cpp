@@ -2,7 +2,10 @@
 
 #include "world/services/FeatureServices.h"
 
+#include "models/character/MvCharacter.h"
+#include "protocol/CharacterRequests.h"
 #include "protocol/MvSocket.h"
+#include "world/GameCore.h"
 #include "world/services/ChatServices.h"
 #include "world/services/NetServices.h"
 #include "world/services/ServiceCallObserver.h"
@@ -48,15 +51,61 @@ void CCommandController::UpdateGMEnvironmentWindow(BOOL flag) {
     NotifyServiceCall("UpdateGMEnvironmentWindow(%d)", flag ? 1 : 0);
 }
 
-int SendPosture(BYTE posture, BYTE flag) { return OfferServiceRequest("SendPosture(%u,%u)", posture, flag); }
+namespace {
+// The player's character as the posture request sees it. The character does
+// not carry the state byte, the ground attribute or the blocking states yet:
+// it answers as one that may not lie down in place (posture 3 stays 3) and
+// whose seat postures are not sent.
+class CPlayerPostureCharacter : public IPostureCharacter {
+public:
+    explicit CPlayerPostureCharacter(CMvCharacter& character) : m_character(character) {}
+    bool HasBodyMode() const override { return m_character.HasBodyMode() != FALSE; }
+    bool IsBodyMode5() const override { return m_character.IsBodyMode5() != FALSE; }
+    bool CheckPlace(bool take) override {
+        SWalkSeat seat;
+        return m_character.FindSeat(&seat, take ? TRUE : FALSE) != FALSE;
+    }
+    bool IsStateBit0Set() const override { return false; }
+    int GetGroundAttribute() const override { return 0; }
+    bool SetPosture(int posture) override { return m_character.SetPosture(posture) != FALSE; }
+    bool CanChangePosture() const override { return false; }
+    bool IsPlaced() const override { return (m_character.m_seatFlags & 1) != 0; }
+    void ClearPlaced() override { m_character.m_seatFlags &= static_cast<BYTE>(~1); }
+
+private:
+    CMvCharacter& m_character;
+};
+}  // namespace
+
+int SendPosture(BYTE posture, BYTE apply) {
+    CMvSocket* socket = GetConnectedGameSocket();
+    CGameCore* core = GetGameCore();
+    if (socket != NULL && core != NULL) {
+        CPlayerPostureCharacter character(core->GetPlayer());
+        return SendPosture(*socket, character, posture, apply != 0);
+    }
+    return OfferServiceRequest("SendPosture(%u,%u)", posture, apply);
+}
 int SendCharacter98() {
     if (CMvSocket* socket = GetConnectedGameSocket()) return socket->SendCharacter98();
     return Sent("SendCharacter98");
 }
-int SendCharacter71() { return Sent("SendCharacter71"); }
-int SendCharacter74() { return Sent("SendCharacter74"); }
-int SendCharacter112() { return Sent("SendCharacter112"); }
-int SendCharacter65(DWORD entryId) { return OfferServiceRequest("SendCharacter65(%lu)", (unsigned long)entryId); }
+int SendCharacter71() {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return SendCharacter71(*socket);
+    return Sent("SendCharacter71");
+}
+int SendCharacter74() {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return SendCharacter74(*socket);
+    return Sent("SendCharacter74");
+}
+int SendCharacter112() {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return SendCharacter112(*socket);
+    return Sent("SendCharacter112");
+}
+int SendCharacter65(DWORD entryId) {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return SendCharacter65(*socket, static_cast<uint16_t>(entryId));
+    return OfferServiceRequest("SendCharacter65(%lu)", (unsigned long)entryId);
+}
 int SendLogin2(WORD value) {
     if (CMvSocket* socket = GetConnectedGameSocket()) return socket->SendLogin2(value);
     return OfferServiceRequest("SendLogin2(%u)", value);

@@ -100,10 +100,12 @@ public:
 COperationManager& GetOperationManager();
 
 // Requests of the frame's shortcuts (categories 2, 10, 17 and 18). The leave
-// request (SendLogin2) and sub-command 98 go out through the connected game
-// socket; the others' senders are not built yet. Whatever does not go out
-// answers -1 unless a service-call observer took the request.
-int SendPosture(BYTE posture, BYTE flag);
+// request (SendLogin2), the posture (11) and sub-commands 65, 71, 74, 98 and
+// 112 go out through the connected game socket; the others' senders are not
+// built yet. Without a connected socket a request answers -1 unless a
+// service-call observer took it.
+// The player's posture; with apply set the character takes it first.
+int SendPosture(BYTE posture, BYTE apply);
 int SendCharacter98();
 int SendCharacter71();
 int SendCharacter74();
