@@ -560,6 +560,7 @@ public:
     DWORD m_flagWord = 0;          // bit 4: a sea pet follows
     WORD m_shipLookValues[2] = {};
     WORD m_sailColours[4] = {};
+    BYTE m_flagC = 0;              // set when a ship exchange could not be shown
 
 private:
     CMvCharacter(const CMvCharacter&);
