@@ -18,6 +18,7 @@
 #include "world/GameCore.h"
 #include "world/affairs/AffairSink.h"
 #include "world/affairs/AffairStack.h"
+#include "world/services/BattleServices.h"
 #include "world/services/FeatureNoticeServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
@@ -83,6 +84,13 @@ const uint32_t kMonsterQuietValue = 8;
 const float kMonsterEffectSpread = 1.0f;
 const int kMarkedShipModelKind = 4;
 const int kMarkedShipEffect = 877;
+
+// The field-object flags and the queues of the sea scene.
+const DWORD kFieldObjectAsked = CFieldObject::kStateAsked;
+const DWORD kFieldObjectArrived = CFieldObject::kStateArrived;
+const int kSeaObjectList = 0;
+const int kSeaMarkList = 1;
+const DWORD kSpecialMarkKind = 5;
 
 const int kSailColours = 4;
 const BYTE kShipLookBit = 0x1;
@@ -155,6 +163,77 @@ void ApplySeaPet(const CDolphinNotifyObj& message)
     {
         scene->RemovePet(message.GetId());
     }
+}
+
+// 85: two ships change places. With the player first, the second ship is
+// its assistant and takes the message's values 3, 1 and 5; the swap of two
+// other ships that the scene cannot show marks both ships instead.
+void ExchangeAssistantShips(const CAssistantShipExchangeNotifyObj& message)
+{
+    CSeaScene* scene = GetCurrentSeaScene();
+    const DWORD firstId = message.GetValue1();
+    const DWORD secondId = message.GetValue2();
+    CMvCharacter* first = FindCharacter(firstId);
+    CMvCharacter* second = FindCharacter(secondId);
+    if (scene == NULL || first == NULL || second == NULL)
+        return;
+    if (IsPlayerId(firstId))
+    {
+        second->m_stateValues[3] = message.GetShort1();
+        second->m_stateValues[1] = message.GetShort2();
+        second->m_stateValues[5] = message.GetShort3();
+        scene->SwapAssistant(firstId, secondId);
+        return;
+    }
+    if (!scene->SwapShips(firstId, secondId))
+    {
+        first->m_flagC = 1;
+        second->m_flagC = 1;
+    }
+}
+
+// 98: a field object's record. At sea the scene lists the object, and a
+// mark kind puts the mark (object, kind) on the scene's mark list once.
+void ApplyFieldObjectRecord(const CFieldObjectNotifyObj& message)
+{
+    CGameCore* core = GetGameCore();
+    if (core == NULL)
+        return;
+    const DWORD id = message.GetObjectId();
+    CFieldObject* object = core->FindFieldObject(id);
+    if (object != NULL)
+    {
+        CFieldObject::SData& kept = object->m_data;
+        kept.state = message.GetValue();
+        const D3DXVECTOR4& position = message.GetPosition();
+        const D3DXVECTOR4& facing = message.GetFacing();
+        for (int i = 0; i < 4; ++i)
+        {
+            kept.position[i] = position[i];
+            kept.facing[i] = facing[i];
+        }
+        kept.sizes[0] = message.GetScalar1();
+        kept.sizes[1] = message.GetScalar2();
+        kept.value = message.GetValue2();
+        RefreshFieldObject(id);
+        object->m_state = (object->m_state & ~kFieldObjectAsked) | kFieldObjectArrived;
+    }
+    CSeaScene* scene = GetCurrentSeaScene();
+    if (scene == NULL || !core->GetMap().IsFieldKind0())
+        return;
+    const DWORD markKind = (DWORD)message.GetValue3();
+    scene->QueueObjectEvent(kSeaObjectList, id, markKind);
+    if (object != NULL)
+        object->m_pendingWord = 0;
+    if (markKind == 0)
+        return;
+    if (markKind == kSpecialMarkKind && object != NULL)
+        object->m_pendingWord = 1;
+    const CArray<CSeaScene::SObjectEvent, const CSeaScene::SObjectEvent&>& marks = scene->GetObjectEvents(kSeaMarkList);
+    for (INT_PTR i = 0; i < marks.GetSize(); ++i)
+        if (marks[i].objectId == id && marks[i].value == markKind)
+            return;
+    scene->QueueObjectEvent(kSeaMarkList, id, markKind);
 }
 
 void ApplyEventFirework(const CFireworksEventNotifyObj& message)
@@ -659,6 +738,12 @@ BOOL HandleFeatureObject(int sub, void* object)
         if (CGameCore* core = GetGameCore())
             core->GetInstanceDungeon().m_timer = (float)As<CInstanceDungeonTimeNotifyObj>(object)->GetValue();
         return TRUE;
+    case CHS_ASSISTANT_SHIP_EXCHANGE:
+        ExchangeAssistantShips(*As<CAssistantShipExchangeNotifyObj>(object));
+        return TRUE;
+    case CHS_FIELD_OBJECT:
+        ApplyFieldObjectRecord(*As<CFieldObjectNotifyObj>(object));
+        return TRUE;
     case CHS_ASSISTANT_ACTION_POWER:
     {
         const CAssistantActionPowerNotifyObj* message = As<CAssistantActionPowerNotifyObj>(object);
@@ -798,6 +883,8 @@ BOOL HandleCharaStateFeature(int subCommand, void* object)
     case CHS_DUNGEON_PRODUCTION2:
     case CHS_DUNGEON_TIME:
     case CHS_DUNGEON_TIME_VALUE:
+    case CHS_ASSISTANT_SHIP_EXCHANGE:
+    case CHS_FIELD_OBJECT:
     case CHS_ASSISTANT_ACTION_POWER:
     case CHS_QUICK_SLOT_SUCCESS:
     case CHS_QUICK_SLOT_SUCCESS_NONE:

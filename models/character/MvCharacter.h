@@ -570,6 +570,7 @@ public:
     static const int kSkillSlots = 4;
     SSkillSlot m_skillSlots[kSkillSlots] = {};
     DWORD m_lastSkillUse = 0;
+    BYTE m_flagC = 0;              // set when a ship exchange could not be shown
 
 private:
     CMvCharacter(const CMvCharacter&);

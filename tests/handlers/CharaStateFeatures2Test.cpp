@@ -1,16 +1,20 @@
 // The feature notices that keep state or tell panels: instance-dungeon
 // entries, new-town objects, cut-in notices, map markers, atlas land flags,
-// the special position and sea, seals, permits, the login notice and the
-// player's feature values; each does nothing without its message.
+// the special position and sea, seals, permits, the login notice, the
+// player's feature values, the assistant ship exchange and the field-object
+// record; each does nothing without its message.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/WorldFeatureObjects.h"
 #include "tests/handlers/CharaStateTestSupport.h"
+#include "world/services/BattleServices.h"
 #include "world/services/FeatureNoticeServices.h"
 #include "world/services/WorldFeatureServices.h"
 
@@ -483,4 +487,156 @@ TEST_F(CharaStateNoticeTest, NoMessageDoesNothing)
     EXPECT_EQ(0, memcmp(state.m_sailorItem, fresh.m_sailorItem, sizeof fresh.m_sailorItem));
     EXPECT_EQ(fresh.m_eventFlag, state.m_eventFlag);
     SetMainScene(NULL);
+}
+
+TEST_F(CharaStateNoticeTest, AssistantShipExchangeSwapsOnlyFoundShipsAtSea)
+{
+    struct Row
+    {
+        const char* what;
+        bool sea;
+        DWORD first, second;
+        int swapShipsAnswer;  // -1: the stand-in's own answer
+        Lines log;
+        WORD secondValues[3];  // values 3, 1 and 5 of the second ship
+        BYTE flagC;            // of both ships
+    };
+    const Row rows[] = {
+        {"the player's assistant", true, kPlayerId, kOtherId, -1, {"SeaScene::SwapAssistant(256,33554433)"},
+         {700, 800, 900}, 0},
+        {"others, swapped", true, kOtherId, kHiddenId, TRUE, {"SeaScene::SwapShips(33554433,33554434)"}, {0, 0, 0}, 0},
+        {"others, the swap fails", true, kOtherId, kHiddenId, -1, {"SeaScene::SwapShips(33554433,33554434)"},
+         {0, 0, 0}, 1},
+        {"not the sea scene", false, kPlayerId, kOtherId, -1, {}, {0, 0, 0}, 0},
+        {"an unknown ship", true, kOtherId, kMissingId, -1, {}, {0, 0, 0}, 0},
+    };
+    for (const Row& r : rows)
+    {
+        CSeaScene sea;
+        CLandBaseScene land;
+        SetMainScene(r.sea ? static_cast<CMainScene*>(&sea) : &land);
+        for (DWORD id : {kPlayerId, kOtherId, kHiddenId})
+        {
+            CMvCharacter* c = m_core.FindCharacter(id);
+            c->m_flagC = 0;
+            memset(c->m_stateValues, 0, sizeof c->m_stateValues);
+        }
+        std::unique_ptr<CServiceAnswer> answer;
+        if (r.swapShipsAnswer >= 0)
+            answer.reset(new CServiceAnswer("SeaScene::SwapShips", r.swapShipsAnswer));
+        StandInLogClear();
+        CAssistantShipExchangeNotifyObj message;
+        message.SetValue1(r.first);
+        message.SetValue2(r.second);
+        message.SetShort1(700);
+        message.SetShort2(800);
+        message.SetShort3(900);
+        message.SetShort4(1000);
+        Push(85, &message);
+        EXPECT_EQ(r.log, StandInLog()) << r.what;
+        if (CMvCharacter* second = m_core.FindCharacter(r.second))
+        {
+            EXPECT_EQ(r.secondValues[0], second->m_stateValues[3]) << r.what;
+            EXPECT_EQ(r.secondValues[1], second->m_stateValues[1]) << r.what;
+            EXPECT_EQ(r.secondValues[2], second->m_stateValues[5]) << r.what;
+            EXPECT_EQ(0, second->m_stateValues[4]) << r.what;
+            EXPECT_EQ(r.flagC, second->m_flagC) << r.what;
+        }
+        EXPECT_EQ(r.flagC, m_core.FindCharacter(r.first)->m_flagC) << r.what;
+        SetMainScene(NULL);
+    }
+}
+
+namespace
+{
+const DWORD kSeaFieldId = 100;   // kind 0 in the generated field table
+const DWORD kTownFieldId = 200;  // kind 1
+const DWORD kObjectId = 0x500;
+
+CFieldObjectNotifyObj FieldObjectRecord(DWORD markKind)
+{
+    CFieldObjectNotifyObj record;
+    record.SetObjectId(kObjectId);
+    record.SetValue(7);
+    record.SetPosition(D3DXVECTOR4(1.0f, 2.0f, 3.0f, 4.0f));
+    record.SetFacing(D3DXVECTOR4(0.0f, 0.0f, -1.0f, 0.0f));
+    record.SetScalar1(20.0f);
+    record.SetScalar2(30.0f);
+    record.SetValue2(0xABCDEF01u);
+    record.SetValue3((int32_t)markKind);
+    record.SetFlag1(11);
+    record.SetFlag2(12);
+    return record;
+}
+}  // namespace
+
+TEST_F(CharaStateNoticeTest, FieldObjectRecordIsStoredAndShownAsArrived)
+{
+    CFieldObject* object = m_core.CreateFieldObject(kObjectId);
+    ASSERT_TRUE(object != NULL);
+    object->m_state = CFieldObject::kStateNeedsInfo | CFieldObject::kStateAsked;
+    CFieldObjectNotifyObj record = FieldObjectRecord(0);
+    Push(98, &record);
+    const CFieldObject::SData& kept = object->m_data;
+    EXPECT_EQ(7, kept.state);
+    EXPECT_EQ(3.0f, kept.position[2]);
+    EXPECT_EQ(4.0f, kept.position[3]);
+    EXPECT_EQ(-1.0f, kept.facing[2]);
+    EXPECT_EQ(20.0f, kept.sizes[0]);
+    EXPECT_EQ(30.0f, kept.sizes[1]);
+    EXPECT_EQ(0xABCDEF01u, kept.value);
+    // The two further values belong to the field channel's record only.
+    EXPECT_EQ(0u, kept.further[0]);
+    EXPECT_EQ(0u, kept.further[1]);
+    EXPECT_EQ((DWORD)(CFieldObject::kStateNeedsInfo | CFieldObject::kStateArrived), object->m_state);
+    EXPECT_EQ((Lines{"RefreshFieldObject(1280)"}), StandInLog());
+}
+
+TEST_F(CharaStateNoticeTest, FieldObjectRecordAtSeaListsTheObjectAndMarksItOnce)
+{
+    typedef std::vector<std::pair<DWORD, DWORD>> Pairs;
+    struct Row
+    {
+        const char* what;
+        bool sea;
+        DWORD field;
+        std::vector<DWORD> marks;  // the mark kind of each record pushed
+        Pairs objectList, markList;
+        DWORD specialFlag;  // before: 1
+    };
+    const DWORD id = kObjectId;
+    const Row rows[] = {
+        {"no mark", true, kSeaFieldId, {0}, {{id, 0}}, {}, 0},
+        {"kind 5 sets the special flag", true, kSeaFieldId, {5}, {{id, 5}}, {{id, 5}}, 1},
+        {"the same mark once only", true, kSeaFieldId, {3, 3, 4}, {{id, 3}, {id, 3}, {id, 4}}, {{id, 3}, {id, 4}}, 0},
+        {"a field of another kind", true, kTownFieldId, {5}, {}, {}, 1},
+        {"not the sea scene", false, kSeaFieldId, {5}, {}, {}, 1},
+    };
+    ASSERT_TRUE(m_core.GetMap().Load()) << "the generated field files are missing";
+    CFieldObject* object = m_core.CreateFieldObject(kObjectId);
+    ASSERT_TRUE(object != NULL);
+    for (const Row& r : rows)
+    {
+        ASSERT_TRUE(m_core.GetMap().SetCurrentField(r.field)) << r.what;
+        CSeaScene sea;
+        CLandBaseScene land;
+        SetMainScene(r.sea ? static_cast<CMainScene*>(&sea) : &land);
+        object->m_pendingWord = 1;
+        for (DWORD mark : r.marks)
+        {
+            CFieldObjectNotifyObj record = FieldObjectRecord(mark);
+            Push(98, &record);
+        }
+        Pairs lists[2];
+        for (int queue = 0; queue < 2; ++queue)
+        {
+            const CArray<CSeaScene::SObjectEvent, const CSeaScene::SObjectEvent&>& events = sea.GetObjectEvents(queue);
+            for (INT_PTR i = 0; i < events.GetSize(); ++i)
+                lists[queue].push_back(std::make_pair(events[i].objectId, events[i].value));
+        }
+        EXPECT_EQ(r.objectList, lists[0]) << r.what;
+        EXPECT_EQ(r.markList, lists[1]) << r.what;
+        EXPECT_EQ(r.specialFlag, object->m_pendingWord) << r.what;
+        SetMainScene(NULL);
+    }
 }

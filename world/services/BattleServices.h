@@ -56,10 +56,23 @@ class CFieldObject : public CGameObject {
 public:
     enum { kStateNeedsInfo = 1, kStateAsked = 2, kStateArrived = 4 };
 
-    CFieldObject() : m_state(0) {}
+    CFieldObject() : m_state(0), m_pendingWord(0) {}
     BOOL CanDelete() const override { return TRUE; }
     // Asks for the object's information when it needs it; returns the cost.
     int RequestInfo();
 
+    // What the server last gave of the object.
+    struct SData {
+        short state;
+        float position[4];
+        float facing[4];
+        float sizes[2];
+        DWORD value;
+        DWORD further[2];  // taken only in the states that use them
+    };
+
     DWORD m_state;
+    SData m_data = {};
+    // Set by an event of value 5 at sea; the next update there clears it.
+    DWORD m_pendingWord;
 };

@@ -3,6 +3,7 @@
 #include "world/services/NetServices.h"
 
 #include "net/PingTracker.h"
+#include "protocol/FieldMessages.h"
 #include "protocol/MvSocket.h"
 #include "protocol/objects/LoginObjects.h"
 #include "world/GameCore.h"
@@ -59,6 +60,7 @@ int SendCharacter83(const BYTE* record) {
 }
 
 BOOL SendField2(DWORD id) {
+    if (CMvSocket* socket = GetConnectedGameSocket()) return SendField2(*socket, (uint32_t)id) != 0;
     return OfferServiceRequest("SendField2(%lu)", (unsigned long)id) != -1;
 }
 

@@ -119,6 +119,10 @@ void AddMapMarker(const D3DXVECTOR4& position, DWORD value) {
     NotifyServiceCall("AddMapMarker(%.1f,%.1f,%lu)", position.x, position.z, (unsigned long)value);
 }
 
+void RefreshFieldObject(DWORD objectId) {
+    NotifyServiceCall("RefreshFieldObject(%lu)", (unsigned long)objectId);
+}
+
 void ShowLoginNotice(BYTE kind, LPCWSTR first, LPCWSTR second) {
     NotifyServiceCall("ShowLoginNotice(%u,%d,%d)", kind, (int)wcslen(first ? first : L""),
                       (int)wcslen(second ? second : L""));

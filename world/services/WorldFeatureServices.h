@@ -97,6 +97,8 @@ void NotifySkillPanel(int value);
 void SetObservationPosition(const D3DXVECTOR4& position);
 void AddMapMarker(const D3DXVECTOR4& position, DWORD value);
 void ShowLoginNotice(BYTE kind, LPCWSTR first, LPCWSTR second);
+// A field object takes the values the server last gave it.
+void RefreshFieldObject(DWORD objectId);
 
 // The range accessories of the sea events, by owner and range id. They keep
 // what they are set to; nothing draws them until the battle accessories land.
