@@ -625,6 +625,8 @@ class LoginLaunch(e2e.Launch):
         self.first_event, self.peer_clock = https_check(self.wine, self.config["wincert"], self.peer, self.note)
         if self.row.switch:
             self.peer.control("fault " + self.row.switch)
+        for switch in getattr(self.row, "switches", ()):
+            self.peer.control("fault " + switch)
         self.registry()
         self.probe = e2e.Probe(self.wine, self.config["probe"], self.program, self.log)
         self.wait_desktop()
