@@ -55,6 +55,10 @@ DIALOG_SIZE = (864, 664)
 PREVIEW = (482, 72, 342, 552)       # left, top, width, height inside the dialog
 CENTRE_SIZE = (640, 400)
 FIGURE_PIXELS = 500
+# The program-wide title window over the top of the screen: the selection
+# dialog's title (5002, or 5005 with no character) in dark text.
+TITLE_BAND = (0, 44)
+DARK_FUZZ = "25%"
 
 # The input script's limits.
 GAME_OPEN_S = 30            # Enter on the world-select dialog to the game connection
@@ -393,17 +397,21 @@ def tesseract():
     return found
 
 
-def ocr(shot, rect, out, name):
+def ocr(shot, rect, out, name, dark=False):
     """The text of rect: scaled x4 (Lanczos), grey, negated, read with the id
-    characters only. The crop and what was read stay as NAME.png / NAME.txt."""
+    characters only. Dark text (the title window's, over the striped band)
+    is keyed instead: what is not near black turns white, and no negation.
+    The crop and what was read stay as NAME.png / NAME.txt."""
     picture = crop(shot, rect)
     if picture.width == 0 or picture.height == 0:
         raise CheckFailed("the OCR region %r lies outside the screen" % (rect,))
     plain = os.path.join(out, name + ".png")
     big = os.path.join(out, name + "-x4.png")
     picture.write_png(plain)
-    result = subprocess.run([image_magick(), plain, "-filter", "Lanczos", "-resize", "400%", "-colorspace", "Gray",
-                             "-negate", big], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    steps = (["-fuzz", DARK_FUZZ, "-fill", "white", "+opaque", "black"] if dark else []) + \
+        ["-filter", "Lanczos", "-resize", "400%", "-colorspace", "Gray"] + ([] if dark else ["-negate"])
+    result = subprocess.run([image_magick(), plain] + steps + [big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            check=False)
     if result.returncode != 0:
         raise CheckFailed("ImageMagick failed on %s: %s" % (plain, result.stderr.decode("utf-8", "replace")[:200]))
     # One thread: tesseract's OpenMP threads spin on a busy machine and take
@@ -425,7 +433,7 @@ def list_screen(shot, client, text):
     """The failed screen checks of the character list, as texts."""
     wrong = []
     if not shown(text, TEXT_SELECT):
-        wrong.append("[%d] not read twice in the client (read %r)" % (TEXT_SELECT, ids_read(text)))
+        wrong.append("[%d] not read twice in the title (read %r)" % (TEXT_SELECT, ids_read(text)))
     if ids_read(text).get(TEXT_NO_CHARACTER):
         wrong.append("[%d] shown" % TEXT_NO_CHARACTER)
     inside = figure_pixels(shot, preview_rect(client))
@@ -480,19 +488,23 @@ def wait_screen(launch, frame, name, test, limit, period=0.5):
     return shot
 
 
+def title_rect(client):
+    return (client[0], client[1] + TITLE_BAND[0], client[2], client[1] + TITLE_BAND[1])
+
+
 def check_list_screen(launch, frame, name):
     client = frame["client"]
-    wait_screen(launch, frame, name, lambda shot: list_screen(shot, client, ocr(shot, client, launch.out,
-                                                                               name + "-ocr")), SCREEN_S)
+    wait_screen(launch, frame, name, lambda shot: list_screen(shot, client, ocr(
+        shot, title_rect(client), launch.out, name + "-ocr", dark=True)), SCREEN_S)
     launch.note("screen checks passed (%s)" % name)
 
 
-def wait_text(launch, frame, name, number, limit=BOX_S, whole=False):
-    """OCR of the screen's centre (or the whole client) until [number] is read."""
-    rect = frame["client"] if whole else centre_rect(frame["client"])
+def wait_text(launch, frame, name, number, limit=BOX_S, title=False):
+    """OCR of the screen's centre (or the title band) until [number] is read."""
+    rect = title_rect(frame["client"]) if title else centre_rect(frame["client"])
 
     def test(shot):
-        text = ocr(shot, rect, launch.out, name + "-ocr")
+        text = ocr(shot, rect, launch.out, name + "-ocr", dark=title)
         return [] if shown(text, number) else ["[%d] not read (read %r)" % (number, ids_read(text))]
 
     wait_screen(launch, frame, name, test, limit)
@@ -631,7 +643,7 @@ def run_chain(launch, frame):
     wait_text(launch, frame, "d-other-world", TEXT_OTHER_WORLD)
     launch.probe("key", e2e.VK_RETURN)
     list_answered(launch, conn, 2)
-    wait_text(launch, frame, "d-list-again", TEXT_SELECT, SCREEN_S, whole=True)
+    wait_text(launch, frame, "d-list-again", TEXT_SELECT, SCREEN_S, title=True)
     known = len(entry_requests(launch, conn))
     return_until(launch, lambda: len(entry_requests(launch, conn)) > known, "second entry request")
 
