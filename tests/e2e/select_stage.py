@@ -38,6 +38,7 @@ LIST_REFUSED = "ffff"                               # -1
 OTHER_WORLD = "fbea"                                # -1046
 OTHER_WORLD_NAME = "OtherWorld"
 LAST_SEQUENCE = 32767
+PING_CATEGORY = 3
 
 # Message ids the screen shows.
 TEXT_SELECT = 5002          # the selection dialog with its remembered character
@@ -58,7 +59,7 @@ FIGURE_PIXELS = 500
 # The program-wide title window over the top of the screen: the selection
 # dialog's title (5002, or 5005 with no character) in dark text.
 TITLE_BAND = (0, 44)
-DARK_FUZZ = "25%"
+KEY_FUZZ = "25%"
 
 # The input script's limits.
 GAME_OPEN_S = 30            # Enter on the world-select dialog to the game connection
@@ -123,8 +124,9 @@ class GameConn:
         return self.of("ping")
 
     def steps(self):
-        """Requests and answers in order, pings left out."""
-        return [(i, e) for i, e in self.events if e["event"] in ("request", "answer")]
+        """Requests and answers in order, pings and their echoes left out."""
+        return [(i, e) for i, e in self.events if e["event"] == "request" or
+                (e["event"] == "answer" and e.get("cat") != PING_CATEGORY)]
 
     def requests(self):
         return self.of("request")
@@ -397,19 +399,23 @@ def tesseract():
     return found
 
 
-def ocr(shot, rect, out, name, dark=False):
+def ocr(shot, rect, out, name, key=None):
     """The text of rect: scaled x4 (Lanczos), grey, negated, read with the id
-    characters only. Dark text (the title window's, over the striped band)
-    is keyed instead: what is not near black turns white, and no negation.
-    The crop and what was read stay as NAME.png / NAME.txt."""
+    characters only. The flat tiles behind a box or the title band's stripes
+    hide the text from tesseract: key "light" first turns what is not near
+    white black (a box's white text), key "dark" what is not near black
+    white (the title's black text, then not negated). The crop and what was
+    read stay as NAME.png / NAME.txt."""
     picture = crop(shot, rect)
     if picture.width == 0 or picture.height == 0:
         raise CheckFailed("the OCR region %r lies outside the screen" % (rect,))
     plain = os.path.join(out, name + ".png")
     big = os.path.join(out, name + "-x4.png")
     picture.write_png(plain)
-    steps = (["-fuzz", DARK_FUZZ, "-fill", "white", "+opaque", "black"] if dark else []) + \
-        ["-filter", "Lanczos", "-resize", "400%", "-colorspace", "Gray"] + ([] if dark else ["-negate"])
+    keyed = {None: [], "light": ["-fuzz", KEY_FUZZ, "-fill", "black", "+opaque", "white"],
+             "dark": ["-fuzz", KEY_FUZZ, "-fill", "white", "+opaque", "black"]}[key]
+    steps = keyed + ["-filter", "Lanczos", "-resize", "400%", "-colorspace", "Gray"] + \
+        ([] if key == "dark" else ["-negate"])
     result = subprocess.run([image_magick(), plain] + steps + [big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             check=False)
     if result.returncode != 0:
@@ -495,7 +501,7 @@ def title_rect(client):
 def check_list_screen(launch, frame, name):
     client = frame["client"]
     wait_screen(launch, frame, name, lambda shot: list_screen(shot, client, ocr(
-        shot, title_rect(client), launch.out, name + "-ocr", dark=True)), SCREEN_S)
+        shot, title_rect(client), launch.out, name + "-ocr", key="dark")), SCREEN_S)
     launch.note("screen checks passed (%s)" % name)
 
 
@@ -504,7 +510,7 @@ def wait_text(launch, frame, name, number, limit=BOX_S, title=False):
     rect = title_rect(frame["client"]) if title else centre_rect(frame["client"])
 
     def test(shot):
-        text = ocr(shot, rect, launch.out, name + "-ocr", dark=title)
+        text = ocr(shot, rect, launch.out, name + "-ocr", key="dark" if title else "light")
         return [] if shown(text, number) else ["[%d] not read (read %r)" % (number, ids_read(text))]
 
     wait_screen(launch, frame, name, test, limit)

@@ -48,10 +48,12 @@ class Game:
     def request(self, hex_, answer=None, depth=1, **extra):
         self.add(event="request", hex=hex_, depth=depth, answered=answer is not None, **extra)
         if answer is not None:
-            self.add(event="answer", messages=[answer], hex="63")
+            self.add(event="answer", cat=int(answer[:2], 16), messages=[answer], hex="63")
 
     def ping(self, echoed=True, depth=1):
         self.add(event="ping", hex="030000abcd", depth=depth, echoed=echoed)
+        if echoed:
+            self.add(event="answer", cat=3, sub=0, messages=["030000abcd"], hex="630005030000abcd")
 
     def close(self, by="client"):
         self.add(event="close", by=by)
@@ -92,6 +94,7 @@ def chain_game():
     g.request("5001" + q(4) + TOKENS, PRELOGIN_ANSWER.format(ss=q(4)), tokens_match=True)
     g.request("0a03" + q(5), LIST_ANSWER.format(ss=q(5)))
     g.request(entry(6), "0a02" + q(6) + "fbea" + b"OtherWorld".hex() + "00")
+    g.ping()
     g.request("0a03" + q(7), LIST_ANSWER.format(ss=q(7)))
     g.request(entry(8))
     return g
@@ -229,37 +232,44 @@ class ScreenChecks(unittest.TestCase):
 
 
 class Ocr(unittest.TestCase):
-    """Reads ids drawn in a made-up box: the region is cropped, scaled and
-    read as the rows read the screen."""
+    """Reads ids drawn as the client draws them, unsmoothed, in the Hangul font: white
+    on a box's blue over a tile, black on the title band's green; the
+    region is cropped, keyed, scaled and read as the rows read the screen."""
 
-    def test_ids_drawn_on_a_dark_box_are_read(self):
+    def drawn(self, out, box, fill, text):
         convert = ss.image_magick()
+        path = os.path.join(out, "text.png")
+        result = subprocess.run([convert, "-size", "300x40", "xc:" + box, "+antialias", "-font", HANGUL_FONT, "-fill", fill,
+                                 "-pointsize", "14", "-annotate", "+8+24", text, path],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+        self.assertEqual(0, result.returncode, result.stderr)
+        rgb = os.path.join(out, "text.rgb")
+        subprocess.run([convert, path, "-depth", "8", "rgb:" + rgb], check=True)
+        with open(rgb, "rb") as f:
+            data = f.read()
+        shot = picture(400, 100, (110, 30, 28))
+        for y in range(40):
+            for x in range(300):
+                r, g, b = data[(y * 300 + x) * 3:(y * 300 + x) * 3 + 3]
+                i = ((y + 30) * 400 + x + 50) * 4
+                shot.bgrx[i:i + 3] = bytes((b, g, r))
+        return shot
+
+    def test_ids_drawn_in_a_box_and_in_the_title_are_read(self):
         ss.tesseract()
         if not os.path.exists(HANGUL_FONT):
             self.fail("no Hangul font at %s (fonts-nanum)" % HANGUL_FONT)
         out = tempfile.mkdtemp()
         try:
-            text_png = os.path.join(out, "text.png")
-            result = subprocess.run([convert, "-size", "300x40", "xc:#181818", "-font", HANGUL_FONT, "-fill", "#e0e0e0", "-pointsize",
-                                     "13", "-annotate", "+8+24", "[2585] [2585] [2585] \ud56d\uad6c 7", text_png],
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-            self.assertEqual(0, result.returncode, result.stderr)
-            rgb = os.path.join(out, "text.rgb")
-            subprocess.run([convert, text_png, "-depth", "8", "rgb:" + rgb], check=True)
-            with open(rgb, "rb") as f:
-                data = f.read()
-            shot = picture(400, 100)
-            for y in range(40):
-                for x in range(300):
-                    r, g, b = data[(y * 300 + x) * 3:(y * 300 + x) * 3 + 3]
-                    i = ((y + 30) * 400 + x + 50) * 4
-                    shot.bgrx[i:i + 3] = bytes((b, g, r))
-            text = ss.ocr(shot, (40, 20, 360, 80), out, "box")
-            self.assertTrue(ss.shown(text, 2585), text)
-            self.assertTrue(os.path.exists(os.path.join(out, "box.png")))
-            with open(os.path.join(out, "box.txt")) as f:
-                self.assertEqual(text, f.read())
-            self.assertFalse(ss.shown(ss.ocr(picture(64, 64), (0, 0, 64, 64), out, "empty"), 2585))
+            for key, box, fill, number in (("light", "#5688f4", "white", 2585), ("dark", "#60f864", "black", 5002)):
+                with self.subTest(key=key):
+                    shot = self.drawn(out, box, fill, "[%d] [%d] [%d] \ud56d\uad6c 7" % ((number,) * 3))
+                    text = ss.ocr(shot, (40, 20, 360, 80), out, key, key=key)
+                    self.assertTrue(ss.shown(text, number), text)
+                    with open(os.path.join(out, key + ".txt")) as f:
+                        self.assertEqual(text, f.read())
+                    self.assertTrue(os.path.exists(os.path.join(out, key + ".png")))
+            self.assertFalse(ss.shown(ss.ocr(picture(64, 64), (0, 0, 64, 64), out, "empty", key="light"), 2585))
         finally:
             shutil.rmtree(out)
 
