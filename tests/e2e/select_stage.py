@@ -436,12 +436,23 @@ def ocr(shot, rect, out, name, key=None):
 
 
 def list_screen(shot, client, text):
-    """The failed screen checks of the character list, as texts."""
-    wrong = []
+    """The failed screen checks of the character list, as texts; text is
+    what OCR read in the title, or a function that reads it, called once the
+    figure checks have passed (a shot taken while the figure still loads
+    costs no OCR)."""
+    wrong = figure_screen(shot, client)
+    if wrong:
+        return wrong
+    text = text() if callable(text) else text
     if not shown(text, TEXT_SELECT):
         wrong.append("[%d] not read twice in the title (read %r)" % (TEXT_SELECT, ids_read(text)))
     if ids_read(text).get(TEXT_NO_CHARACTER):
         wrong.append("[%d] shown" % TEXT_NO_CHARACTER)
+    return wrong
+
+
+def figure_screen(shot, client):
+    wrong = []
     inside = figure_pixels(shot, preview_rect(client))
     if inside < FIGURE_PIXELS:
         wrong.append("%d pixels of the figure's hue in the preview %r, fewer than %d"
@@ -500,7 +511,7 @@ def title_rect(client):
 
 def check_list_screen(launch, frame, name):
     client = frame["client"]
-    wait_screen(launch, frame, name, lambda shot: list_screen(shot, client, ocr(
+    wait_screen(launch, frame, name, lambda shot: list_screen(shot, client, lambda: ocr(
         shot, title_rect(client), launch.out, name + "-ocr", key="dark")), SCREEN_S)
     launch.note("screen checks passed (%s)" % name)
 

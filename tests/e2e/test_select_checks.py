@@ -221,8 +221,10 @@ class ScreenChecks(unittest.TestCase):
         self.assertIn("outside the dialog", " ".join(ss.list_screen(shot, client, text)))
         small = picture(1280, 1024)
         paint(small, (800, 400, 820, 420), (200, 10, 190))      # 400 pixels
+        self.assertEqual(1, len(ss.list_screen(small, client, lambda: self.fail("read before the figure"))))
+        paint(small, (800, 420, 820, 430), (200, 10, 190))
         wrong = ss.list_screen(small, client, "[5002] [5005] [5002]")
-        self.assertEqual(2, len(wrong), wrong)
+        self.assertEqual(["[5005] shown"], wrong)
         self.assertIn("[5002] not read", ss.list_screen(shot, client, "[5002] [50O2]")[0])
 
     def test_ids_read_need_two(self):
