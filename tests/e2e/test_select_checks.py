@@ -217,6 +217,7 @@ class ScreenChecks(unittest.TestCase):
         paint(shot, (800, 400, 830, 420), (200, 10, 190))      # 600 pixels in the preview
         text = "[5002] [5002] [5002]"
         self.assertEqual([], ss.list_screen(shot, client, text))
+        self.assertIn("[5002] not read", ss.list_screen(shot, client, "[5002] [50O2]")[0])
         paint(shot, (100, 100, 101, 101), (200, 10, 190))      # one outside the dialog
         self.assertIn("outside the dialog", " ".join(ss.list_screen(shot, client, text)))
         small = picture(1280, 1024)
@@ -225,7 +226,6 @@ class ScreenChecks(unittest.TestCase):
         paint(small, (800, 420, 820, 430), (200, 10, 190))
         wrong = ss.list_screen(small, client, "[5002] [5005] [5002]")
         self.assertEqual(["[5005] shown"], wrong)
-        self.assertIn("[5002] not read", ss.list_screen(shot, client, "[5002] [50O2]")[0])
 
     def test_ids_read_need_two(self):
         self.assertEqual({2585: 2, 12: 1}, ss.ids_read("[2585] [2585] [12] 2585]"))
