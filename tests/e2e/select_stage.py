@@ -534,10 +534,15 @@ def new_game_conn(launch, known):
 
 
 def enter_game(launch, frame, name):
-    """Enter on the drawn world-select dialog until a new game connection."""
+    """Enter on the drawn world-select dialog until the client takes the
+    choice (its next login connection), then no input until the game
+    connection: a second Enter would close the box of a refused admission."""
     known = len(launch.game())
+    logins = len(launch.transcript().of("login"))
     launch.mark("%s: world-select Enter" % name)
-    return ls.enter_until(launch, lambda: new_game_conn(launch, known), "game server connection")
+    ls.enter_until(launch, lambda: len(launch.transcript().of("login")) > logins or new_game_conn(launch, known),
+                   "login connection after the choice")
+    return launch.until("game server connection", GAME_OPEN_S, lambda: new_game_conn(launch, known))
 
 
 def answered(launch, conn, what, test, limit=REPLY_S):
