@@ -21,6 +21,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-apps locales fonts-nanum
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  tesseract-ocr imagemagick
 )
 
 log() { echo "build.sh: $*" >&2; }

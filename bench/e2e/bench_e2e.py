@@ -7,8 +7,11 @@ next to the launch-to-exit time of the probe's "state" command in the same
 prefix and run (what Wine itself costs a process), the main login row's wall
 time split at its milestones (launch, record 23, list GET, POST answered,
 first Start click, record 21, record 32, record 12 answered, dialog drawn),
-each also as a ratio to the boot row's launch-to-visible-frame time, and the
-wall time of the whole "e2e" CTest label. Uses the build of build.sh (MRV_BUILD_ROOT, else
+each also as a ratio to the boot row's launch-to-visible-frame time, the
+main character-list row's phases (first frame to Start accepted, Start to
+world list, world-select Enter to admission, admission to list answer, list
+answer to screen checks passed) as ratios to the login row's wall time of the
+same run, and the wall time of the whole "e2e" CTest label. Uses the build of build.sh (MRV_BUILD_ROOT, else
 ./build), 32-bit tree first when it has the e2e entries."""
 
 import os
@@ -22,6 +25,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import e2e  # noqa: E402
 import login_stage  # noqa: E402
+import select_stage  # noqa: E402
 
 LAUNCHES = 5
 
@@ -60,6 +64,42 @@ def measure_launches(config, out):
     return visible, list(launch.probe.seconds)
 
 
+# The character-list row's phases: (name, from milestone, to milestone).
+SELECT_PHASES = [
+    ("first frame to Start accepted", "visible frame", "record 21"),
+    ("Start to world list", "record 21", "record 32"),
+    ("world-select Enter to admission", "game: world-select Enter", "admission"),
+    ("admission to list answer", "admission", "game: list answer"),
+    ("list answer to screen checks passed", "game: list answer", "game: screen checks passed"),
+]
+
+
+def select_phases(config, out, login_wall):
+    """The main character-list row, each phase's wall time next to the wall
+    time of the login stage's main row measured in the same run."""
+    row = select_stage.ROWS[0]
+    failure = None
+    try:
+        launch = select_stage.run_select_row(config, row, os.path.join(out, "select"))
+        milestones = dict(launch.milestones)
+    except e2e.CheckFailed as e:
+        failure = e
+        path = os.path.join(out, "select", "milestones.json")
+        import json
+        milestones = dict(json.load(open(path))) if os.path.exists(path) else {}
+    for name, start, end in SELECT_PHASES:
+        if start in milestones and end in milestones:
+            wall = milestones[end] - milestones[start]
+            print("e2e select row %-38s %6.2f s  (%.3f x login row wall %.1f s)"
+                  % (name, wall, wall / login_wall, login_wall))
+        else:
+            print("e2e select row %-38s not reached" % name)
+    if failure is not None:
+        print("bench_e2e: FAILED: the character-list row: %s" % failure)
+        return 1
+    return 0
+
+
 def main():
     tree, config_path = find_tree()
     if tree is None:
@@ -81,13 +121,18 @@ def main():
           % (frame_s, len(visible), ", ".join("%.2f" % v for v in visible)))
     print("e2e probe 'state' launch to exit: median %.2f s of %d" % (probe_s, len(probe)))
     print("e2e ratio frame/probe: %.1f" % (frame_s / probe_s))
+    started = time.monotonic()
     try:
         launch = login_stage.run_login_row(config, login_stage.ROWS[0], os.path.join(out, "login"))
     except e2e.CheckFailed as e:
         print("bench_e2e: FAILED: the login row: %s" % e)
         return 1
+    login_wall = time.monotonic() - started
     for name, at in launch.milestones:
         print("e2e login row %-36s %6.2f s  (%.1f x boot frame)" % (name, at, at / frame_s))
+    print("e2e login row wall time: %.1f s" % login_wall)
+    if select_phases(config, out, login_wall) != 0:
+        return 1
     start = time.monotonic()
     result = subprocess.run(["ctest", "-L", "e2e"], cwd=tree, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     wall = time.monotonic() - start

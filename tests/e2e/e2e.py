@@ -24,7 +24,8 @@ no row passes without having looked.
 
 The login rows (login_stage.py) run the same way on the generator's login tree,
 beside the peer with all its listeners, from the first frame to the
-world-select dialog."""
+world-select dialog; the character-list rows (select_stage.py) go on to the
+game server's connection, the character list and the entry request."""
 
 import argparse
 import json
@@ -1003,8 +1004,9 @@ def main(argv):
     # The login rows live in their own module, which reaches this one as "e2e".
     sys.modules.setdefault("e2e", sys.modules[__name__])
     import login_stage
+    import select_stage
     if args.list:
-        for row in ROWS + login_stage.ROWS:
+        for row in ROWS + login_stage.ROWS + select_stage.ROWS:
             print("row %s%s" % (row.name, " waiting" if row.waiting else ""))
         for name in sorted(HARNESS):
             print("harness %s" % name)
@@ -1015,7 +1017,7 @@ def main(argv):
         if args.run:
             return login_stage.run_client(config, args.run, rest)
         if args.row:
-            rows = {r.name: r for r in ROWS + login_stage.ROWS}
+            rows = {r.name: r for r in ROWS + login_stage.ROWS + select_stage.ROWS}
             if args.row not in rows:
                 raise CheckFailed("no row %r" % args.row)
             row = rows[args.row]
@@ -1024,6 +1026,8 @@ def main(argv):
             out = os.path.join(config["work"], "rows", row.name)
             if row.expect == "login":
                 login_stage.run_login_row(config, row, out)
+            elif row.expect == "select":
+                select_stage.run_select_row(config, row, out)
             else:
                 run_row(config, row, out)
         else:

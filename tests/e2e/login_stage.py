@@ -625,6 +625,8 @@ class LoginLaunch(e2e.Launch):
         self.first_event, self.peer_clock = https_check(self.wine, self.config["wincert"], self.peer, self.note)
         if self.row.switch:
             self.peer.control("fault " + self.row.switch)
+        for switch in getattr(self.row, "switches", ()):
+            self.peer.control("fault " + switch)
         self.registry()
         self.probe = e2e.Probe(self.wine, self.config["probe"], self.program, self.log)
         self.wait_desktop()
@@ -762,6 +764,25 @@ def new_version_conn(launch, known):
 
 
 def run_login(launch):
+    frame = run_to_world_select(launch)
+    if frame is None:
+        return None
+    known = len(launch.transcript().of("login"))
+
+    def new_login():
+        logins = launch.transcript().of("login")
+        return logins[known] if len(logins) > known else None
+
+    found = enter_until(launch, new_login, "new login connection")
+    launch.mark("login connection after the decision")
+    launch.until("close of the last login connection", CLOSE_S,
+                 lambda: launch.transcript().conns[found.number].closed)
+    finish(launch)
+
+
+def run_to_world_select(launch):
+    """From the first frame to the drawn world-select dialog; returns the
+    frame, or None for the repair-404 row, which ends at the start menu."""
     state, frame = launch.wait_for("visible frame", e2e.FRAME_LIMIT_S, launch.visible_frame)
     launch.mark("visible frame")
     client = frame["client"]
@@ -782,7 +803,8 @@ def run_login(launch):
     wait_menu(launch, frame, "start-menu", enter=row.kind in ("token", "untrusted"))
 
     if row.kind == "repair404":
-        return run_refused_start(launch, frame)
+        run_refused_start(launch, frame)
+        return None
 
     conn, clicks = click_start_until(launch, frame, lambda: new_version_conn(launch, 0), START_S, "start")
     if conn is None:
@@ -796,11 +818,19 @@ def run_login(launch):
         if conn is None:
             raise CheckFailed("%d Start clicks after the verdict brought no second record 21" % clicks)
 
-    def auth_closed():
-        auths = launch.transcript().of("auth")
-        return auths and auths[0].closed
+    launch.until("close of the auth connection", AUTH_CLOSE_S, lambda: auth_closed(launch))
+    wait_world_select(launch, client)
+    return frame
 
-    launch.until("close of the auth connection", AUTH_CLOSE_S, auth_closed)
+
+def auth_closed(launch, number=0):
+    auths = launch.transcript().of("auth")
+    return len(auths) > number and auths[number].closed
+
+
+def wait_world_select(launch, client):
+    """Screenshots until the world-select dialog is drawn; then the whole
+    screen and the row of world "Test" are checked."""
     samples = dialog_samples(launch.pictures, client)
     last = [None]
 
@@ -824,28 +854,22 @@ def run_login(launch):
     row_rect = world_row_rect(client)
     if text_pixels(shot, row_rect) < 12:
         raise CheckFailed("no text in the row of world \"Test\" at %r" % (row_rect,))
+    return shot
 
-    known = len(launch.transcript().of("login"))
 
-    def new_login():
-        logins = launch.transcript().of("login")
-        return logins[known] if len(logins) > known else None
-
+def enter_until(launch, test, what):
+    """Enter on the world-select dialog every 2 s until test() answers."""
     found = None
     deadline = time.monotonic() + NEW_LOGIN_S
     while found is None and time.monotonic() < deadline:
         launch.probe("key", e2e.VK_RETURN)
         step_end = time.monotonic() + ENTER_PERIOD_S
         while found is None and time.monotonic() < step_end:
-            found = new_login()
+            found = test()
             time.sleep(0.1)
     if found is None:
-        raise CheckFailed("Enter on the world-select dialog brought no new login connection within %d s"
-                          % NEW_LOGIN_S)
-    launch.mark("login connection after the decision")
-    launch.until("close of the last login connection", CLOSE_S,
-                 lambda: launch.transcript().conns[found.number].closed)
-    finish(launch)
+        raise CheckFailed("Enter on the world-select dialog brought no %s within %d s" % (what, NEW_LOGIN_S))
+    return found
 
 
 def run_refused_start(launch, frame):

@@ -17,7 +17,12 @@ typedef CDrawTest GraphicSetTest;
 // The flat colour the generator gives a fixed image (tools/gen/scenario.py).
 DWORD FixedImageColor(DWORD id)
 {
-    const DWORD r = (id * 73 + 40) & 0xFF, g = (id * 151 + 90) & 0xFF, b = (id * 199 + 17) & 0xFF;
+    const DWORD r = (id * 73 + 40) & 0xFF, b = (id * 199 + 17) & 0xFF;
+    DWORD g = (id * 151 + 90) & 0xFF;
+    // Never the character figure's magenta: green moves by 128.
+    const DWORD low = r < b ? r : b, high = r < b ? b : r;
+    if (r >= 48 && b >= 48 && 5 * g <= low && 4 * (high - low) <= high)
+        g = (g + 128) & 0xFF;
     return 0xFF000000 | (r << 16) | (g << 8) | b;
 }
 

@@ -232,9 +232,11 @@ class Body:
     """One body id of the kit. model: body model number, -1 = the default body
     of the sex (id AND 1); silhouette: model number, 0 = none; sizes: body size
     values 1-3; height_offset: the special kind's height offset (the "rate");
-    remaps: the body takes the special kinds' state and action remaps."""
+    remaps: the body takes the special kinds' state and action remaps; tint: the
+    one flat colour of every texture of its parts, drawn on white vertices (a
+    hue that a screenshot finds nowhere else), or None."""
 
-    def __init__(self, body_id, model, silhouette, size, height_offset=0.0, remaps=False, note=""):
+    def __init__(self, body_id, model, silhouette, size, height_offset=0.0, remaps=False, note="", tint=None):
         self.id = body_id
         self.model = model
         self.silhouette = silhouette
@@ -243,6 +245,7 @@ class Body:
         self.height_offset = height_offset
         self.remaps = remaps
         self.note = note
+        self.tint = tint
         self.skeleton = make_skeleton(size) if model >= 0 else None
 
     @property
@@ -259,7 +262,7 @@ class Body:
 # ids 0x00010001 + 3k (k < 40), which are model ids too.
 BODIES = [
     Body(0, 910, 0, 1.0, note="default body of sex 0"),
-    Body(1, 911, 0, 0.95, note="default body of sex 1"),
+    Body(1, 911, 0, 0.95, note="default body of sex 1, flat magenta", tint=(255, 0, 255, 255)),
     Body(2, -1, 0, 1.0, note="no model: falls back to body 0"),
     Body(3, 913, 903, 1.0, note="with a silhouette model"),
     Body(127, 927, 0, 0.8, height_offset=1.5, remaps=True, note="special kind: rate 1.5, state and action remaps"),
@@ -423,6 +426,11 @@ BENCH_MODEL_BASE = 20000
 
 def bench_model_ids():
     return [model_id(BENCH_MODEL_BASE + k) for k in range(BENCH_MODEL_COUNT)]
+
+
+def variant_tint(v):
+    """The flat colour of a variant's body, or None."""
+    return body(v.body).tint
 
 
 def flat_colour(number):

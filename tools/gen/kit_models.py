@@ -150,7 +150,8 @@ def part_model(v, skeleton):
     slot = v.slot
     betas, count, index_format = SLOT_FORMS[slot]
     fvf, stride = xkmd.vertex_format(betas)
-    colour = xkmd.argb(kit.flat_colour(v.model))
+    tint = kit.variant_tint(v)
+    colour = 0xFFFFFFFF if tint else xkmd.argb(kit.flat_colour(v.model))
     if slot == 6:
         return item_model(v, fvf, stride, index_format, colour)
     m = Model()
@@ -306,8 +307,9 @@ def item_model(v, fvf, stride, index_format, colour):
 # --- textures ------------------------------------------------------------
 
 def part_texture(v):
-    """A flat-coloured texture; head gear has the two images its flip animation walks."""
-    colour = kit.flat_colour(v.texture)
+    """A flat-coloured texture (the body's tint where it has one); head gear
+    has the two images its flip animation walks."""
+    colour = kit.variant_tint(v) or kit.flat_colour(v.texture)
     images = [texture.argb_image(TEXTURE_SIZE, TEXTURE_SIZE, [colour])]
     if v.slot == 3:
         second = (255 - colour[0], 255 - colour[1], 255 - colour[2], 255)

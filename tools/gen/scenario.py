@@ -53,10 +53,20 @@ def merge_sets(base, extra, key):
     return [out[k] for k in sorted(out)]
 
 
+def figure_hue(colour):
+    """Magenta under near-grey light: the hue of the character body whose
+    parts are flat magenta, which a screenshot finds in the figure alone."""
+    r, g, b = colour[:3]
+    return r >= 48 and b >= 48 and 5 * g <= min(r, b) and 4 * abs(r - b) <= max(r, b)
+
+
 def atlas_colour(image_id):
     """The flat colour of a fixed image: apart for neighbouring ids, in every
-    channel's top four bits too."""
-    return [(image_id * 73 + 40) & 0xFF, (image_id * 151 + 90) & 0xFF, (image_id * 199 + 17) & 0xFF, 255]
+    channel's top four bits too; never the figure's hue (green moved by 128)."""
+    r, g, b = (image_id * 73 + 40) & 0xFF, (image_id * 151 + 90) & 0xFF, (image_id * 199 + 17) & 0xFF
+    if figure_hue((r, g, b)):
+        g = (g + 128) & 0xFF
+    return [r, g, b, 255]
 
 
 def place_atlas(g):
@@ -161,6 +171,9 @@ def check(scenario, name):
         if cw > stage_w or ch > stage_h:
             broken.append("still set %d: cell %d x %d larger than its stage %d x %d" % (number, cw, ch, stage_w, stage_h))
         for p in s["pictures"]:
+            if figure_hue(p["colour"]):
+                broken.append("still set %d: picture %d/%d has the figure's hue %r"
+                              % (number, p["group"], p["number"], p["colour"][:3]))
             w, h = p["size"]
             if w > cw or h > ch:
                 broken.append("still set %d: picture %d/%d of %d x %d larger than its cell %d x %d"
@@ -173,6 +186,9 @@ def check(scenario, name):
         if g["textures"] != textures:
             broken.append("graphic set %d: %d textures where the set has %d" % (g["file"], g["textures"], textures))
         for image in g["images"]:
+            if figure_hue(image["colour"]):
+                broken.append("graphic set %d: image %#x has the figure's hue %r"
+                              % (g["file"], image["id"], image["colour"][:3]))
             if not 0 <= image["texture"] < g["textures"]:
                 broken.append("graphic set %d: image %#x names texture %d, which the set lacks"
                               % (g["file"], image["id"], image["texture"]))

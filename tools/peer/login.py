@@ -456,6 +456,14 @@ class LoginScript:
             return False, None
         return True, v
 
+    def once(self, name):
+        """The value of an unused once-switch NAME (using it up) when the
+        connection has no setting of its own for it, else None."""
+        if self.settings.get(name) is not None:
+            return None
+        s = self.faults.take_once(name)
+        return None if s is None else (s.value if s.value is not None else "1")
+
     def result(self, name):
         on, value = self.switch(name)
         return int(value, 0) if on else RESULT_OK
@@ -568,9 +576,12 @@ class LoginScript:
         if sub == SUB_ENTRY:
             c = acc.find(f["id"])
             ev["known"] = c is not None
-            if self.switch("entry-silent")[0]:
+            # An unused once-switch of the entry answer goes before a standing
+            # silence, as a once-switch goes before a standing one.
+            once = self.once("entry")
+            if once is None and self.switch("entry-silent")[0]:
                 return []
-            result = self.result("entry")
+            result = int(once, 0) if once is not None else self.result("entry")
             answer = entry_answer(ss, a, result)
             if result != RESULT_OK:
                 return [answer]

@@ -128,6 +128,14 @@ class Faults:
                 return s
         return None
 
+    def take_once(self, name):
+        """An unused once-switch NAME, used up, or None."""
+        for s in self.switches:
+            if s.once and not s.used and s.name == name:
+                s.used = True
+                return s
+        return None
+
     def standing(self, name):
         """Whether a switch that holds for the whole run (a listener refused)
         is set, once or not."""

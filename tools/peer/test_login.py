@@ -279,6 +279,11 @@ class SwitchTableTest(unittest.TestCase):
             self.assertEqual([H("ff05")], got[("open", 0)])
             self.assertEqual([[]] * (2 * len(STEPS)), [v for k, v in got.items() if k[0] != "open"])
 
+    def test_a_once_entry_answer_goes_before_a_standing_silence(self):
+        s = script(["entry=-1046:once", "entry-silent"])
+        self.assertEqual([hx("63 0011 0a02 {ss} fbea 4f74686572576f726c64 00", ss=9)], records(s, hx(ENTRY, ss=9)))
+        self.assertEqual([], records(s, hx(ENTRY, ss=10)))
+
     def test_switch_values_are_checked(self):
         for text in ("admission", "admission=256", "prelogin=40000", "list-count=1", "position=on",
                      "no-echo=2", "entry=x"):
