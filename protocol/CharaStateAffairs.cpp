@@ -19,12 +19,6 @@ const int kFieldFlagCount = 4;
 // The field value of sub-command 52 goes into the last of the six u32.
 const int kFieldValueSlot = 5;
 
-int Raise(CMvSocket& socket, int sub, CObject* object)
-{
-    socket.NotifyEvent(kNotifyMessage, CAT_CHARA_STATE, sub, 0, object);
-    return kMsgOk;
-}
-
 // A map pair (x then z, 3 bytes each) as a world position on the ground.
 bool ReadAffairGroundPosition(CMsgReader& reader, D3DXVECTOR4& out)
 {
@@ -49,7 +43,7 @@ int DecodeAffair(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetId(id);
     object.SetAffairId(affairId);
     object.SetFlag(flag);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeStrAffair(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -66,7 +60,7 @@ int DecodeStrAffair(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetAffairId(affairId);
     object.SetArgumentSize(size);
     object.SetText(text);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeFieldValue(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -112,7 +106,7 @@ int DecodeFieldValue(CMvSocket& socket, CMsgReader& reader, int sub)
         break;
     }
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeLoadValues(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -124,7 +118,7 @@ int DecodeLoadValues(CMvSocket& socket, CMsgReader& reader, int sub)
     CLoadNotifyObj object;
     for (int i = 0; i < CLoadNotifyObj::kLoadValueCount; ++i)
         object.SetLoadValue(i, values[i]);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeObservation(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -136,7 +130,7 @@ int DecodeObservation(CMvSocket& socket, CMsgReader& reader, int sub)
     CObservationNotifyObj object;
     object.SetValue(value);
     object.SetPosition(position);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeCreature(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -146,7 +140,7 @@ int DecodeCreature(CMvSocket& socket, CMsgReader& reader, int sub)
         return reader.Error();
     CCreatureNotifyObj object;
     object.SetValue(value);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeFishing(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -170,7 +164,7 @@ int DecodeFishing(CMvSocket& socket, CMsgReader& reader, int sub)
         object.SetByte1(byte1);
         object.SetByte2(byte2);
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeMagic(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -202,7 +196,7 @@ int DecodeMagic(CMvSocket& socket, CMsgReader& reader, int sub)
             }
         }
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeSalvage(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -214,7 +208,7 @@ int DecodeSalvage(CMvSocket& socket, CMsgReader& reader, int sub)
     CSalvageNotifyObj object;
     object.SetValue(value);
     object.SetFlagFromByte(flag);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeEffect(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -229,7 +223,7 @@ int DecodeEffect(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetPosition(position);
     object.SetByteValue(byte);
     object.SetValue(value);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 // One side of a battle between others: a count byte and that many ids.
@@ -267,7 +261,7 @@ int DecodeOtherBattle(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetScalar1(scaled);
     MapToWorldScalar(&scaled, extentZ);
     object.SetScalar2(scaled);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodePlacedFieldObject(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -297,7 +291,7 @@ int DecodePlacedFieldObject(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetScalar2(scaled);
     object.SetValue2(value);
     object.SetValue3(trailing);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 } // namespace CharaStateAffairs

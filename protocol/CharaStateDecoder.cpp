@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "protocol/CharaStateSubs.h"
+#include "protocol/GameCategories.h"
 #include "protocol/MessageConventions.h"
 #include "protocol/MvSocket.h"
 
@@ -145,7 +146,6 @@ int CMvSocket::DecodeCharaState(const char* data, int length)
     const int sub = header.sub;
     if (sub < 1 || sub > kCharaStateLastSub)
         return kMsgShort;
-    const int category = static_cast<int8_t>(header.category);
     const CharaStateFrame::SRoute& route = CharaStateFrame::Routes().slot[sub];
     switch (route.route) {
     case CharaStateFrame::kIgnored:
@@ -154,23 +154,26 @@ int CMvSocket::DecodeCharaState(const char* data, int length)
         uint32_t value = 0;
         if (!reader.U32(value))
             return kMsgShort;
-        NotifyEvent(kNotifyMessage, category, sub, 0, CharaStateFrame::ValueAsObject(value));
-        return kMsgOk;
+        return RaiseCharaState(sub, CharaStateFrame::ValueAsObject(value));
     }
     case CharaStateFrame::kValue8: {
         uint8_t value = 0;
         if (!reader.U8(value))
             return kMsgShort;
-        NotifyEvent(kNotifyMessage, category, sub, 0, CharaStateFrame::ValueAsObject(value));
-        return kMsgOk;
+        return RaiseCharaState(sub, CharaStateFrame::ValueAsObject(value));
     }
     case CharaStateFrame::kSignal:
-        NotifyEvent(kNotifyMessage, category, sub, 0, nullptr);
-        return kMsgOk;
+        return RaiseCharaState(sub, nullptr);
     case CharaStateFrame::kGroup:
         return (this->*route.group)(data, length, sub);
     case CharaStateFrame::kRefused:
     default:
         return kMsgShort;
     }
+}
+
+int CMvSocket::RaiseCharaState(int sub, void* object)
+{
+    NotifyEvent(kNotifyMessage, CAT_CHARA_STATE, sub, 0, object);
+    return kMsgOk;
 }

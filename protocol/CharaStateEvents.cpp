@@ -92,14 +92,12 @@ int CMvSocket::DecodeCharaStateEvent(const char* data, int length, int sub)
     CMsgReader reader(data, length);
     if (!reader.Seek(kBodyOffset))
         return kMsgShort;
-    const int category = static_cast<int8_t>(data[0]);
 
     // Raises the object only when its whole body was read.
     auto raise = [&](auto& object, bool read) {
         if (!read)
             return reader.Failed() ? reader.Error() : kMsgShort;
-        NotifyEvent(kNotifyMessage, category, sub, 0, &object);
-        return kMsgOk;
+        return RaiseCharaState(sub, &object);
     };
 
     switch (sub) {

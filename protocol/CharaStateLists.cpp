@@ -124,15 +124,13 @@ int CMvSocket::DecodeCharaStateList(const char* data, int length, int sub)
     CMsgReader reader(data, length);
     if (!reader.Seek(kBodyOffset))
         return kMsgShort;
-    const int category = static_cast<int8_t>(data[0]);
 
     // Reads the body into a fresh object and raises it only when all of it
     // was there; the object dies when this returns.
     auto raise = [&](auto& object, int result) {
         if (result != kMsgOk)
             return result;
-        NotifyEvent(kNotifyMessage, category, sub, 0, &object);
-        return kMsgOk;
+        return RaiseCharaState(sub, &object);
     };
 
     switch (sub) {

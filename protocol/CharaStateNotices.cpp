@@ -23,11 +23,6 @@ const int kBazaarNameCapacity = 72;
 const uint32_t kMaxBazaarEntries = 8;
 const int kBazaarNameUnits = 72;
 
-void Raise(CMvSocket& socket, const char* data, int sub, void* object)
-{
-    socket.NotifyEvent(kNotifyMessage, static_cast<int8_t>(data[0]), sub, 0, object);
-}
-
 uint32_t SignExtend8(int8_t value)
 {
     return static_cast<uint32_t>(static_cast<int32_t>(value));
@@ -52,7 +47,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         CCharaCommandExecNotifyObj object;
         object.SetId(id);
         object.SetCommand(command);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_TROUBLE: {
@@ -64,7 +59,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         object.SetId(id);
         object.SetValue(value);
         object.SetByte(byte);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_SHIP_TROUBLE: {
@@ -76,7 +71,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         object.SetId(id);
         object.SetByte1(first);
         object.SetByte2(second);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_CONDITION_WORD:
@@ -96,7 +91,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
                 return reader.Error();
             object.SetValue(byte);
         }
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_USER_STATE: {
@@ -106,7 +101,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         CCharaUserStateNotifyObj object;
         object.SetId(id);
         object.SetUserState(state);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_APPEAL: {
@@ -116,7 +111,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         CCharaAppealNotifyObj object;
         object.SetId(id);
         object.SetAppeal(appeal);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_APPEAL_COMMENT: {
@@ -126,7 +121,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         CCharaAppealCommentNotifyObj object;
         object.SetId(id);
         object.SetComment(comment);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_BLACKOUT: {
@@ -139,7 +134,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         object.SetId(id);
         object.SetValue2(first);
         object.SetValue1(second);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_PRIVATE_LAND: {
@@ -149,7 +144,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         CPrivateLandNotifyObj object;
         object.SetId(id);
         object.SetByte(state);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_OTHER_NAME: {
@@ -161,7 +156,7 @@ int DecodeCharacterNotice(CMvSocket& socket, CMsgReader& reader, const char* dat
         object.SetId(id);
         object.SetShort1(first);
         object.SetShort2(second);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     default:
@@ -199,7 +194,7 @@ int DecodeBazaar(CMvSocket& socket, CMsgReader& reader, const char* data, int su
     memcpy(record.block1, static_cast<const wchar_t*>(name), units * sizeof(wchar_t));
     CCharaBazaarNotifyObj object;
     object.CopyIn(&record);
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -219,7 +214,7 @@ int DecodeCompany(CMvSocket& socket, CMsgReader& reader, const char* data, int s
         object.SetCompanyName(name);
         object.SetCompanyId(companyId);
     }
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -246,7 +241,7 @@ int DecodeTrace(CMvSocket& socket, CMsgReader& reader, const char* data, int sub
         object.SetText1(first);
         object.SetText2(second);
     }
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -262,7 +257,7 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
         CNPCEmotionNotifyObj object;
         object.SetValue1(first);
         object.SetValue2(SignExtend16(second));
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_FORTUNE: {
@@ -273,7 +268,7 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
         CFortuneNotifyObj object;
         object.SetValue1(SignExtend8(first));
         object.SetValue2(SignExtend8(second));
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_ITEM_DB: {
@@ -284,7 +279,7 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
         object.SetValue1(values[0]);
         object.SetValue2(values[1]);
         object.SetValue3(values[2]);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_USER_88:
@@ -294,7 +289,7 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
             return reader.Error();
         CUserNotifyObj object;
         object.SetValue(value);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_HISTORICAL_EVENT: {
@@ -304,7 +299,7 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
         CHistoricalEventNotifyObj object;
         for (int i = 0; i < 3; ++i)
             object.SetBytes(i, bytes[i]);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     default:
@@ -320,21 +315,21 @@ int DecodeValueNotice(CMvSocket& socket, CMsgReader& reader, const char* data, i
         CCharaStageBenefitNotifyObj object;
         object.SetByte1(first);
         object.SetByte2(second);
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_ATLAS_LAND_FLAG: {
         CCharaAtlasLandFlagNotifyObj object;
         object.flag1 = first;
         object.flag2 = second;
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     case CHS_ATK_DEF_PLUS: {
         CCharaAtkDefPlusNotifyObj object;
         object.byte1 = first;
         object.byte2 = second;
-        Raise(socket, data, sub, &object);
+        socket.RaiseCharaState(sub, &object);
         return kMsgOk;
     }
     default:

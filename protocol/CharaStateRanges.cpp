@@ -56,13 +56,11 @@ int CMvSocket::DecodeCharaStateRange(const char* data, int length, int sub)
     CMsgReader reader(data, length);
     if (!reader.Seek(kBodyOffset))
         return kMsgShort;
-    const int category = static_cast<int8_t>(data[0]);
 
     auto raise = [&](auto& object, bool read) {
         if (!read)
             return reader.Failed() ? reader.Error() : kMsgShort;
-        NotifyEvent(kNotifyMessage, category, sub, 0, &object);
-        return kMsgOk;
+        return RaiseCharaState(sub, &object);
     };
 
     switch (sub) {

@@ -31,12 +31,6 @@ const uint8_t kShipStateHasWords = 0x01;
 const uint8_t kShipStateHasSlot = 0x02;
 const uint8_t kShipStateHasAllSlots = 0x04;
 
-int Raise(CMvSocket& socket, int sub, CObject* object)
-{
-    socket.NotifyEvent(kNotifyMessage, CAT_CHARA_STATE, sub, 0, object);
-    return kMsgOk;
-}
-
 float HeadingOfCode(int8_t code)
 {
     return static_cast<float>(-code * kPi / kDirectionCodesPerHalfTurn);
@@ -146,7 +140,7 @@ int DecodeCourse(CMvSocket& socket, CMsgReader& reader, int sub)
     }
     if (!ReadCourseEnd(reader, ship))
         return reader.Error();
-    return Raise(socket, sub, &ship);
+    return socket.RaiseCharaState(sub, &ship);
 }
 
 int DecodeSailRate(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -156,7 +150,7 @@ int DecodeSailRate(CMvSocket& socket, CMsgReader& reader, int sub)
         return reader.Error();
     CShipSailrateNotifyObj object;
     object.SetSailRate(rate);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeFollow(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -173,7 +167,7 @@ int DecodeFollow(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetValue(static_cast<uint32_t>(static_cast<int32_t>(value)));
     object.SetText1(first);
     object.SetText2(second);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeAssistantExchange(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -192,7 +186,7 @@ int DecodeAssistantExchange(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetShort3(word3);
     object.SetShort4(word4);
     object.SetByte(byte);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeAssistantPower(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -204,7 +198,7 @@ int DecodeAssistantPower(CMvSocket& socket, CMsgReader& reader, int sub)
     CAssistantActionPowerNotifyObj object;
     object.SetValue(value);
     object.SetActionPower(word);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeAutoNavigation(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -216,7 +210,7 @@ int DecodeAutoNavigation(CMvSocket& socket, CMsgReader& reader, int sub)
     CAutoNavigationNotifyObj object;
     object.routeId = value;
     object.state = byte;
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeShipState(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -240,7 +234,7 @@ int DecodeShipState(CMvSocket& socket, CMsgReader& reader, int sub)
         for (uint16_t& slot : object.slots)
             if (!reader.U16(slot))
                 return reader.Error();
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 } // namespace CharaStateShips

@@ -27,12 +27,6 @@ const uint8_t kSkillUseHasFlagBytes = 0x02;
 const uint8_t kSkillStatusFirst = 0x01;
 const uint8_t kSkillStatusSecond = 0x02;
 
-int Raise(CMvSocket& socket, int sub, CObject* object)
-{
-    socket.NotifyEvent(kNotifyMessage, CAT_CHARA_STATE, sub, 0, object);
-    return kMsgOk;
-}
-
 int DecodeSkillUse(CMvSocket& socket, CMsgReader& reader, int sub)
 {
     CSkillUseNotifyObj object;
@@ -74,7 +68,7 @@ int DecodeSkillUse(CMvSocket& socket, CMsgReader& reader, int sub)
     object.SetId(id);
     object.SetSkill(skill);
     object.SetValue2(last);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeSkillAttention(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -92,7 +86,7 @@ int DecodeSkillAttention(CMvSocket& socket, CMsgReader& reader, int sub)
         for (int i = 0; i < count; ++i)
             object.GetValues()[i] = values[i];
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeSkillList(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -123,7 +117,7 @@ int DecodeSkillList(CMvSocket& socket, CMsgReader& reader, int sub)
         entry.byte1 = a;
         object.AddEntry(entry);
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 // One slot record: 4 bytes for a filled slot (u16 item id, u8 item byte, u8
@@ -179,7 +173,7 @@ int DecodeQuickSlotUse(CMvSocket& socket, CMsgReader& reader, int sub)
     if (reader.Remaining() > 0 &&
         !ReadQuickSlotRun(reader, CQuickSlotUseNotifyObj::kExtraSlotCount, object.GetExtraSlots()))
         return reader.Error();
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeQuickSlotSuccess(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -189,7 +183,7 @@ int DecodeQuickSlotSuccess(CMvSocket& socket, CMsgReader& reader, int sub)
         return reader.Error();
     CQuickSlotUseSuccessNotifyObj object;
     object.SetValue(value);
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodeSkillStatus(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -201,7 +195,7 @@ int DecodeSkillStatus(CMvSocket& socket, CMsgReader& reader, int sub)
     object.flag1 = (flags & kSkillStatusFirst) ? 1 : 0;
     object.flag2 = (flags & kSkillStatusSecond) ? 1 : 0;
     object.byte1 = value;
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 int DecodePetSurvey(CMvSocket& socket, CMsgReader& reader, int sub)
@@ -224,7 +218,7 @@ int DecodePetSurvey(CMvSocket& socket, CMsgReader& reader, int sub)
         reader.Pos24(z);
         MapToWorldPosition3D(&object.positions[i], x, 0, z);
     }
-    return Raise(socket, sub, &object);
+    return socket.RaiseCharaState(sub, &object);
 }
 
 } // namespace CharaStateSkills

@@ -27,11 +27,6 @@ const int kByteBit2b = 16;
 const int kPackedBit = 17;
 const int kValue18Bit = 18;
 
-void Raise(CMvSocket& socket, const char* data, int sub, void* object)
-{
-    socket.NotifyEvent(kNotifyMessage, static_cast<int8_t>(data[0]), sub, 0, object);
-}
-
 // One value of the status block into the object; false when the block ends
 // before the value does.
 bool ReadStatusBlockValue(CMemPack& block, int bit, CCharaStatusNotifyObj& object)
@@ -82,7 +77,7 @@ int DecodeMaskedStatus(CMvSocket& socket, CMsgReader& reader, const char* data, 
         if ((mask & (1u << bit)) != 0 && !ReadStatusBlockValue(values, bit, object))
             return kMsgShort;
     }
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -155,7 +150,7 @@ int DecodeFixedStatus(CMvSocket& socket, CMsgReader& reader, const char* data, i
     default:
         return kMsgShort;
     }
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 

@@ -18,11 +18,6 @@ const int kSenderNameCapacity = 64;
 // A character moving to a point walks: the action code of walking.
 const uint32_t kMoveToActionCode = 1;
 
-void Raise(CMvSocket& socket, const char* data, int sub, void* object)
-{
-    socket.NotifyEvent(kNotifyMessage, static_cast<int8_t>(data[0]), sub, 0, object);
-}
-
 // A map coordinate pair as a world position on the ground.
 bool ReadTextsPosition(CMsgReader& reader, D3DXVECTOR4& out)
 {
@@ -103,7 +98,7 @@ int DecodeServerText(CMvSocket& socket, CMsgReader& reader, const char* data, in
     object.SetMessage(text);
     if (sub != CHS_LOGIN_MESSAGE && !ReadDisplayValue(reader, object))
         return reader.Error();
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -114,7 +109,7 @@ int DecodeServerValue(CMvSocket& socket, CMsgReader& reader, const char* data, i
         return reader.Error();
     CServerMessageNotifyObj object;
     object.SetSenderId(senderId);
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -199,7 +194,7 @@ int DecodeAction(CMvSocket& socket, CMsgReader& reader, const char* data, int su
         return kMsgShort;
     }
     object.SetId(id);
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -210,7 +205,7 @@ int DecodeCharaSignal(CMvSocket& socket, CMsgReader& reader, const char* data, i
         return reader.Error();
     CCharaNotifyBaseObj object;
     object.SetId(id);
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 
@@ -223,7 +218,7 @@ int DecodeLogout(CMvSocket& socket, CMsgReader& reader, const char* data, int su
     CLogoutNotifyObj object;
     object.SetValue1(first);
     object.SetValue2(second);
-    Raise(socket, data, sub, &object);
+    socket.RaiseCharaState(sub, &object);
     return kMsgOk;
 }
 

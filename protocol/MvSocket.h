@@ -122,6 +122,9 @@ public:
     int DecodeCharaStateList(const char* data, int length, int sub);    // id lists, fireworks, companions, notices
     int DecodeCharaStateEvent(const char* data, int length, int sub);   // dungeons, new town, atlas, sea events
     int DecodeCharaStateRange(const char* data, int length, int sub);   // pirates-war and monster ranges, parameters
+    // Raises one message of the channel (its object, or a value in its place)
+    // to the application; always 0, the result of a message read whole.
+    int RaiseCharaState(int sub, void* object);
     // The field (category 14) and field objects (category 103).
     int DecodeField(const char* data, int length);
     int DecodeFieldObject(const char* data, int length);

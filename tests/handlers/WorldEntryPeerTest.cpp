@@ -3,6 +3,7 @@
 // with a stand-in world scene. The field request is answered, the listed
 // player appears and asks for its pieces in one bundle, and the status piece
 // confirms the entry; the peer's fault switches change one answer each.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tests/support/StandInLog.h"
 #include "tests/support/TestProductApp.h"
 #include "world/GameCore.h"
+#include "world/services/BattleServices.h"
 #include "world/services/SceneServices.h"
 
 namespace
@@ -304,4 +306,62 @@ TEST_F(WorldEntryPeerTest, ARefusedFieldCountOrAShortKind11BlockClosesTheConnect
         EXPECT_FALSE(GetWarningMessageList().IsPending()) << settings;
         TearDown();
     }
+}
+
+// A field change in the world: the peer's 101/9 after the status answer asks
+// the running scene for a change and stores the field for the next request.
+// The login tree's scenario holds only the port role, so the change names the
+// port again; the decoding and the handling do not depend on the role.
+TEST_F(WorldEntryPeerTest, AFieldChangeInTheWorldAsksTheSceneForAChange)
+{
+    ASSERT_EQ("", ConnectAndAskField("field-change=port@0.2"));
+    ASSERT_TRUE(Pump([this] { return (Flags() & CMainScene::kWorldEntered) != 0; })) << Transcript();
+    ASSERT_TRUE(Pump([this] { return (Flags() & CMainScene::kWorldChange) != 0; })) << Transcript();
+    EXPECT_EQ((int)kPortField, Core().GetFieldValue());
+    EXPECT_TRUE(m_tap.closeCodes.empty());
+}
+
+// Pushes after the entry: another character comes into view, changes (which
+// makes the request budget ask for its name and place), moves and leaves; a
+// field object appears.
+TEST_F(WorldEntryPeerTest, PushesAfterTheEntryBringAnotherCharacterAndAFieldObject)
+{
+    const DWORD other = 4242;
+    const DWORD object = 77;
+    const char* ready = getenv("MRV_PEER_READY");
+    ASSERT_TRUE(ready != NULL && *ready != 0) << "MRV_PEER_READY is not set: run through ctest";
+    std::string path = ready;
+    path = path.substr(0, path.find_last_of('/') + 1) + "push_after_entry.json";
+    FILE* f = fopen(HostPathToWindows(path).c_str(), "wb");
+    ASSERT_TRUE(f != NULL) << "cannot write " << path;
+    fputs("[{\"name\": \"chara-in-view\", \"after\": 0.1, \"id\": 4242},"
+          " {\"name\": \"chara-changed\", \"after\": 0.6, \"id\": 4242},"
+          " {\"name\": \"chara-move\", \"after\": 1.1, \"id\": 4242, \"x\": 100, \"y\": 200,"
+          " \"direction\": 0, \"speed\": 10, \"value\": 0},"
+          " {\"name\": \"field-object\", \"after\": 1.2, \"id\": 77},"
+          " {\"name\": \"chara-leaves\", \"after\": 1.6, \"id\": 4242}]",
+          f);
+    fclose(f);
+
+    ASSERT_EQ("", ConnectAndAskField("push-after-entry=" + path));
+    ASSERT_TRUE(Pump([this] { return (Flags() & CMainScene::kWorldEntered) != 0; })) << Transcript();
+    ASSERT_TRUE(Pump([&] { return Core().FindCharacter(other) != NULL; })) << Transcript();
+    const std::string otherHex = "00001092";
+    int asked41 = 0, asked42 = 0;
+    ASSERT_TRUE(Pump([&] {
+        asked41 = asked42 = 0;
+        for (const std::string& h : RequestHex())
+        {
+            asked41 += h.rfind("0a29", 0) == 0 && h.size() >= 16 && h.substr(8) == otherHex;
+            asked42 += h.rfind("0a2a", 0) == 0 && h.size() >= 16 && h.substr(8) == otherHex;
+        }
+        return asked41 >= 1 && asked42 >= 1;
+    })) << "41 and 42 of the other character, asked after its change:\n"
+        << Transcript();
+    ASSERT_TRUE(Pump([&] { return Core().FindFieldObject(object) != NULL; })) << Transcript();
+    EXPECT_NE(0u, Core().FindFieldObject(object)->m_state & CFieldObject::kStateNeedsInfo);
+    ASSERT_TRUE(Pump([&] { return Core().FindCharacter(other) == NULL; })) << Transcript();
+    EXPECT_TRUE(Core().FindCharacter(kPlayerId) != NULL);
+    EXPECT_TRUE(m_tap.closeCodes.empty());
+    EXPECT_EQ(CVceSocket::kStateConnected, m_app.GetGameSocket().GetState());
 }

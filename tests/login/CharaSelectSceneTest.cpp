@@ -5,6 +5,8 @@
 // creation with its refusals, its prompt and its exact create request.
 #include "PeerSceneSupport.h"
 
+#include <algorithm>
+
 #include "app/AppCharaSelectHost.h"
 #include "app/settings/ScreenFade.h"
 #include "data/LoginSettings.h"
@@ -28,6 +30,13 @@ public:
     CCharaSelectDialog& Dialog() { return Scene()->GetDialog(); }
     CConfirmSceneWindow& Box() { return Scene()->GetConfirmBox(); }
     std::wstring BoxText() { return Box().IsCreated() ? std::wstring(static_cast<LPCWSTR>(Box().GetText())) : L""; }
+    // The box's text without the line breaks its layout put in.
+    std::wstring BoxTextUnbroken()
+    {
+        std::wstring text = BoxText();
+        text.erase(std::remove(text.begin(), text.end(), L'\n'), text.end());
+        return text;
+    }
 
     // Connects, is admitted and logs in with the pre-login as the login
     // world scene does; "" or what went wrong.
@@ -186,7 +195,7 @@ TEST_P(CharaSelectEntryRefusalTest, AnEntryRefusalIsReportedAndLeadsBack)
         return;
     Choose(1);
     ASSERT_TRUE(RunUntilBox());
-    EXPECT_EQ(row.text(), BoxText());
+    EXPECT_EQ(row.text(), BoxTextUnbroken());
     EXPECT_TRUE(m_requested.empty());
     Box().Close(0);
     if (row.backScene != 0) {
