@@ -82,8 +82,8 @@ PIECES = {41: "0a29 {ss} " + CID, 42: "0a2a {ss} " + CID, 43: "0a2b {ss} " + CID
           45: "0a2d {ss}", 46: "0a2e {ss}"}
 
 # The answers, from the layouts: [cat][sub][seq][result 1] then the body.
-LOOK = "00c896780000000100013c281400000000"       # Aldo's packed look
-EQUIPMENT = "0b00 1500 1e00 2800 3200 0000"        # 11, 21, 30, 40, 50, 0 little-endian
+LOOK = "01e6bea0000000020501963c1e00000000"       # Bria's packed look (the player looks like her)
+EQUIPMENT = "0c00 1700 1f00 2800 3400 0000"        # 12, 23, 31, 40, 52, 0 little-endian
 ANSWERS = {
     "field-position": "6509 " + PORT + " 00",
     "field port": "0e01 {ss} 0001 " + PORT + " 06 0000000000 00 00000000 00 00000000 0001 " + CID,
