@@ -58,7 +58,7 @@ int UseCount(int set)
 
 // The generator's colours of pictures 20 to 31 of still set 10, group 0 (the
 // standard background) as A8R8G8B8.
-const DWORD kStandardTileColors[12] = {0xFFDC0E6C, 0xFF1F9189, 0xFF6214A6, 0xFFA597C3, 0xFFE89AE0, 0xFF2B9DFD,
+const DWORD kStandardTileColors[12] = {0xFFDC0E6C, 0xFF1F9189, 0xFF6214A6, 0xFFA597C3, 0xFFE87EE0, 0xFF2B9DFD,
                                        0xFF6E201A, 0xFFB1A337, 0xFFF42654, 0xFF37A971, 0xFF7A2C8E, 0xFFBDAFAB};
 
 ScenePtr EnteredScene(C3DDevice* device)
