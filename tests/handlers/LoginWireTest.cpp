@@ -123,7 +123,8 @@ TEST_F(LoginWireTest, AdmissionThenTheListReachesTheStore)
 
 TEST_F(LoginWireTest, TheEntryAnswerFillsTheOptionsAndWorldsAndEndsInState14)
 {
-    ASSERT_EQ("", Connect("position=off"));
+    // The field position record rides ahead of the answer in its bundle.
+    ASSERT_EQ("", Connect(""));
     CCharaSelectData& store = GetCharaSelectData();
     GetGameOptions().SetFlags(0);
     store.SetWaiting4();

@@ -66,9 +66,9 @@ public:
     // Admitted, the scene started and run until its dialog shows.
     void OpenDialog(const std::string& settings = "")
     {
-        // The field position record ahead of the entry answer belongs to the
-        // world scenes, which read it; this client does not yet.
-        ASSERT_EQ("", Admit("position=off " + settings));
+        // The entry answer comes with the field position record ahead of it,
+        // as the server sends it.
+        ASSERT_EQ("", Admit(settings));
         ASSERT_TRUE(Start(new CCharaSelectScene));
         ASSERT_TRUE(FramesUntil([this] { return Dialog().IsCreated() || !BoxText().empty(); }));
         ASSERT_TRUE(Dialog().IsCreated()) << CStringA(BoxText().c_str()).GetString();

@@ -13,10 +13,12 @@
 #include "login/dialogs/CharaMakeModelChild.h"
 #include "login/select/CharaMakeParam.h"
 #include "login/select/CharaSelectData.h"
+#include "platform/seams/GameClock.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/MessageWindow.h"
 #include "ui/StillSprite.h"
 #include "ui/TitleWindow.h"
+#include "ui/WindowManager.h"
 
 namespace
 {
@@ -67,6 +69,10 @@ protected:
         CharaViewTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The wizard's fades run on the game clock: it moves only when a test
+        // moves it, whatever the machine's load.
+        SetManualClock(&m_clock);
+        CDxWindowManager::Tick();
         UseBlock(6);
     }
     void TearDown() override
@@ -74,6 +80,7 @@ protected:
         if (m_dialog.IsCreated())
             m_dialog.DestroyWindow();
         GetCharaSelectData().SetMakeData(0, NULL);
+        SetManualClock(NULL);
         CharaViewTest::TearDown();
     }
     void UseBlock(int skills)
@@ -100,6 +107,7 @@ protected:
 
     CCharaMakeParam m_record;
     CNewCharaDialog m_dialog;
+    volatile DWORD m_clock = 100000;
 };
 
 TEST_F(NewCharaDialogTest, PagesFollowInTheirOrderWithTheirTitlesAndNextAfterTheSummaryFinishes)
