@@ -127,9 +127,11 @@ case "$CMD" in
     start_wineserver "$BUILD_ROOT/win$arch"
     cd "$BUILD_ROOT/win$arch"
     # A row of the end-to-end label sometimes sees the client end with status
-    # 0 before its first window under load (still being looked for): a failed
-    # entry gets one more run.
-    ctest --output-on-failure --repeat until-pass:2 "$@"
+    # 0 before its first window: the prefix's wineserver crashed as the client
+    # started ("wineserver crashed" in tests/e2e/home/wineserver.log), a fault
+    # of Wine's server, not of the client. A failed entry gets up to two more
+    # runs.
+    ctest --output-on-failure --repeat until-pass:3 "$@"
     ;;
   bench)
     setup_packages
