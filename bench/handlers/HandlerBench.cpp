@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/support/BenchMeasure.h"
+#include "bench/support/FrameSink.h"
 #include "handlers/MessageHandlerFrame.h"
 #include "login/select/CharaSelectData.h"
 #include "protocol/GameCategories.h"
@@ -15,27 +16,12 @@
 
 namespace {
 
-// The character category.
-const uint8_t kCatCharacter = 10;
-
-// The application's socket-event slot: every event goes through the frame.
-class CFrameSink : public IMvSocketEvents {
-public:
-    int OnSocketEvent(int kind, int category, int sub, int code, void* data) override
-    {
-        DispatchGameMessage(kind, category, sub, code, data);
-        ++events;
-        return 0;
-    }
-    long long events = 0;
-};
-
 // The anchor: the dispatcher hands category 10 to a decoder that only counts.
 class CCountingSocket : public CMvSocket {
 public:
     int OnGameMessage(const char* data, int length) override
     {
-        if (length >= 1 && static_cast<uint8_t>(data[0]) == kCatCharacter) {
+        if (length >= 1 && static_cast<uint8_t>(data[0]) == CAT_CHARACTER) {
             ++counted;
             return 0;
         }
@@ -65,7 +51,7 @@ void Text(std::string& out, const char* s)
 std::string ListReply(int characters)
 {
     std::string m;
-    U8(m, kCatCharacter);
+    U8(m, CAT_CHARACTER);
     U8(m, 3);
     U16(m, 1);
     U16(m, 1);
@@ -104,7 +90,7 @@ std::string ListReply(int characters)
 std::string EntryAnswer()
 {
     std::string m;
-    U8(m, kCatCharacter);
+    U8(m, CAT_CHARACTER);
     U8(m, 2);
     U16(m, 2);
     U16(m, 1);

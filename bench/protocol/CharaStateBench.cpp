@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/BenchMeasure.h"
+#include "bench/support/FrameSink.h"
 #include "handlers/MessageHandlerFrame.h"
 #include "protocol/GameCategories.h"
 #include "protocol/MessageConventions.h"
@@ -18,20 +19,7 @@
 
 namespace {
 
-const uint8_t kCatCharaState = 101;
 const size_t kBundleTarget = 1000;
-
-// The application's socket-event slot: every event goes through the frame.
-class CFrameSink : public IMvSocketEvents {
-public:
-    int OnSocketEvent(int kind, int category, int sub, int code, void* data) override
-    {
-        DispatchGameMessage(kind, category, sub, code, data);
-        ++events;
-        return 0;
-    }
-    long long events = 0;
-};
 
 // The anchor: category 101 goes to the refusing route; its answer is counted
 // and the bundle goes on.
@@ -39,7 +27,7 @@ class CRefusingSocket : public CMvSocket {
 public:
     int OnGameMessage(const char* data, int length) override
     {
-        if (length >= 1 && static_cast<uint8_t>(data[0]) == kCatCharaState) {
+        if (length >= 1 && static_cast<uint8_t>(data[0]) == CAT_CHARA_STATE) {
             refused += RefuseUndecodedCategory(data, length) < 0 ? 1 : 0;
             return 0;
         }
@@ -63,7 +51,7 @@ void U32(std::string& out, uint32_t v)
 std::string Header(int sub)
 {
     std::string m;
-    U8(m, kCatCharaState);
+    U8(m, CAT_CHARA_STATE);
     U8(m, static_cast<unsigned>(sub));
     return m;
 }
