@@ -11,6 +11,7 @@
 #include "handlers/MessageHandlerFrame.h"
 #include "login/select/CharaSelectData.h"
 #include "protocol/GameCategories.h"
+#include "protocol/MessageConventions.h"
 #include "protocol/MvSocket.h"
 #include "world/GameCore.h"
 
