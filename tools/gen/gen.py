@@ -2,7 +2,7 @@
 """Sample-data generator of the client's data files.
 
     gen.py --out DIR [--broken] [--bench] [--only NAME ...]   (NAME "kit": the character kit alone)
-    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
+    gen.py --profile boot|login|port --out DIR [--scenario FILE] [--broken] [--movies]
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
 program folder). --broken adds deliberately damaged variants under DIR/broken
@@ -40,6 +40,7 @@ MODULES = [
     "word_lists", "terms",
     "still_sets", "graphic_sets",
     "movies",
+    "ground_data", "ground_device", "sky_files", "event_scripts",
     "kit_check",  # last before packing: the kit's named ids are all written
 ]
 
@@ -99,7 +100,7 @@ def main(argv):
     parser.add_argument("--broken", action="store_true", help="also write damaged variants")
     parser.add_argument("--bench", action="store_true", help="also write benchmark data")
     parser.add_argument("--only", nargs="*", help="formats (or groups: kit) to write (default: all)")
-    parser.add_argument("--profile", choices=["boot", "login"], help="write a named profile's tree")
+    parser.add_argument("--profile", choices=["boot", "login", "port"], help="write a named profile's tree")
     parser.add_argument("--scenario", help="scenario file of --profile")
     parser.add_argument("--movies", action="store_true",
                         help="--profile boot: also write the logo movies (login always has them)")

@@ -1,6 +1,6 @@
 """Named profiles: the program-folder trees that the client runs on.
 
-    gen.py --profile boot|login --out DIR [--scenario FILE] [--broken] [--movies]
+    gen.py --profile boot|login|port --out DIR [--scenario FILE] [--broken] [--movies]
 
 boot: what the start message and the engine start read. login: boot and what
 the login scenes read, with the logo movies (data files 106-108, movies.py);
@@ -33,6 +33,8 @@ BOOT_MODULES = [
 KIT_MODULES = [m for m in gen.GROUPS["kit"] if m not in BOOT_MODULES]
 PROFILE_MODULES = {"boot": BOOT_MODULES,
                    "login": BOOT_MODULES + ["terms", "movies", "startup_models"] + KIT_MODULES}
+# The port and the town: login and what the world scenes read.
+PROFILE_MODULES["port"] = PROFILE_MODULES["login"] + ["ground_data", "ground_device", "sky_files", "event_scripts"]
 
 REGISTRY_VENDOR = "Tavrin"
 

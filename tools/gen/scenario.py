@@ -32,7 +32,7 @@ PALETTE_SET = 7
 GRAPHIC_SETS = {35: 32, 36: 2, 37: 24, 38: 1}
 
 # Which profiles build on which.
-PROFILE_BASE = {"boot": None, "login": "boot"}
+PROFILE_BASE = {"boot": None, "login": "boot", "port": "login"}
 
 
 def load(path=None):
@@ -97,7 +97,7 @@ def place_atlas(g):
 
 def profile(scenario, name):
     """The whole content of a profile: its own lists on top of its base's."""
-    own = scenario["profiles"][name]
+    own = scenario["profiles"].get(name, {})
     base_name = PROFILE_BASE[name]
     if base_name is None:
         merged = {"still_sets": own.get("still_sets", []), "graphic_sets": own.get("graphic_sets", [])}
