@@ -69,7 +69,7 @@ public:
     CEffectGroup* PeekCachedEffect(int id) const;
 
 private:
-    void Place(int id, const D3DXMATRIX& matrix, float countOrValue, DWORD mode);
+    void Place(int id, const D3DXMATRIX& matrix, DWORD countOrValue, DWORD mode);
     BOOL IsSlot(int slot) const { return slot >= 0 && (size_t)slot < copyEffects.size(); }
 
     CEffectGroup* cachedEffects[kCachedEffectCount];
