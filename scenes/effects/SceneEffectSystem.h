@@ -45,7 +45,7 @@ public:
 
     // A new effect of the table id (not cached); NULL when the table names
     // no texture or effect data or either cannot be acquired.
-    CEffectGroup* CreateEffectById(int id, DWORD flag);
+    virtual CEffectGroup* CreateEffectById(int id, DWORD flag);
     // The cached effect of an id, made on first use; NULL for an id of 1148
     // or above or when it cannot be made.
     CEffectGroup* GetCachedEffect(int id);

@@ -125,6 +125,8 @@ void ApplySceneFog(C3DDevice* device, const SSceneFog* fog)
     if (!device || !fog)
         return;
     device->SetFog((D3DFOGMODE)fog->mode, fog->start, fog->end, PackFogColor(fog->color));
+    // A record of mode 0 is "no fog".
+    device->SetFogEnable(fog->mode != 0);
 }
 
 CMainRenderer::CMainRenderer(IRendererScene* s) : scene(s) {}
