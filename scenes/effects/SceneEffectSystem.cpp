@@ -7,6 +7,7 @@
 #include "engine/objects/Light.h"
 #include "models/common/ModelResources.h"
 #include "models/common/ModelTables.h"
+#include "scenes/effects/GraphicOptions.h"
 
 namespace SceneEffectSystemFile
 {
@@ -41,11 +42,12 @@ DWORD FloatBits(float value)
     return bits;
 }
 
-// The particle budget of the graphics options ("particles"); unlimited until
-// the options block is in the scenes.
+// The particle budget of the graphics options ("particles"): the most
+// pieces the effects draw in a frame.
 UINT GetParticleSetting()
 {
-    return (UINT)INT_MAX;
+    const int value = GetGraphicOptions().m_current.particles;
+    return value > 0 ? (UINT)value : 0;
 }
 }  // namespace SceneEffectSystemFile
 

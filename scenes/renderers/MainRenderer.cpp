@@ -9,6 +9,7 @@
 #include "models/character/MvCharacterModel.h"
 #include "models/common/MvFixModel.h"
 #include "models/ship/MvShipModel.h"
+#include "scenes/effects/GraphicOptions.h"
 #include "scenes/effects/SceneEffectSystem.h"
 #include "terrain/ground/Occlusion.h"
 #include "world/GameCore.h"
@@ -87,16 +88,14 @@ BOOL HasHighIdBits(const CMvCharacter* c)
 
 using namespace MainRendererFile;
 
-// Until the graphics options block is in the scenes, the renderers keep
-// the limits of its defaults.
 int GetVisibleModelLimit()
 {
-    return ClampModelLimit(100);
+    return ClampModelLimit(GetGraphicOptions().m_current.visibleModel);
 }
 
 int GetTextureModelLimit()
 {
-    return ClampModelLimit(100);
+    return ClampModelLimit(GetGraphicOptions().m_current.texModel);
 }
 
 IRendererWorld* GetRendererWorld()
