@@ -399,7 +399,8 @@ TEST_F(RendererTest, AnOcclusionVolumeHidesOnlyTheCharactersBehindIt)
     CLoggedCharacter* hiddenNew = NewModel("hiddenNew", -700.0f, NewCharacter(3));
     CLoggedCharacter* hiddenOld = NewModel("hiddenOld", -800.0f, NewCharacter(4));
     beside->Place(500.0f, 0.0f);
-    hiddenOld->SetActive(TRUE);  // seen in an earlier frame
+    hiddenNew->SetActive(FALSE);  // not seen before
+    hiddenOld->SetActive(TRUE);   // seen in an earlier frame
     m_log.entries.clear();
     Frame(renderer, {&volume, before, beside, hiddenNew, hiddenOld});
     EXPECT_EQ(std::vector<std::string>({"before", "beside"}), Names(renderer));
