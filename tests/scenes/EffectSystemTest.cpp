@@ -104,3 +104,23 @@ TEST_F(SceneEffectSystemTest, CopyEffectsKeepTheirSlotsAndCapacities)
     EXPECT_EQ(0u, LiveElements());
     EXPECT_EQ(1, m_texture->m_refCount);
 }
+
+TEST(SceneEffectCacheTest, IdsPastTheCacheNeverMakeAnEffectToPlay)
+{
+    // Even where an effect could be made for such an id, playing it must not
+    // leave a new, never released effect behind on every call.
+    CScriptedSceneEffects effects;
+    effects.anyId = TRUE;
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    for (int i = 0; i < 3; ++i)
+    {
+        effects.PlayEffectById(1148, m, 1);
+        effects.PlayEffectByIdMode5(1500, m, 0, 1.0f);
+        effects.SetEffectParameterById(1149, 1, 0.0f);
+    }
+    EXPECT_TRUE(effects.created.empty());
+    effects.PlayEffectById(1147, m, 1);
+    effects.PlayEffectById(1147, m, 1);
+    EXPECT_EQ(std::vector<int>({1147}), effects.created);
+}

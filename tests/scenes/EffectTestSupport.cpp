@@ -87,7 +87,7 @@ CScriptedSceneEffects::~CScriptedSceneEffects()
 CEffectGroup* CScriptedSceneEffects::CreateEffectById(int id, DWORD flag)
 {
     created.push_back(id);
-    if (id >= kNoEffect || std::find(missing.begin(), missing.end(), id) != missing.end())
+    if ((id >= kNoEffect && !anyId) || std::find(missing.begin(), missing.end(), id) != missing.end())
         return NULL;
     CEffectGroup* group = CreateEffect(m_pData, &m_texture, flag ? TRUE : FALSE);
     groups.push_back(group);

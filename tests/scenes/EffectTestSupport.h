@@ -48,6 +48,8 @@ public:
 
     std::vector<int> created;
     std::vector<int> missing;
+    // Effects for ids of 1148 and above too (as a table past its end might).
+    BOOL anyId = FALSE;
     std::vector<CEffectGroup*> groups;
 
 private:

@@ -557,3 +557,39 @@ TEST_F(RendererTest, TheLightningLightShinesInBothSeaPassesOnly)
         EXPECT_EQ("overlay2", *(at - 1));
     }
 }
+
+TEST_F(RendererTest, TheSeaListsShipsUpToTheLimitThenOnlyThoseThatMatter)
+{
+    SetLimits(10, 10);
+    SDrawLog log;
+    CScriptedWorld world(&log);
+    CRecordingScene scene(&log);
+    CSeaRenderer renderer(&scene);
+    std::vector<std::unique_ptr<CLoggedShip> > ships;
+    renderer.SetDevice(m_device);
+    for (int i = 0; i < 12; ++i)
+    {
+        ships.emplace_back(new CLoggedShip(&log, "ship", -100.0f * (i + 1)));
+        ships.back()->SetCharacter(NewCharacter(300 + i));
+        renderer.Add(ships.back().get());
+    }
+    CLoggedShip own(&log, "own", -5000.0f);
+    own.SetCharacter(world.player = NewCharacter(400));
+    CLoggedShip empty(&log, "empty", -6000.0f);
+    renderer.Add(&own);
+    renderer.Add(&empty);
+    renderer.UpdateVisibleList();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(i < 10, ships[i]->IsShown()) << i;
+    EXPECT_TRUE(own.IsShown());
+    EXPECT_FALSE(empty.IsShown());
+    EXPECT_EQ(11u, renderer.GetVisibleModels().size());
+    // The first ten keep full detail, and the player's own ship too.
+    EXPECT_FALSE(ships[9]->IsLowDetail());
+    EXPECT_FALSE(own.IsLowDetail());
+    // A hidden ship is not drawn at sea.
+    log.entries.clear();
+    renderer.Render();
+    EXPECT_EQ(11, std::count(log.entries.begin(), log.entries.end(), "ship:o") +
+                      std::count(log.entries.begin(), log.entries.end(), "own:o"));
+}
