@@ -274,3 +274,74 @@ const CMvCopyEffect* CSceneEffectSystem::GetCopyEffect(int slot) const
 {
     return IsSlot(slot) ? &copyEffects[slot] : NULL;
 }
+
+//---------------------------------------------------------------------------
+// The effects as the models use them
+//---------------------------------------------------------------------------
+
+namespace SceneEffectSystemFile
+{
+class CModelEffect : public IModelEffect
+{
+public:
+    explicit CModelEffect(CEffectGroup* group) : m_pGroup(group) {}
+    void SetMatrix(const D3DXMATRIX& matrix) override { m_pGroup->SetMatrix(&matrix); }
+    void GetMatrix(D3DXMATRIX* out) const override
+    {
+        if (m_pGroup->m_elementCount > 0)
+            *out = m_pGroup->GetElement(0)->m_matrix;
+        else
+            D3DXMatrixIdentity(out);
+    }
+    void Attach(IAttachment* attachment, int point) override
+    {
+        for (UINT i = 0; i < m_pGroup->m_elementCount; ++i)
+            m_pGroup->GetElement(i)->SetConnector(attachment, (UINT)point);
+    }
+    void Play() override
+    {
+        m_pGroup->Stop();
+        for (UINT i = 0; i < m_pGroup->m_elementCount; ++i)
+            m_pGroup->GetElement(i)->Start(NULL);
+    }
+    void Terminate() override { m_pGroup->Terminate(); }
+    BOOL IsPlaying() const override { return m_pGroup->IsPlaying(); }
+    void SetVisible(BOOL visible) override
+    {
+        for (UINT i = 0; i < m_pGroup->m_elementCount; ++i)
+            m_pGroup->GetElement(i)->SetVisible(visible);
+    }
+    CEffectGroup* GetGroup() const { return m_pGroup; }
+
+private:
+    CEffectGroup* m_pGroup;
+};
+}  // namespace SceneEffectSystemFile
+
+IModelEffect* CSceneModelEffects::CreateEffectById(int effectId, DWORD flags)
+{
+    CEffectGroup* group = m_pEffects ? m_pEffects->CreateEffectById(effectId, flags) : NULL;
+    return group ? new CModelEffect(group) : NULL;
+}
+
+void CSceneModelEffects::ReleaseEffect(IModelEffect* effect)
+{
+    if (!effect)
+        return;
+    CModelEffect* wrapped = static_cast<CModelEffect*>(effect);
+    if (m_pEffects)
+        m_pEffects->ReleaseEffect(wrapped->GetGroup());
+    delete wrapped;
+}
+
+void CSceneModelEffects::PlayEffectById(int effectId, const D3DXMATRIX& matrix, int count)
+{
+    if (m_pEffects)
+        m_pEffects->PlayEffectById(effectId, matrix, count);
+}
+
+void CSceneModelEffects::SetEffectParam(int effectId, int parameter, float value)
+{
+    if (m_pEffects)
+        m_pEffects->SetEffectParameterById(effectId, (DWORD)parameter, value);
+}

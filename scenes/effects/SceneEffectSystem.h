@@ -80,3 +80,25 @@ private:
     UINT m_copyRecordsUsed;
     UINT m_copyInstancesUsed;
 };
+
+#include "models/common/EffectSystem.h"
+
+// The scene's effect system as the models reach it (GetModelEffectSystem):
+// the main scene hands this out for its effManager.
+class CSceneModelEffects : public IModelEffectSystem
+{
+public:
+    explicit CSceneModelEffects(CSceneEffectSystem* effects) : m_pEffects(effects) {}
+
+    IModelEffect* CreateEffectById(int effectId, DWORD flags) override;
+    void ReleaseEffect(IModelEffect* effect) override;
+    void PlayEffectById(int effectId, const D3DXMATRIX& matrix, int count) override;
+    // The emitting forms belong to the wakes of ships and pets, which come
+    // with the sea scene; they start nothing until then.
+    void EmitEffectWithVelocity(int, const D3DXMATRIX&, const D3DXVECTOR3&, int) override {}
+    void EmitEffectAlongDirection(int, const D3DXVECTOR3&, const D3DXVECTOR3&, int) override {}
+    void SetEffectParam(int effectId, int parameter, float value) override;
+
+private:
+    CSceneEffectSystem* m_pEffects;
+};

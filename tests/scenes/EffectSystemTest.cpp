@@ -124,3 +124,22 @@ TEST(SceneEffectCacheTest, IdsPastTheCacheNeverMakeAnEffectToPlay)
     effects.PlayEffectById(1147, m, 1);
     EXPECT_EQ(std::vector<int>({1147}), effects.created);
 }
+
+TEST(SceneModelEffectsTest, ModelsPlayReplayAndHandBackTheirEffects)
+{
+    CScriptedSceneEffects effects(1.0f);
+    CSceneModelEffects models(&effects);
+    IModelEffect* effect = models.CreateEffectById(5, 0);
+    ASSERT_TRUE(effect != NULL);
+    EXPECT_TRUE(effect->IsPlaying());
+    effects.Update(1.5f);
+    EXPECT_FALSE(effect->IsPlaying());
+    effect->Play();
+    EXPECT_TRUE(effect->IsPlaying());
+    models.ReleaseEffect(effect);
+    for (CEffectContainer* e : effects.GetElementSlots())
+        EXPECT_EQ(NULL, e);
+    effects.missing.push_back(6);
+    EXPECT_EQ(NULL, models.CreateEffectById(6, 0));
+    EXPECT_EQ(NULL, CSceneModelEffects(NULL).CreateEffectById(5, 0));
+}
