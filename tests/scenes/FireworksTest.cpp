@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "models/character/MvCharacter.h"
 #include "scenes/effects/Fireworks.h"
+#include "world/GameCore.h"
 #include "tests/scenes/EffectTestSupport.h"
 
 namespace
@@ -109,4 +112,36 @@ TEST_F(FireworksTest, AFailedLaunchRemovesTheFireworkAndStopsTheWalk)
     EXPECT_EQ(1u, m_list.GetList().size());
     EXPECT_EQ(0, m_list.GetLaunchedCount());
     EXPECT_EQ(1u, m_effects.created.size());
+}
+
+TEST_F(FireworksTest, CharactersLaunchTheirOwnAndLeavingTakesTheirsAway)
+{
+    std::unique_ptr<CGameCore> made;
+    CGameCore* core = GetGameCore();
+    if (!core)
+    {
+        made.reset(new CGameCore);
+        core = made.get();
+    }
+    const DWORD id = 0x01000077;
+    ASSERT_TRUE(core->CreateCharacter(id) != NULL);
+    m_list.AddForCharacter(0x01000078, 428, 1);  // not in the field
+    m_list.AddForCharacter(id, 428, 1);
+    ASSERT_EQ(1u, m_list.GetList().size());
+    core->RemoveCharacter(id);
+    m_list.Update(0.0f);
+    EXPECT_TRUE(m_list.GetList().empty());
+    EXPECT_EQ(0, m_list.GetLaunchedCount());
+    EXPECT_TRUE(m_effects.created.empty());
+
+    // The player's own goes up at once, ahead of the others.
+    const DWORD player = (DWORD)core->GetPlayer().GetID();
+    m_list.AddAtPosition(430, 1, 0, 0, 0);
+    m_list.AddForPlayer(player + 1, 428, 1);
+    EXPECT_EQ(1u, m_list.GetList().size());
+    m_list.AddForPlayer(player, 428, 1);
+    ASSERT_EQ(2u, m_list.GetList().size());
+    EXPECT_EQ(player, m_list.GetList().front().ownerId);
+    EXPECT_EQ(1, m_list.GetLaunchedCount());
+    EXPECT_EQ(std::vector<int>({699}), m_effects.created);
 }
