@@ -10,19 +10,20 @@ height below is a float that a 32-bit float holds exactly.
 The walk mesh works in mesh coordinates: first = world z, second = world x.
 """
 
-SIZE = 2048.0                       # floor spans 0..SIZE in x and in z
-PILLAR_LO = 896.0                   # pillar spans PILLAR_LO..PILLAR_HI in x and z
-PILLAR_HI = 1152.0
-PILLAR_TOP = 400.0                  # pillar top, above the highest floor point
-ROOF_LO = 768.0                     # the roof: a slab over the pillar, wider than it
-ROOF_HI = 1280.0
+SIZE = 32768.0                      # floor spans 0..SIZE in x and in z (the world
+                                    # section's spawn point lies on it)
+PILLAR_LO = 15872.0                 # pillar spans PILLAR_LO..PILLAR_HI in x and z
+PILLAR_HI = 16896.0
+PILLAR_TOP = 800.0                  # pillar top, above the highest floor point
+ROOF_LO = 15616.0                   # the roof: a slab over the pillar, wider than it
+ROOF_HI = 17152.0
 ROOF_Y = PILLAR_TOP
 ROOF_THICKNESS = 16.0
 
 BASE_HEIGHT = 8.0
-SLOPE = 0.015625                    # height gained per unit of x (1/64)
+SLOPE = 0.00390625                  # height gained per unit of x (1/256)
 
-GRID_CELLS = 8                      # height grid: 8 x 8 cells of 256
+GRID_CELLS = 16                     # height grid: 16 x 16 cells of 2048
 GRID_CELL = SIZE / GRID_CELLS
 
 WATER_HEIGHT = -20.0                # water lies below the whole floor
