@@ -470,7 +470,6 @@ def broken_variants(field_id, kind, other_id):
     walk_at = spans["walk"][0]
     wo = walk_offsets(mesh)
     header_at = {name: 4 * i for i, name in enumerate(HEADER_FIELDS)}
-    floor_at = spans["floor"][0]
     floor_points = len(mesh.triangles) * 3
     out = []
 
@@ -478,23 +477,23 @@ def broken_variants(field_id, kind, other_id):
         out.append((name, rule, data))
 
     add("ground_version_2.bin", "ground data header version 2", _patch(good, 4, "<I", 2))
-    add("ground_other_id.bin", "ground data header naming field %d" % other_id, _patch(good, 8, "<I", other_id))
+    add("ground_other_id.bin", "ground data header naming another field", _patch(good, 8, "<I", other_id))
     add("ground_section_past_end.bin", "light record offset 100 bytes before the end (188-byte record)",
         _patch(good, header_at["light"], "<I", len(good) - 100))
     add("ground_walk_counts.bin", "walk-mesh vertex and triangle counts 65535 (arrays past the section)",
         _patch(_patch(good, walk_at, "<H", 0xFFFF), walk_at + 6, "<H", 0xFFFF))
-    add("ground_triangle_vertex.bin", "walk-mesh triangle 0 naming vertex V (= %d)" % len(mesh.vertices),
+    add("ground_triangle_vertex.bin", "walk-mesh triangle 0 naming vertex V",
         _patch(good, walk_at + wo["triangles"] + 2, "<H", len(mesh.vertices)))
-    add("ground_edge_node.bin", "walk-mesh edge node 2 naming node M (= %d) as its first neighbour" % len(mesh.nodes),
+    add("ground_edge_node.bin", "walk-mesh edge node 2 naming node M as its first neighbour",
         _patch(good, walk_at + wo["nodes"] + 14 * 2 + 2, "<H", len(mesh.nodes)))
-    add("ground_tree_child.bin", "walk-mesh triangle-tree root naming child %d (the node count)"
-        % len(mesh.triangle_tree), _patch(good, walk_at + wo["triangle_tree"] + 18, "<H", len(mesh.triangle_tree)))
+    add("ground_tree_child.bin", "walk-mesh triangle-tree root naming a child equal to the node count",
+        _patch(good, walk_at + wo["triangle_tree"] + 18, "<H", len(mesh.triangle_tree)))
     inner = [k for k, (_, a, b) in enumerate(mesh.edge_tree) if b != 0 and k != 0]
     child = next(k for k in inner if mesh.edge_tree[k][1] in inner)
     grandchild = mesh.edge_tree[child][1]
-    add("ground_tree_cycle.bin", "walk-mesh edge-tree node %d naming its parent %d as first child"
-        % (grandchild, child), _patch(good, walk_at + wo["edge_tree"] + 20 * grandchild + 16, "<H", child))
-    add("ground_floor_points.bin", "floor-collision point count %d (not a multiple of 3)" % (floor_points - 1),
+    add("ground_tree_cycle.bin", "walk-mesh edge-tree node naming its parent as first child",
+        _patch(good, walk_at + wo["edge_tree"] + 20 * grandchild + 16, "<H", child))
+    add("ground_floor_points.bin", "floor-collision point count not a multiple of 3",
         _patch(good, header_at["floor_points"], "<I", floor_points - 1))
     add("ground_floor_nodes.bin", "floor-collision node count 0x10000000 (nodes past the end)",
         _patch(good, header_at["floor_nodes"], "<I", 0x10000000))
@@ -504,5 +503,4 @@ def broken_variants(field_id, kind, other_id):
         _patch(good, header_at["area_count"], "<I", 0x00FFFFFF))
     add("ground_point_lights_huge.bin", "0x7FFFFFFF point-light definitions",
         _patch(good, spans["light"][0] + 46 * 4, "<I", 0x7FFFFFFF))
-    assert floor_at
     return out
