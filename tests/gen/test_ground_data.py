@@ -236,11 +236,9 @@ class GroundFile:
 
 # ---- profile runs ----
 
-def with_town(s):
+def without_town(s):
     s = copy.deepcopy(s)
-    s["town_field"] = {"id": 3001, "kind": 1, "name": "Test Town", "map_id": 3001, "data_id": 3001, "music": 0,
-                       "sound_bank": 0}
-    s["world"]["roles"]["town"] = "town_field"
+    s["world"]["roles"] = {k: v for k, v in s["world"]["roles"].items() if k != "town"}
     return s
 
 
@@ -263,17 +261,17 @@ def ground_rel(field_id):
 
 
 class Profile(unittest.TestCase):
-    """One port profile with the town added, as h32c's scenario will have it."""
+    """The port profile of the shared scenario: its port and its town."""
 
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        s = with_town(scenario.load())
+        s = scenario.load()
         cls.tree = write_profile(cls.tmp.name, s)
         with open(os.path.join(cls.tree, "manifest.json"), encoding="utf-8") as f:
             cls.manifest = json.load(f)
         cls.port = s["port_field"]["id"]
-        cls.town = s["town_field"]["id"]
+        cls.town = s[s["world"]["roles"]["town"]]["id"]
         cls.files = {fid: GroundFile(read(cls.tree, ground_rel(fid)), fid) for fid in (cls.port, cls.town)}
 
     @classmethod
@@ -286,7 +284,7 @@ class Profile(unittest.TestCase):
         self.assertIn(ground_rel(self.town).split("/")[1], written)
         # Without the town role only the port's file is written.
         with tempfile.TemporaryDirectory() as out:
-            tree = write_profile(out, scenario.load(), broken=False)
+            tree = write_profile(out, without_town(scenario.load()), broken=False)
             names = [n for n in os.listdir(os.path.join(tree, "0002")) if n.startswith("0007")]
             self.assertEqual([ground_rel(self.port).split("/")[1]], names)
 
