@@ -6,7 +6,6 @@ its own rule, and the yard's consistency (walk mesh, trees, heights, lights)."""
 import collections
 import copy
 import json
-import math
 import os
 import struct
 import subprocess
@@ -437,7 +436,7 @@ class Profile(unittest.TestCase):
     def test_every_offset_and_span_inside_its_file(self):
         """The checking reader bounds every section; the sections follow the
         header and do not overlap."""
-        _, spans = gd.build(gd.GroundSpec(self.port, 6))
+        _, spans = gd.build(gd.GroundPlan(self.port, 6))
         data = read(self.tree, ground_rel(self.port))
         ordered = sorted(spans.values())
         self.assertGreaterEqual(ordered[0][0], 120)

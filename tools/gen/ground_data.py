@@ -264,7 +264,8 @@ def height_grid(cells=yard.GRID_CELLS, cell=yard.GRID_CELL):
 def shade_grid(cells=yard.GRID_CELLS):
     """One byte per height-grid vertex: the vertices at and next to the pillar are shaded."""
     n = cells + 1
-    near = [i for i in range(n) if yard.PILLAR_LO - yard.GRID_CELL <= i * yard.GRID_CELL <= yard.PILLAR_HI + yard.GRID_CELL]
+    lo, hi = yard.PILLAR_LO - yard.GRID_CELL, yard.PILLAR_HI + yard.GRID_CELL
+    near = [i for i in range(n) if lo <= i * yard.GRID_CELL <= hi]
     return bytes(1 if (i in near and j in near) else 0 for j in range(n) for i in range(n))
 
 
@@ -315,8 +316,8 @@ def header(values):
     return struct.pack("<30I", *words)
 
 
-class GroundSpec:
-    """What one field's file holds; the broken variants change one thing."""
+class GroundPlan:
+    """What one field's file holds."""
 
     def __init__(self, field_id, kind):
         self.field_id = field_id
@@ -330,7 +331,6 @@ class GroundSpec:
                        ((0.2, 0.25, 0.3, 1.0), (0.0, 0.0, 0.0, 1.0), (0.0, 1.0, 0.0))]
         self.shadow_direction = (0.25, -1.0, 0.5)
         self.shadow_colour = (0.0, 0.0, 0.0, 0.5)
-        self.point_light_count = None  # None: as many as there are definitions
         # Six definitions, numbers 0 to 5: steady, half and full flicker.
         self.point_lights = [point_light(n, (1.0, 0.8 - 0.1 * n, 0.5, 1.0), (0.2, 0.1, 0.05, 1.0), 600.0 + 100 * n,
                                          (1.0, 0.002, 0.0), (0.0, 0.5, 1.0)[n % 3]) for n in range(6)]
@@ -353,48 +353,41 @@ class GroundSpec:
         self.grid = height_grid()
         self.shade = shade_grid()
         self.attribute = attribute_grid()
-        self.walk_bytes = None      # raw walk-mesh section in place of the mesh's
-        self.floor_bytes = None     # (point count, node count, bytes) in place of the yard's
-        self.overrides = {}         # header fields set after the layout
 
 
-def build(spec):
+def build(plan):
     """(file bytes, spans): spans maps each section name to (offset, size)."""
     lay = Layout()
-    h = {"word0": 0, "version": spec.version, "field": spec.field_id}
-    h["fog_main"] = lay.add("fog_main", fog_record(*spec.fog_main))
-    if spec.fog_second is not None:
-        h["fog_second"] = lay.add("fog_second", fog_record(*spec.fog_second))
+    h = {"word0": 0, "version": plan.version, "field": plan.field_id}
+    h["fog_main"] = lay.add("fog_main", fog_record(*plan.fog_main))
+    if plan.fog_second is not None:
+        h["fog_second"] = lay.add("fog_second", fog_record(*plan.fog_second))
     light_at = lay.add("light", bytes(LIGHT_SIZE))
-    defs_at = lay.add("point_lights", b"".join(spec.point_lights))
-    count = len(spec.point_lights) if spec.point_light_count is None else spec.point_light_count
-    lay.data[light_at:light_at + LIGHT_SIZE] = light_record(spec.lights, spec.shadow_direction, spec.shadow_colour,
+    defs_at = lay.add("point_lights", b"".join(plan.point_lights))
+    count = len(plan.point_lights)
+    lay.data[light_at:light_at + LIGHT_SIZE] = light_record(plan.lights, plan.shadow_direction, plan.shadow_colour,
                                                             defs_at, count)
     h["light"] = light_at
-    h["sky"] = lay.add("sky", spec.sky)
-    h["sky2"] = lay.add("sky2", spec.sky2)
-    h["sway"] = lay.add("sway", f32s(spec.sway))
-    h["water"] = lay.add("water", spec.water)
-    if spec.floor_bytes is None:
-        points, nodes, data = floor_collision(floor_triangles_3d(spec.mesh), spec.floor_info)
-    else:
-        points, nodes, data = spec.floor_bytes
+    h["sky"] = lay.add("sky", plan.sky)
+    h["sky2"] = lay.add("sky2", plan.sky2)
+    h["sway"] = lay.add("sway", f32s(plan.sway))
+    h["water"] = lay.add("water", plan.water)
+    points, nodes, data = floor_collision(floor_triangles_3d(plan.mesh), plan.floor_info)
     h["floor"], h["floor_points"], h["floor_nodes"] = lay.add("floor", data), points, nodes
-    h["walk"] = lay.add("walk", walk_mesh_section(spec.mesh) if spec.walk_bytes is None else spec.walk_bytes)
-    points, nodes, data = quad_collision(spec.quads)
+    h["walk"] = lay.add("walk", walk_mesh_section(plan.mesh))
+    points, nodes, data = quad_collision(plan.quads)
     h["quad"], h["quad_points"], h["quad_nodes"] = lay.add("quad", data), points, nodes
-    count, nodes, data = occluders(spec.occluders)
+    count, nodes, data = occluders(plan.occluders)
     h["occluders"], h["occluder_count"], h["occluder_nodes"] = lay.add("occluders", data), count, nodes
-    count, nodes, data = areas_section(spec.areas)
+    count, nodes, data = areas_section(plan.areas)
     h["areas"], h["area_count"], h["area_nodes"] = lay.add("areas", data), count, nodes
-    h["grid"] = lay.add("grid", spec.grid)
-    h["shade"] = lay.add("shade", spec.shade)
-    h["attribute"] = lay.add("attribute", spec.attribute)
-    h["sounds"], h["sound_count"] = lay.add("sounds", b"".join(spec.sounds)), len(spec.sounds)
-    matrices = [translation(*p) for p in spec.placement_points]
-    h["placements"] = lay.add("placements", placements(spec.objects, matrices))
-    h["placement_count"] = len(spec.objects)
-    h.update(spec.overrides)
+    h["grid"] = lay.add("grid", plan.grid)
+    h["shade"] = lay.add("shade", plan.shade)
+    h["attribute"] = lay.add("attribute", plan.attribute)
+    h["sounds"], h["sound_count"] = lay.add("sounds", b"".join(plan.sounds)), len(plan.sounds)
+    matrices = [translation(*p) for p in plan.placement_points]
+    h["placements"] = lay.add("placements", placements(plan.objects, matrices))
+    h["placement_count"] = len(plan.objects)
     lay.data[:HEADER_SIZE] = header(h)
     return bytes(lay.data), lay.spans
 
@@ -424,7 +417,7 @@ def land_fields(ctx):
 def write(out, ctx, broken):
     fields = land_fields(ctx)
     for field_id, kind in fields:
-        data, _ = build(GroundSpec(field_id, kind))
+        data, _ = build(GroundPlan(field_id, kind))
         ctx.write_file(path_of(DATA_FILE, file_number(field_id)), data)
     if broken and fields:
         port = next((f for f in fields if f[1] == 6), fields[0])
@@ -438,12 +431,6 @@ def write(out, ctx, broken):
 # ---- broken variants ----
 
 BROKEN_FOLDER = "broken/port/"
-
-
-def _spec_with(field_id, kind, change):
-    spec = GroundSpec(field_id, kind)
-    change(spec)
-    return build(spec)[0]
 
 
 def _patch(data, offset, fmt, *values):
@@ -465,7 +452,7 @@ def walk_offsets(mesh):
 
 def broken_variants(field_id, kind, other_id):
     """(file name, rule, bytes) of every damaged copy of a field's file."""
-    good, spans = build(GroundSpec(field_id, kind))
+    good, spans = build(GroundPlan(field_id, kind))
     mesh = yard.WalkMesh()
     walk_at = spans["walk"][0]
     wo = walk_offsets(mesh)
