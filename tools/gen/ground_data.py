@@ -9,7 +9,7 @@ file; every one stands on the yard of yard.py. Little-endian throughout; an
 offset of 0xFFFFFFFF marks an absent section.
 
 --broken adds damaged copies of the port's file under broken/port/, one rule
-each (BROKEN below).
+each (broken_variants below).
 """
 
 import math
@@ -29,23 +29,13 @@ ABSENT = 0xFFFFFFFF
 # Field kinds that stand on ground: town (1) and port (6).
 LAND_KINDS = (1, 6)
 
-FOG_SIZE = 28
 LIGHT_SIZE = 188
 POINT_LIGHT_SIZE = 56
-SKY_SIZE = 68
-SKY2_SIZE = 112
 SKY2_TAIL = 16
 WATER_SIZE = 72
-SOUND_SIZE = 16
-MATRIX_SIZE = 64
 WALK_HEADER = 12
-COLLISION_POINT = 12
 COLLISION_NODE = 32
-OCCLUDER_SIZE = 36
 OCCLUDER_NODE = 28
-AREA_SIZE = 36
-AREA_NODE = 20
-GRID_HEADER = 16
 ATTRIBUTE_CELL = 400
 
 # The light effects a point light stands on, with the definition each takes
@@ -101,14 +91,14 @@ def point_light(number, diffuse, ambient, range_, attenuation, flicker):
 
 
 def sky_record(direction_x, direction_z):
-    """First sky record (17 words): the sky's direction in words 0 and 2."""
+    """First sky record (68 bytes): the sky's direction in words 0 and 2."""
     words = [0.0] * 17
     words[0], words[1], words[2] = direction_x, -0.5, direction_z
     return f32s(*words)
 
 
 def sky2_record(wind_x, wind_z):
-    """Second sky record (28 words) and the 16 bytes after it; the start wind
+    """Second sky record (112 bytes) and the 16 bytes after it; the start wind
     is bytes 84 to 91."""
     words = [0.0] * 28
     words[21], words[22] = wind_x, wind_z
