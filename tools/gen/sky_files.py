@@ -111,13 +111,13 @@ def sky_table(table):
 # --- entry packs and cloud records ---------------------------------------------------------
 
 def pres(entries, count=None, end=None, magic=b"PRES"):
-    """Entries 4-byte aligned after the header and the offsets."""
+    """Each entry but the last padded to 4 bytes; the last ends the pack."""
     offset = 12 + 4 * len(entries)
     offsets = []
     body = b""
-    for e in entries:
+    for i, e in enumerate(entries):
         offsets.append(offset + len(body))
-        body = align(body + e)
+        body = body + e if i + 1 == len(entries) else align(body + e)
     total = offset + len(body)
     n = len(entries) if count is None else count
     return magic + struct.pack("<II", total if end is None else end, n) + \
