@@ -15,6 +15,7 @@ import broken_rows_port_device
 import ground_device as gd
 import port_checks as chk
 import scenario
+import yard
 
 PORT_FIELD = scenario.load()["port_field"]["id"]
 
@@ -132,19 +133,18 @@ class YardDevice(unittest.TestCase):
         self.assertTrue(any(s < t and w != h for _, w, h, s, t in textures), "non-square, for box filters")
 
     def test_floor_lies_on_the_yard_heights(self):
-        yard = gd._yard()
         floor = self.parsed["objects"][0]
         vb_off, _, _, stride = self.parsed["vbs"][0]
-        cx, cz = yard.centre()
+        cx = cz = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
         for i in range(8):
             x, y, z = struct.unpack_from("<3f", self.data, vb_off + stride * i)
             self.assertAlmostEqual(yard.height(x + cx, z + cz), y, places=3)
-        self.assertEqual((0.0, 0.0, yard.SIDE, yard.SIDE), (floor["world_box"][0], floor["world_box"][2],
-                                                            floor["world_box"][3], floor["world_box"][5]))
+        self.assertEqual(yard.floor_box(), floor["world_box"])
+        self.assertEqual(yard.pillar_box(), self.parsed["objects"][1]["world_box"])
+        self.assertEqual(yard.roof_box(), self.parsed["objects"][2]["world_box"])
 
     def test_culled_and_collision_faces_point_out_of_the_pillar(self):
-        yard = gd._yard()
-        cx, cz = yard.centre()
+        cx = cz = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
         pillar = self.parsed["objects"][1]
         points, _ = pillar["collision"]
         self.assertEqual(24, len(points))

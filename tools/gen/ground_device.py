@@ -26,7 +26,7 @@ Blob file: two unused words, the texture section's length (it starts at byte
 20), the offset and length of the vertex data (20-byte vertices: x, y, z, u,
 v; nine quads drawn as 4-vertex strips).
 
-The yard is the one of yard.py: the floor with the pillar in its middle, a
+The yard is yard.py's: the floor with the pillar in its middle, a
 roof on the pillar, a rocking boat beside the floor and a crate whose
 vertices are stored in world space. All little-endian."""
 
@@ -36,6 +36,7 @@ import struct
 
 import fields
 import paths
+import yard
 
 NAME = "ground_device"
 
@@ -100,32 +101,6 @@ def device_path(field_id):
 
 def align(data, n, fill=b"\0"):
     return data + fill * (-len(data) % n)
-
-
-# --- the yard -----------------------------------------------------------------
-
-class _LocalYard:
-    """The yard's dimensions until yard.py is merged."""
-    SIDE = 2000.0
-    PILLAR_HALF = 200.0
-    PILLAR_TOP = 600.0
-    SLOPE = 0.05
-
-    @classmethod
-    def centre(cls):
-        return cls.SIDE / 2, cls.SIDE / 2
-
-    @classmethod
-    def height(cls, x, z):
-        return x * cls.SLOPE
-
-
-def _yard():
-    try:
-        import yard
-        return yard.YARD if hasattr(yard, "YARD") else _LocalYard
-    except ImportError:
-        return _LocalYard
 
 
 # --- texture section ------------------------------------------------------------
@@ -456,10 +431,10 @@ def yard_device(field_id):
     """The floor (plain, sets 1 and 2, shadow receivers), the pillar (a wall with
     its plane and collision model), the roof (fading), the boat (rocking, three
     nodes, an animated flag) and the crate (world-space vertices)."""
-    y = _yard()
-    side, half, top = y.SIDE, y.PILLAR_HALF, y.PILLAR_TOP
-    cx, cz = y.centre()
-    h = y.height
+    side = yard.SIZE
+    half = (yard.PILLAR_HI - yard.PILLAR_LO) / 2
+    cx = cz = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
+    h = yard.height
     lit = []  # (mesh, object index) in vertex-buffer 0 order
     objects = []
 
@@ -470,7 +445,7 @@ def yard_device(field_id):
             (cx - half, cz - half), (cx + half, cz - half), (cx + half, cz + half), (cx - half, cz + half)]
     floor.positions = [(x - cx, h(x, z), z - cz) for x, z in ring]
     floor.extra = [UP] * 8
-    floor.uvs = [(x / side * 4, z / side * 4) for x, z in ring]
+    floor.uvs = [(x / 512.0, z / 512.0) for x, z in ring]
     for k in range(4):
         a, b, c, d = k, (k + 1) % 4, 4 + (k + 1) % 4, 4 + k
         floor.triangles.append(facing(floor.positions, (a, b, c), UP))
@@ -479,15 +454,15 @@ def yard_device(field_id):
     d0, d1 = 200.0, 600.0
     floor.quad([(x - cx, h(x, z) + 2.0, z - cz) for x, z in ((d0, d0), (d1, d0), (d1, d1), (d0, d1))], UP, UP)
 
-    # Pillar: four sides and the top, from below the floor to its top.
+    # Pillar: four sides and the top, from the floor at its low side up to its top.
     pillar_at = (cx, 0.0, cz)
-    base = h(cx - half, cz) - 10.0
+    pillar_box = yard.pillar_box()
     pillar = Mesh()
-    pillar.box((-half, base, -half), (half, top, half))
+    pillar.box((-half, pillar_box[1], -half), (half, pillar_box[4], half))
 
     # Roof: a slab on the pillar, its upper face opaque and its underside translucent.
-    roof_half, thick = half * 1.5, 20.0
-    roof_at = (cx, top, cz)
+    roof_half, thick = (yard.ROOF_HI - yard.ROOF_LO) / 2, yard.ROOF_THICKNESS
+    roof_at = (cx, yard.ROOF_Y, cz)
     roof = Mesh()
     roof.quad([(-roof_half, thick, -roof_half), (roof_half, thick, -roof_half), (roof_half, thick, roof_half),
                (-roof_half, thick, roof_half)], UP, UP)
@@ -570,7 +545,7 @@ def yard_device(field_id):
 
     # Crate: its own buffers, vertices already in world space.
     crate = Mesh()
-    crate_x, crate_z, size = side - 300.0, side - 300.0, 100.0
+    crate_x, crate_z, size = side - 2048.0, side - 2048.0, 100.0
     floor_y = h(crate_x + size, crate_z)
     crate.box((crate_x, floor_y - 5.0, crate_z), (crate_x + size, floor_y + size, crate_z + size),
               extra_of=lambda n: WHITE if n[1] > 0 else 0xFFA0A0A0)
