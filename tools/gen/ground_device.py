@@ -607,8 +607,12 @@ def align_len(n, k):
 
 # --- writing ------------------------------------------------------------------------------
 
+# Field kinds that stand on ground: town (1) and port (6), as for the ground data file.
+LAND_KINDS = (1, 6)
+
+
 def land_fields(ctx):
-    return [f for f in fields.scenario_fields(ctx) if f.kind != 0]
+    return [f for f in fields.scenario_fields(ctx) if f.kind in LAND_KINDS]
 
 
 def write(out, ctx, broken):
