@@ -19,7 +19,7 @@ def set_reader(file):
 
 
 SET_DAMAGE = [
-    ("records_past_end", "an image record count of 5000, past the end"),
+    ("records_past_end", "an image record count whose records run past the end of the file"),
     ("records_wrap", "a record count whose byte length wraps 32 bits"),
     ("section_outside", "texture section offset outside the file"),
     ("header_cut", "the first texture's header cut short by the end of the file"),

@@ -237,14 +237,29 @@ TEST_F(PortTree, TextureCreatorTakesEveryTextureFileAndPackEntry)
 
 TEST_F(PortTree, GraphicManagerLoadsTheWorldScenesSetsAndRefusesTheirDamagedCopies)
 {
-    CGraphicMain main;
-    ASSERT_TRUE(main.Load());
-    EXPECT_EQ(24u, main.GetTextureCount());
-    CGraphicLogo logo;
-    ASSERT_TRUE(logo.Load());
-    EXPECT_EQ(1u, logo.GetTextureCount());
-    main.ReleaseAll();
-    logo.ReleaseAll();
+    // The main set (file 37) and the logo set (file 38), as the scenes select them.
+    CMvGraphicManager manager;
+    ASSERT_TRUE(manager.LoadCommonGraphics());
+    const struct
+    {
+        int slot;
+        UINT textures;
+        DWORD image;
+        LONG width, height;
+    } selected[] = {{2, 24, 0x20000, 32, 32}, {3, 1, 0x30000, 128, 64}};
+    for (const auto& s : selected)
+    {
+        SCOPED_TRACE(s.slot);
+        ASSERT_TRUE(manager.SelectSceneSet(s.slot));
+        CTextureElementArray* set = manager.GetSet(MakeImageId(s.slot, 0));
+        ASSERT_TRUE(set != NULL);
+        EXPECT_EQ(s.textures, set->GetTextureCount());
+        SIZE size;
+        manager.GetImageSize(&size, s.image);
+        EXPECT_EQ(s.width, size.cx);
+        EXPECT_EQ(s.height, size.cy);
+        EXPECT_TRUE(manager.GetImageTexture(s.image) != NULL);
+    }
 
     CString folder;
     GetDataFileName(57, folder);
