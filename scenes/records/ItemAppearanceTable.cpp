@@ -10,6 +10,12 @@ namespace
 const UINT kItemAppearanceFile = 65;
 }
 
+CItemAppearanceTable& GetItemAppearanceTable()
+{
+    static CItemAppearanceTable s_table;
+    return s_table;
+}
+
 BOOL CItemAppearanceTable::LoadItemAppearances()
 {
     CString path;

@@ -28,3 +28,6 @@ private:
 
     CMap<DWORD, DWORD, SItemAppearance*, SItemAppearance*> m_records;
 };
+
+// The program's table, which the application hands to the game core.
+CItemAppearanceTable& GetItemAppearanceTable();
