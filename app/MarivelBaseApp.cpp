@@ -10,6 +10,7 @@
 #include "sound/SoundManager.h"
 #include "ui/CardGameRegistry.h"
 #include "world/GameCore.h"
+#include "scenes/records/ItemAppearanceTable.h"
 #include "world/OutlineCache.h"
 #include "world/affairs/AffairStack.h"
 #include "world/scene/SceneLayer.h"
@@ -134,6 +135,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     ZeroMemory(m_registered, sizeof(m_registered));
     m_pGameCore = new CGameCore;
     m_pGameCore->SetGameSocket(&m_socket);
+    m_pGameCore->SetItemAppearances(&GetItemAppearanceTable());
     ResetLoginState();
     m_pEventManager = NULL;
     m_pServerEventManager = NULL;

@@ -26,7 +26,8 @@ const int kMessageTableFiles[kMessageTableCount] = {5, 6, 8, 9, 10, 11, 12, 13, 
 CGameCore* GetGameCore() { return g_gameCore; }
 
 CGameCore::CGameCore()
-    : m_currentField(-1),
+    : m_pItemAppearances(NULL),
+      m_currentField(-1),
       m_fantasySeaMark(0),
       m_linerMusicId(0),
       m_kind15MusicId(0),
@@ -106,9 +107,11 @@ BOOL CGameCore::Load() {
         const SMapLoadFailure& failure = m_map.GetLoadFailure();
         return FailLoad(failure.fileIndex, failure.missing);
     }
-    CString path;
-    if (!GetDataFileName(kItemDataFile, path) || !m_itemData.Load(path))
+    if (m_pItemAppearances == NULL || !m_pItemAppearances->LoadItemAppearances()) {
+        CString path;
+        GetDataFileName(kItemDataFile, path);
         return FailLoad(kItemDataFile, !DataFileExists(path));
+    }
     return TRUE;
 }
 
@@ -270,7 +273,8 @@ void CGameCore::Unload() {
     ClearPerLoginState(TRUE);
     m_tables.Unload();
     ClearGameMessageTables();
-    m_itemData.Clear();
+    if (m_pItemAppearances != NULL)
+        m_pItemAppearances->ClearItemAppearances();
 }
 
 // ---------------------------------------------------------------------------

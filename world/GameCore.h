@@ -21,6 +21,7 @@
 #include "world/services/DataServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/NetServices.h"
+#include "world/services/ItemAppearances.h"
 #include "world/services/SceneServices.h"
 
 class CMvCharacterList : public CGameObjectMap {
@@ -193,7 +194,9 @@ public:
     // Static data.
     CGameDataTables& GetTables() { return m_tables; }
     const CGameDataTables& GetTables() const { return m_tables; }
-    CItemDataTable& GetItemDataTable() { return m_itemData; }
+    // The item appearances the scenes keep (not owned); Load reads them.
+    void SetItemAppearances(IItemAppearanceTable* table) { m_pItemAppearances = table; }
+    IItemAppearanceTable* GetItemAppearances() const { return m_pItemAppearances; }
     CLandMarkMap& GetLandMarks() { return m_landMarks; }
 
     // Per-login records.
@@ -285,7 +288,7 @@ private:
     BYTE m_fantasySea[824];
     DWORD m_fantasySeaMark;
     DWORD m_flags[kFlagCount / 32 + 1];
-    CItemDataTable m_itemData;
+    IItemAppearanceTable* m_pItemAppearances;
     CGameDataTables m_tables;  // the data tables, their list, the map tables, bus stops and item index
     CLandMarkMap m_landMarks;
     CSeaBattleInfo m_seaBattle;

@@ -157,5 +157,10 @@ BOOL FindItemLookId(DWORD itemId, WORD& lookId)
     CGameCore* core = GetGameCore();
     if (core == NULL)
         return FALSE;
-    return core->GetItemDataTable().FindLookId(itemId, lookId);
+    const IItemAppearanceTable* table = core->GetItemAppearances();
+    const SItemAppearance* record = table != NULL ? table->FindItemAppearance(itemId) : NULL;
+    if (record == NULL)
+        return FALSE;
+    lookId = record->appearance;
+    return TRUE;
 }

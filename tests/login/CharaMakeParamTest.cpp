@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/records/ItemAppearanceTable.h"
 #include "data/DataFileNames.h"
 #include "login/select/CharaMakeParam.h"
 #include "login/select/CharaSelectData.h"
@@ -24,13 +25,12 @@ protected:
     {
         if (GetGameCore() == NULL)
             m_ownCore.reset(new CGameCore);
-        CItemDataTable& items = GetGameCore()->GetItemDataTable();
-        items.Clear();
-        items.AddRecord(10010, 10, 0);
-        items.AddRecord(110020, 20, 0);
-        items.AddRecord(210030, 30, 0);
-        items.AddRecord(310040, 40, 0);
-        items.AddRecord(410050, 50, 0);
+        CItemAppearanceTable& items = GetItemAppearanceTable();
+        items.ClearItemAppearances();
+        GetGameCore()->SetItemAppearances(&items);
+        const SItemAppearance known[] = {{10010, 10, 0}, {110020, 20, 0}, {210030, 30, 0}, {310040, 40, 0}, {410050, 50, 0}};
+        for (const SItemAppearance& record : known)
+            items.AddRecord(new SItemAppearance(record));
 
         CCharaMakeBlock b;
         b.Byte(0, 1).Byte(1, 1);
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         GetCharaSelectData().Reset();
-        GetGameCore()->GetItemDataTable().Clear();
+        GetItemAppearanceTable().ClearItemAppearances();
     }
 
     std::unique_ptr<CGameCore> m_ownCore;
@@ -184,8 +184,8 @@ TEST(CharaItemLookTableTest, TheGeneratedItemTableGivesTheScenariosItemsTheirLoo
     // The login tree beside the program holds the scenario's item table.
     CString path;
     ASSERT_TRUE(GetDataFileName(65, path));
-    CItemDataTable table;
-    ASSERT_TRUE(table.Load(path)) << (LPCSTR)path;
+    CItemAppearanceTable table;
+    ASSERT_TRUE(table.LoadFrom(path)) << (LPCSTR)path;
     const struct
     {
         DWORD item;
@@ -195,10 +195,10 @@ TEST(CharaItemLookTableTest, TheGeneratedItemTableGivesTheScenariosItemsTheirLoo
                 {10099, FALSE, 0}};
     for (const auto& row : rows)
     {
-        WORD look = 0xFFFF;
-        EXPECT_EQ(row.known, table.FindLookId(row.item, look)) << row.item;
-        EXPECT_EQ(row.look, look) << row.item;
+        const SItemAppearance* record = table.FindItemAppearance(row.item);
+        EXPECT_EQ(row.known, record != NULL) << row.item;
+        EXPECT_EQ(row.look, record != NULL ? record->appearance : 0) << row.item;
     }
-    table.Clear();
-    EXPECT_EQ(NULL, table.Find(10010));
+    table.ClearItemAppearances();
+    EXPECT_TRUE(table.FindItemAppearance(10010) == NULL);
 }

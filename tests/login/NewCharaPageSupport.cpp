@@ -1,4 +1,5 @@
 #include "NewCharaPageSupport.h"
+#include "scenes/records/ItemAppearanceTable.h"
 
 #include "login/select/CharaSelectData.h"
 #include "platform/seams/GameClock.h"
@@ -106,7 +107,7 @@ void NewCharaPageTest::TearDown()
     m_wizard.DestroyWindow();
     GetCharaSelectData().Reset();
     if (GetGameCore() != NULL)
-        GetGameCore()->GetItemDataTable().Clear();
+        GetItemAppearanceTable().ClearItemAppearances();
     m_ownCore.reset();
     SetManualClock(NULL);
     LoginTest::TearDown();
@@ -122,8 +123,9 @@ void NewCharaPageTest::KnowItems(const std::vector<DWORD>& items)
 {
     CGameCore* core = GetGameCore();
     ASSERT_TRUE(core != NULL);
+    core->SetItemAppearances(&GetItemAppearanceTable());
     for (DWORD item : items)
-        core->GetItemDataTable().AddRecord(item, static_cast<WORD>(item % 1000), 0);
+        GetItemAppearanceTable().AddRecord(new SItemAppearance{item, static_cast<WORD>(item % 1000), 0});
 }
 
 void NewCharaPageTest::Frame(DWORD elapsedMs)

@@ -2,6 +2,7 @@
 // 27 from the generator (and its damaged variants), the three built-in looks
 // when the file gives none, the closer camera of record 11, and the figure
 // drawn beside the notice pages.
+#include "scenes/records/ItemAppearanceTable.h"
 #include "CharaViewTestSupport.h"
 
 #include <stdlib.h>
@@ -81,12 +82,13 @@ protected:
         ASSERT_TRUE(GetGameCore() != NULL) << "no game core";
         CString items;
         ASSERT_TRUE(GetDataFileName(kItemDataFile, items));
-        ASSERT_TRUE(GetGameCore()->GetItemDataTable().Load(items)) << "the login tree has no item table";
+        GetGameCore()->SetItemAppearances(&GetItemAppearanceTable());
+        ASSERT_TRUE(GetItemAppearanceTable().LoadFrom(items)) << "the login tree has no item table";
     }
     void TearDown() override
     {
         if (GetGameCore() != NULL)
-            GetGameCore()->GetItemDataTable().Clear();
+            GetItemAppearanceTable().ClearItemAppearances();
         if (m_view.IsCreated())
             m_view.DestroyWindow();
         if (m_dialog.IsCreated())
@@ -222,9 +224,9 @@ TEST_F(StartupModelTest, TheInformationDialogShowsAFigureFromTheFile)
     const SStartupModel& chosen = *view.GetRecord(view.GetModelIndex());
     EXPECT_EQ(chosen.body, view.GetLook().entries[0].index);
     EXPECT_EQ(chosen.partAThousands * 1000 + chosen.partAUnits, view.GetLook().entries[1].index);
-    WORD costume = 0;
-    ASSERT_TRUE(GetGameCore()->GetItemDataTable().FindLookId(chosen.itemA, costume));
-    EXPECT_EQ(costume, view.GetEquipLook().entries[0].index);
+    const SItemAppearance* costume = GetItemAppearanceTable().FindItemAppearance(chosen.itemA);
+    ASSERT_TRUE(costume != NULL);
+    EXPECT_EQ(costume->appearance, view.GetEquipLook().entries[0].index);
 
     // Without the figure's first update nothing stands there yet.
     std::vector<DWORD> before, after;

@@ -85,7 +85,7 @@ void CWorldTest::SetUp() {
     GetCommandController() = CCommandController();
     g_testClockMs = 100000;
     SetManualClock(&g_testClockMs);
-    m_core.reset(new CGameCore);
+    NewCore();
     ASSERT_EQ(m_core.get(), GetGameCore());
     m_requests.refuse = FALSE;
     m_core->SetGameSocket(&m_requests);
@@ -97,6 +97,24 @@ void CWorldTest::TearDown() {
     m_core.reset();
     SetManualClock(NULL);
     SetMainScene(NULL);
+}
+
+BOOL CTestItemAppearances::LoadItemAppearances() {
+    CString path;
+    const size_t kCountAndOneRecordBytes = 12;
+    loaded = FALSE;
+    if (!GetDataFileName(65, path))
+        return FALSE;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (::GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        loaded = data.nFileSizeHigh != 0 || data.nFileSizeLow >= kCountAndOneRecordBytes;
+    return loaded;
+}
+
+void CWorldTest::NewCore() {
+    m_core.reset();
+    m_core.reset(new CGameCore);
+    m_core->SetItemAppearances(&m_itemAppearances);
 }
 
 void CWorldTest::LoadCore() {

@@ -41,6 +41,17 @@ public:
 
 // A fresh game core for each test, registered as the one game core; the
 // options, the stand-in log and the scene state start from their defaults.
+// The item appearances as the game core sees them: the table itself is the
+// scenes' (tested there); this one answers whether data file 65 holds a count
+// and at least one record.
+class CTestItemAppearances : public IItemAppearanceTable {
+public:
+    BOOL LoadItemAppearances() override;
+    void ClearItemAppearances() override { loaded = FALSE; }
+    const SItemAppearance* FindItemAppearance(DWORD) const override { return NULL; }
+    BOOL loaded = FALSE;
+};
+
 class CWorldTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -55,8 +66,12 @@ protected:
     // Enters a field of the generated map.
     void EnterField(DWORD fieldId);
 
+    // A new game core with the test's item appearances.
+    void NewCore();
+
     std::unique_ptr<CGameCore> m_core;
     CRequestLogSocket m_requests;  // the core's game socket
+    CTestItemAppearances m_itemAppearances;
 };
 
 // The manual game clock of the tests (milliseconds).

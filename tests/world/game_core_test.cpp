@@ -27,7 +27,7 @@ TEST_F(GameCoreTest, LoadFillsTablesMessagesLandMarksAndTheMap) {
               GetMessageTable(kFirstIndexedMessageTable + 11).GetCount());
     EXPECT_EQ(3, m_core->GetLandMarks().GetCount());
     EXPECT_NE((CMvField*)NULL, m_core->GetMap().GetField(200));
-    EXPECT_TRUE(m_core->GetItemDataTable().IsLoaded());
+    EXPECT_TRUE(m_itemAppearances.loaded);
 }
 
 TEST_F(GameCoreTest, EachMissingOrBrokenFileGivesItsOwnFailure) {
@@ -60,15 +60,13 @@ TEST_F(GameCoreTest, EachMissingOrBrokenFileGivesItsOwnFailure) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "file " << row.file << " " << (row.variant ? row.variant : "missing"));
         CScopedDataFileSwap swap(row.file, row.variant);
-        m_core.reset();
-        m_core.reset(new CGameCore);
+        NewCore();
         EXPECT_FALSE(m_core->Load());
         EXPECT_EQ(row.file, m_core->GetLoadFailure().fileIndex);
         EXPECT_EQ(row.missing, m_core->GetLoadFailure().missing);
     }
     // With every file back in place the data loads again.
-    m_core.reset();
-    m_core.reset(new CGameCore);
+    NewCore();
     LoadCore();
 }
 
@@ -160,8 +158,7 @@ TEST_F(GameCoreTest, ResetAndReleaseEmptyTheSamePerLoginState) {
     } rows[] = {{"reset", FALSE}, {"release", TRUE}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
-        m_core.reset();
-        m_core.reset(new CGameCore);
+        NewCore();
         LoadCore();
         AddPlayer(0x100);
         m_core->GetSchoolQuests().Add(new CSchoolQuestRecordInfo);
@@ -198,7 +195,7 @@ TEST_F(GameCoreTest, UnloadFreesTheStaticData) {
     EXPECT_EQ(0, m_core->GetTables().m_combinedItemTable.GetCount());
     EXPECT_EQ(0, GetMessageTable(kMainMessageTable).GetCount());
     EXPECT_EQ(NULL, m_core->GetMap().GetField(200));
-    EXPECT_FALSE(m_core->GetItemDataTable().IsLoaded());
+    EXPECT_FALSE(m_itemAppearances.loaded);
     EXPECT_EQ(0, m_core->GetPlayer().GetID());
     EXPECT_EQ(0, m_core->MenuHighlight1());
     // The land marks are kept for the run; they are loaded once.
