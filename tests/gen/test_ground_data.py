@@ -378,6 +378,8 @@ class Profile(unittest.TestCase):
         centre = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
         self.assertEqual(NONE16, f.find_triangle(yard.mesh_point((centre, centre))))
         self.assertNotIn(NONE16, (near, far))
+        spawn = scenario.load()["world"]["spawn"]          # the player enters standing on the floor
+        self.assertNotEqual(NONE16, f.find_triangle(yard.mesh_point((spawn[0], spawn[2]))))
         # Breadth first over the edge nodes from the near corner's triangle.
         came = {near: None}
         queue = collections.deque([near])
