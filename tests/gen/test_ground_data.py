@@ -304,25 +304,21 @@ class Profile(unittest.TestCase):
 
     def test_six_point_lights_five_lit(self):
         """The lights the real-time land scene makes: a placement whose effect
-        has a definition gets one; at most min(8, 8) - 3 are lit."""
-        try:
-            import static_tables
-            table = getattr(static_tables, "PLACEMENT_EFFECT_IDS", None)
-        except ImportError:
-            table = None
-        definition_of = dict(gd.LIGHT_EFFECTS)
+        has a definition gets one. Six lights, and the scene lights at most
+        five at once, so the nearest five take turns."""
+        lookup = gd.placement_lookup() or (lambda n: n)
+        definition_of = {4: 0, 31: 1, 30: 2, 35: 3, 36: 4, 37: 5, 85: 6}   # effect id -> definition
         for f in self.files.values():
             numbers = [d[0] for d in f.point_lights]
             self.assertEqual(6, len(numbers))
             lights = []
             for obj, matrix in zip(f.objects, f.matrices):
-                effect = obj if table is None else (table[obj] if obj < len(table) else None)
+                effect = lookup(obj)
                 if effect in definition_of and definition_of[effect] in numbers:
                     lights.append(matrix[12:15])
             self.assertEqual(6, len(lights))
             self.assertEqual({4, 30, 31, 35, 36, 37},
-                             {obj if table is None else table[obj] for obj in f.objects})
-            self.assertEqual(5, min(min(8, 8) - 3, len(lights)))
+                             {lookup(obj) for obj in f.objects})
             self.assertIn(0.0, [d[13] for d in f.point_lights])     # a steady light
             self.assertIn(1.0, [d[13] for d in f.point_lights])     # a fully flickering one
 
@@ -382,6 +378,8 @@ class Profile(unittest.TestCase):
         centre = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
         self.assertEqual(NONE16, f.find_triangle(yard.mesh_point((centre, centre))))
         self.assertNotIn(NONE16, (near, far))
+        spawn = scenario.load()["world"]["spawn"]          # the player enters standing on the floor
+        self.assertNotEqual(NONE16, f.find_triangle(yard.mesh_point((spawn[0], spawn[2]))))
         # Breadth first over the edge nodes from the near corner's triangle.
         came = {near: None}
         queue = collections.deque([near])

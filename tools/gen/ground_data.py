@@ -43,22 +43,26 @@ ATTRIBUTE_CELL = 400
 LIGHT_EFFECTS = [(4, 0), (31, 1), (30, 2), (35, 3), (36, 4), (37, 5)]
 
 
+PLACEMENT_TABLE_SIZE = 291
+
+
+def placement_lookup():
+    """Object number -> effect-table id by the static tables' placement table,
+    or None while those tables have none."""
+    import static_tables
+    tables = static_tables.load()
+    return getattr(tables, "placement_effect_id", None)
+
+
 def placement_objects():
-    """Object number of each light effect: the first number that the fixed
-    placement table turns into that effect id. The table lives with the static
-    tables; until it is there, the object number is the effect id."""
-    try:
-        import static_tables
-        table = getattr(static_tables, "PLACEMENT_EFFECT_IDS", None)
-    except ImportError:
-        table = None
-    out = []
-    for effect, _ in LIGHT_EFFECTS:
-        if table is None:
-            out.append(effect)
-        else:
-            out.append(list(table).index(effect))
-    return out
+    """Object number of each light effect: the first number that the placement
+    table turns into that effect id (the effect id itself while there is no
+    table)."""
+    lookup = placement_lookup()
+    if lookup is None:
+        return [effect for effect, _ in LIGHT_EFFECTS]
+    ids = [lookup(n) for n in range(PLACEMENT_TABLE_SIZE)]
+    return [ids.index(effect) for effect, _ in LIGHT_EFFECTS]
 
 
 def f32s(*values):
