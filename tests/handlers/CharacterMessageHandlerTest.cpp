@@ -11,13 +11,14 @@
 #include "protocol/objects/CharaReplyObjects.h"
 #include "protocol/objects/LoginObjects.h"
 #include "scenes/KeyBindings.h"
-#include "scenes/WarningMessageList.h"
+#include "tests/handlers/FatalWarningView.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/AppServices.h"
 #include "data/MessageText.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace
 {
@@ -30,8 +31,8 @@ protected:
     {
         StandInLogClear();
         GetCharaSelectData().Reset();
-        GetWarningMessageList().Dismiss();
-        CWorldNameTable::Clear();
+        GetWarningMessageStore().Clear();
+        GetWorldNameTable().Reset();
     }
     // The frame's call for a reply: kind 4 for result 1, else 5.
     static void Deliver(int sub, int result, void* object)
@@ -214,10 +215,10 @@ TEST_F(CharacterHandlerTest, WorldEntryFillsOptionsShortcutsFlagsAndWorlds)
     EXPECT_FALSE(m_core.TestFlag(3));
     EXPECT_FALSE(m_core.TestFlag(200));
     EXPECT_FALSE(m_core.TestFlag(300));
-    EXPECT_EQ(1u, CWorldNameTable::GetOwnWorldId());
-    EXPECT_EQ(2u, CWorldNameTable::GetSecondWorldId());
-    EXPECT_EQ(CStringW(L"OtherWorld"), CWorldNameTable::GetName1(2));
-    EXPECT_EQ(CStringW(L"OW"), CWorldNameTable::GetName2(2));
+    EXPECT_EQ(1u, GetWorldNameTable().GetOwnWorldId());
+    EXPECT_EQ(2u, GetWorldNameTable().GetSecondWorldId());
+    EXPECT_EQ(CStringW(L"OtherWorld"), GetWorldNameTable().GetName(2));
+    EXPECT_EQ(CStringW(L"OW"), GetWorldNameTable().GetName2(2));
     EXPECT_EQ(0x33, m_core.GetPlayerRecord().bytes2[0]);
     EXPECT_EQ(0x44, m_core.GetPlayerRecord().bytes2[1]);
     EXPECT_EQ(0, m_core.GetPlayerRecord().lastByte);
@@ -230,7 +231,7 @@ TEST_F(CharacterHandlerTest, AnEntryOnAnotherWorldAddsOnlyThatWorld)
     load.SetEntry(0, 1, L"OtherWorld", L"");
     GetGameOptions().SetFlags(0x11);
     Deliver(2, -1046, &load);
-    EXPECT_EQ(CStringW(L"OtherWorld"), CWorldNameTable::GetName1(1));
+    EXPECT_EQ(CStringW(L"OtherWorld"), GetWorldNameTable().GetName(1));
     EXPECT_EQ(0x11u, GetGameOptions().GetFlags());
     EXPECT_EQ(13, GetCharaSelectData().GetState());
     EXPECT_EQ((DWORD)-1046, GetCharaSelectData().GetResultCode());
@@ -273,7 +274,7 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     actions.SetResult((uint16_t)-1);
     CResultNotifyObj plain;
     plain.SetSequence(9);
-    const int serialBefore = GetWarningMessageList().GetSerial();
+    const int serialBefore = (int)CWarningMessageStore::NextWarningId();  // the notice takes the next one
 
     Deliver(23, 1, &sail);
     Deliver(62, 1, &action);
@@ -295,8 +296,8 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     EXPECT_EQ("QueueMessageAffair(6435,-1,0)", log[4]);
     EXPECT_EQ("QueueMessageAffair(6433,-1,0)", log[5]);
     // The refused action list became the system notice, once.
-    EXPECT_TRUE(GetWarningMessageList().IsPending());
-    EXPECT_EQ(serialBefore + 1, GetWarningMessageList().GetSerial());
-    EXPECT_EQ(CStringW(GetMessageText(2551)), GetWarningMessageList().GetText());
+    EXPECT_TRUE(FatalWarning().pending);
+    EXPECT_EQ(serialBefore + 1, (int)FatalWarning().element.id);
+    EXPECT_EQ(CStringW(GetMessageText(2551)), FatalWarning().element.text);
     EXPECT_EQ(CCharaSelectData::kIdle, GetCharaSelectData().GetState());
 }
