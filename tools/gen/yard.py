@@ -94,29 +94,32 @@ def floor_triangles():
 
 
 def box_tree(items):
-    """Box tree over items [(min first, min second, max first, max second)]:
-    node 0 the root, children after their parent (no child is node 0); a leaf
-    has second 0 and names its item in first. Nodes: (box, first, second)."""
+    """Box tree over item boxes, each (minimums..., maximums...) in any number
+    of axes: node 0 the root, children after their parent (no child is node
+    0); a leaf has second 0 and names its item in first. Nodes: (box, first,
+    second). Splits at the median of the widest axis."""
     nodes = []
+    if not items:
+        return nodes
+    axes = len(items[0]) // 2
 
     def build(indices):
         at = len(nodes)
         nodes.append(None)
-        box = (min(items[i][0] for i in indices), min(items[i][1] for i in indices),
-               max(items[i][2] for i in indices), max(items[i][3] for i in indices))
+        box = tuple(min(items[i][a] for i in indices) for a in range(axes)) + \
+            tuple(max(items[i][axes + a] for i in indices) for a in range(axes))
         if len(indices) == 1:
             nodes[at] = (box, indices[0], 0)
             return at
-        wide = 0 if box[2] - box[0] >= box[3] - box[1] else 1
-        order = sorted(indices, key=lambda i: (items[i][wide] + items[i][wide + 2], i))
+        wide = max(range(axes), key=lambda a: (box[axes + a] - box[a], -a))
+        order = sorted(indices, key=lambda i: (items[i][wide] + items[i][axes + wide], i))
         half = len(order) // 2
         left = build(order[:half])
         right = build(order[half:])
         nodes[at] = (box, left, right)
         return at
 
-    if items:
-        build(list(range(len(items))))
+    build(list(range(len(items))))
     return nodes
 
 
