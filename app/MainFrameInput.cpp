@@ -21,6 +21,7 @@
 #include "world/services/ChatServices.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WorldNames.h"
 
 using namespace mainframe;
 
@@ -191,8 +192,8 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
             CStringW name = controller.FindTargetCharacter();
             if (!name.IsEmpty()) {
                 const DWORD world = controller.GetTargetWorldId();
-                if (world != 0 && world != CWorldNameTable::GetOwnWorldId())
-                    name += CWorldNameTable::GetName2(world);
+                if (world != 0 && world != GetWorldNameTable().GetOwnWorldId())
+                    name += GetWorldNameTable().GetName2(world);
                 StartChatInput(name);
             }
         }

@@ -15,6 +15,7 @@
 #include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
 
@@ -260,7 +261,7 @@ void CMarivelBaseApp::ResetWorldState()
         m_pGameCore->SetCurrentFieldNumber(0);
         m_pGameCore->GetMap().SetCurrentField(0);
     }
-    CWorldNameTable::Clear();
+    GetWorldNameTable().Reset();
 }
 
 void CMarivelBaseApp::UpdateWorldPosition()
