@@ -14,6 +14,8 @@
 #include "login/scenes/StartScene.h"
 #include "login/scenes/StartSelectScene.h"
 #include "login/scenes/WorldSelectScene.h"
+#include "scenes/land/PortScene.h"
+#include "scenes/land/RealTimeLandScene.h"
 #include "world/services/SceneServices.h"
 // The sea, instance-dungeon and new-town scenes stand with the world state
 // until their own behaviour is written: the character state handlers test them.
@@ -32,11 +34,6 @@ class CAccountGetScene : public CPrepareScene
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CRealTimeLandScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimeLandScene)
 };
 
 class CBuildingScene : public CMainScene
@@ -59,11 +56,6 @@ public:
 class CLinerScene : public CMainScene
 {
     DECLARE_DYNCREATE(CLinerScene)
-};
-
-class CRealTimePortScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimePortScene)
 };
 
 class CDeckScene : public CMainScene

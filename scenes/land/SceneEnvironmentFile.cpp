@@ -8,6 +8,7 @@ namespace SceneEnvironmentFile {
 const UINT kDataFileIndex = 58;
 const DWORD kFileNumberBase = 0x10000;
 const DWORD kMatrixBytes = 64;
+const DWORD kFogBytes = 28;
 
 void ZeroW(D3DXVECTOR4& v)
 {
@@ -15,12 +16,12 @@ void ZeroW(D3DXVECTOR4& v)
 }
 }  // namespace SceneEnvironmentFile
 
-void SSceneFog::SetDefault()
+void SetDefaultSceneFog(SSceneFog& fog)
 {
-    mode = 0;
-    start = 0.0f;
-    end = 0.0f;
-    colour = D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f);
+    fog.mode = 0;
+    fog.start = 0.0f;
+    fog.end = 0.0f;
+    for (int i = 0; i < 4; ++i) fog.color[i] = 1.0f;
 }
 
 CSceneEnvironmentFile::CSceneEnvironmentFile()
@@ -76,14 +77,14 @@ D3DXCOLOR CSceneEnvironmentFile::ReadColor()
 
 BOOL CSceneEnvironmentFile::ReadFog(DWORD offsetAt, SSceneFog& out)
 {
-    out.SetDefault();
+    SetDefaultSceneFog(out);
     const DWORD offset = m_header.Word(offsetAt);
     if (offset == kAbsent) return TRUE;
-    if (!SeekRecord(offset, SSceneFog::kBytes)) return FALSE;
+    if (!SeekRecord(offset, SceneEnvironmentFile::kFogBytes)) return FALSE;
     out.mode = m_pack.ReadDword();
     out.start = m_pack.ReadFloat();
     out.end = m_pack.ReadFloat();
-    out.colour = ReadColor();
+    for (int i = 0; i < 4; ++i) out.color[i] = m_pack.ReadFloat();
     return !m_pack.IsFailed();
 }
 

@@ -9,19 +9,11 @@
 #include <d3dx9math.h>
 
 #include "data/mempack/MemPack.h"
+#include "scenes/renderers/MainRenderer.h"
 #include "terrain/ground/GroundDeviceResource.h"
 
-// A fog record: mode (0 none, 1 exp, 2 exp2, 3 linear), start, end, colour.
-struct SSceneFog {
-    static const DWORD kBytes = 28;
-    DWORD mode;
-    float start;
-    float end;
-    D3DXCOLOR colour;
-
-    // Mode 0, start 0, end 0, white: the fog of an absent record.
-    void SetDefault();
-};
+// The fog of an absent record: mode 0, start 0, end 0, white.
+void SetDefaultSceneFog(SSceneFog& fog);
 
 // One directional light of the light record.
 struct SSceneLightRecord {
