@@ -10,9 +10,6 @@ IMPLEMENT_DYNCREATE(CHomeScene, CMainScene)
 IMPLEMENT_DYNCREATE(CLinerScene, CMainScene)
 IMPLEMENT_DYNCREATE(CDeckScene, CMainScene)
 IMPLEMENT_DYNCREATE(CArenaScene, CMainScene)
-IMPLEMENT_DYNCREATE(CEndLogoScene, CBaseScene)
-IMPLEMENT_DYNCREATE(CEndConnectScene, CBaseScene)
-IMPLEMENT_DYNCREATE(CErrorScene, CBaseScene)
 
 void CHomeScene::OnDeviceBeginFailed()
 {

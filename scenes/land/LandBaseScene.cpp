@@ -12,6 +12,7 @@
 #include "models/character/MvCharacterModel.h"
 #include "terrain/ground/GroundDeviceResource.h"
 #include "world/GameCore.h"
+#include "world/services/ServiceCallObserver.h"
 
 namespace LandBaseScene {
 const int kNoisePeriod = 256;
@@ -56,7 +57,7 @@ float Noise1D(float x)
     return a + (b - a) * s;
 }
 
-IMPLEMENT_DYNAMIC(CLandBaseScene, CMainScene)
+IMPLEMENT_DYNCREATE(CLandBaseScene, CMainScene)
 
 CLandBaseScene::CLandBaseScene()
     : m_waterHeight(0.0f),
@@ -250,8 +251,24 @@ void CLandBaseScene::ClearSceneLights(C3DDevice* device)
 
 BOOL CLandBaseScene::IntersectGround(const SGroundRay& ray, SGroundHit& hit)
 {
-    CGroundDeviceResource* ground = GetGroundInfo();
+    CGroundDeviceResource* ground = GetGroundResource();
     return ground != NULL && ground->IntersectRay(ray, hit);
+}
+
+BOOL CLandBaseScene::IntersectGround(const D3DXVECTOR3& from, const D3DXVECTOR3& to, D3DXVECTOR3* hit)
+{
+    SGroundRay ray;
+    ray.kind = 2;
+    ray.start = D3DXVECTOR4(from.x, from.y, from.z, 1.0f);
+    ray.end = D3DXVECTOR4(to.x, to.y, to.z, 1.0f);
+    SGroundHit found;
+    found.object = -1;
+    found.part = -1;
+    found.distance = 0.0f;
+    found.position = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!IntersectGround(ray, found)) return FALSE;
+    if (hit != NULL) *hit = D3DXVECTOR3(found.position.x, found.position.y, found.position.z);
+    return TRUE;
 }
 
 float CLandBaseScene::GetGroundHeight(float x, float z)
@@ -278,17 +295,18 @@ void CLandBaseScene::SetSkyParameter(const D3DXVECTOR4& direction)
     if (m_pShadow != NULL) m_pShadow->SetLightDirection(direction);
 }
 
-CModelObject* CLandBaseScene::GetPlayerModel()
+CMvCharacterModel* CLandBaseScene::GetPlayerModel()
 {
     CGameCore* core = GetGameCore();
     if (core == NULL) return NULL;
     CMvCharacter& player = core->GetPlayer();
-    if (player.GetModel() != NULL) return (CModelObject*)player.GetModel();
-    return m_characterModels.Find(player.GetID());
+    if (player.GetModel() != NULL) return player.GetModel();
+    return static_cast<CMvCharacterModel*>(m_characterModels.Find(player.GetID()));
 }
 
-BOOL CLandBaseScene::ApplyGraphicOptions(C3DDevice* device)
+BOOL CLandBaseScene::ApplyGraphicOptions()
 {
+    C3DDevice* device = GetCurrent3DDevice();
     if (m_pShadow != NULL) {
         m_pShadow->OnLostDevice(device);
         m_pShadow->OnResetDevice(device);
@@ -314,7 +332,7 @@ void CLandBaseScene::DrawShadows(C3DDevice* device)
     // The projected shadow and the blobs need the shadow's textures and the
     // models' shadow sizes, which come with the shadow renderer.
     if (m_pShadow->IsProjectedOn()) {
-        CModelObject* player = GetPlayerModel();
+        CModelObject* player = (CModelObject*)GetPlayerModel();
         if (player != NULL && m_pGroundInfo != NULL) {
             m_pShadow->BeginProjected(device, player, 0);
             const D3DXMATRIX& m = player->GetWorldMatrix();
@@ -345,4 +363,18 @@ BOOL CLandBaseScene::CheckPlacementSections(CSceneEnvironmentFile& file)
 {
     CEffectPlacementArray placements;
     return file.CheckSoundObjects() && file.ReadEffectPlacements(placements);
+}
+
+void CLandBaseScene::AddEventFirework(BYTE value, float x, float y, float z, float scale)
+{
+    // The fireworks list comes with the scene effects; the call is recorded
+    // for the handlers' tests until then.
+    NotifyServiceCall("LandScene::AddEventFirework(%u,%.1f,%.1f,%.1f,%.1f)", value, x, y, z, scale);
+}
+
+CLandBaseScene* GetCurrentLandScene()
+{
+    CMainScene* scene = GetMainScene();
+    return scene != NULL && scene->IsKindOf(RUNTIME_CLASS(CLandBaseScene)) ? static_cast<CLandBaseScene*>(scene)
+                                                                            : NULL;
 }

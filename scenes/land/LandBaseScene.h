@@ -12,13 +12,14 @@
 #include "engine/objects/Light.h"
 #include "scenes/land/SceneEnvironmentFile.h"
 #include "scenes/renderers/MainRenderer.h"
-#include "world/services/SceneServices.h"
+#include "scenes/base/MainScene.h"
 
 class C3DDevice;
 class CGroundDeviceResource;
 class CLensFlare;
 class CModelObject;
 class CMvCharacter;
+class CMvCharacterModel;
 class CShadow;
 
 // A point light placed in the field: its definition (an index into the
@@ -36,7 +37,7 @@ float Noise1D(float x);
 
 class CLandBaseScene : public CMainScene, public IRendererScene
 {
-    DECLARE_DYNAMIC(CLandBaseScene)
+    DECLARE_DYNCREATE(CLandBaseScene)
 
 public:
     static const int kFirstPointLight = 3;
@@ -48,10 +49,10 @@ public:
 
     void Leave() override;
     BOOL BeginRender(C3DDevice* device) override;
-    virtual BOOL AddCharacterModel(CMvCharacter* character);
-    virtual BOOL RemoveCharacterModel(int id);
-    virtual void ReleaseCharacterModels();
-    virtual void UpdateWorld(float dt);
+    BOOL AddCharacterModel(CMvCharacter* character) override;
+    BOOL RemoveCharacterModel(int id) override;
+    void ReleaseCharacterModels() override;
+    void UpdateWorld(float dt) override;
     void SetSceneLights(C3DDevice* device) override;
     // Copies the colours and direction of a light into sceneLights[index].
     void SetLightRecord(int index, const CLight& light) override;
@@ -59,20 +60,25 @@ public:
     virtual void SetModelLights(C3DDevice* device, const D3DXVECTOR4& position);
     virtual void ResetModelLights(C3DDevice* device);
     virtual BOOL IntersectGround(const SGroundRay& ray, SGroundHit& hit);
-    virtual float GetGroundHeight(float x, float z);
-    virtual BOOL IsWalkable(float x, float z);
-    virtual CGroundDeviceResource* GetGroundInfo() { return m_pGroundInfo; }
+    BOOL IntersectGround(const D3DXVECTOR3& from, const D3DXVECTOR3& to, D3DXVECTOR3* hit) override;
+    float GetGroundHeight(float x, float z) override;
+    BOOL IsWalkable(float x, float z) override;
+    virtual CGroundDeviceResource* GetGroundResource() { return m_pGroundInfo; }
     virtual BOOL QueryGround(float x, float z, SGroundQuery& out);
     void SetSkyParameter(const D3DXVECTOR4& direction) override;
-    virtual CModelObject* GetPlayerModel();
-    virtual BOOL ApplyGraphicOptions(C3DDevice* device);
+    CMvCharacterModel* GetPlayerModel() override;
+    BOOL ApplyGraphicOptions() override;
     // x and z clamped into the ground's cell grid, y the ground height there.
-    virtual void ClampToGround(D3DXVECTOR3* position);
+    void ClampToGround(D3DXVECTOR3* position) override;
     virtual CGroundDeviceResource* GetLandGroundInfo() { return m_pGroundInfo; }
     void ClearSceneLights(C3DDevice* device) override;
     // The daylight factor of the lights of definition 6.
     virtual float GetDaylight() { return 1.0f; }
-    virtual BOOL CreateLandWorld() = 0;
+    // Each land scene builds its world here; the base has none to build.
+    virtual BOOL CreateLandWorld() { return FALSE; }
+
+    // The event fireworks the server starts over a land field.
+    void AddEventFirework(BYTE value, float x, float y, float z, float scale);
 
     // The renderers' view of the scene.
     const SSceneFog* GetFogMain() override { return &m_fogMain; }
@@ -99,11 +105,11 @@ public:
     // Adds a point light of a definition index at a position.
     void AddPointLight(int definition, const D3DXVECTOR4& position, float phase);
     void SetActivePointLights(DWORD count) { m_activePointLights = count; }
-    // The last creation failure text the scene traced (never shown).
+    // Creation failures are kept, never shown.
+    void TraceError(LPCSTR text) override { m_traceText = text; }
     const CString& GetTraceText() const { return m_traceText; }
 
 protected:
-    void TraceError(LPCSTR text) { m_traceText = text; }
     // The shared sections: fog records, light record into lights 0-2, water
     // height. FALSE when a record lies past the end of the file.
     BOOL ReadFogRecords(CSceneEnvironmentFile& file);
@@ -129,3 +135,6 @@ protected:
     DWORD m_activePointLights;
     CString m_traceText;
 };
+
+// The current world scene when it is a land scene, else NULL.
+CLandBaseScene* GetCurrentLandScene();

@@ -176,7 +176,7 @@ BOOL CRealTimePortScene::BuildWorld()
 
 BOOL CRealTimePortScene::CreateWorld()
 {
-    if (!BuildWorld()) return FALSE;
+    if (!CMainScene::CreateWorld() || !BuildWorld()) return FALSE;
     GetAccessoryManager().AttachScene(this, kAccessoryMask);
     return TRUE;
 }
@@ -205,16 +205,16 @@ BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
     if (!ReadSharedRecords(file, firstSky)) return FALSE;
     delete m_pColorManager;
     m_pColorManager = new CSkyEnvironmentTable;
-    if (!m_pColorManager->Load(PortScene::kLandColorTable)) return FALSE;
+    if (!m_pColorManager->Load(PortScene::kLandColorTable)) return TraceError("ColorManager.Create Error"), FALSE;
     m_pSkyController = new CSkyController;
-    if (!m_pSkyController->Create(device, PortScene::kSeaMode)) return FALSE;
+    if (!m_pSkyController->Create(device, PortScene::kSeaMode)) return TraceError("Sky.Create Error"), FALSE;
     m_pSkyController->SetHeading(SkyHeadingOfRecord(firstSky));
     m_pClouds = new CCloudController;
-    if (!m_pClouds->Create(device, PortScene::kSeaMode)) return FALSE;
+    if (!m_pClouds->Create(device, PortScene::kSeaMode)) return TraceError("Clouds.Create Error"), FALSE;
     m_pWeatherParticles = new CWeatherController;
     if (!m_pWeatherParticles->Create(device, GetLandSceneOptions().oceanWave == PortScene::kRippleWave,
                                      PortScene::kSeaMode))
-        return FALSE;
+        return TraceError("FallParticle.Create Error"), FALSE;
     m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
     CEffectPlacementArray placements;
     if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
@@ -324,8 +324,9 @@ CModelObject* CRealTimePortScene::GetPlayerShipModel()
     return m_shipModels.Find(player.GetID());
 }
 
-BOOL CRealTimePortScene::CreateOcean(C3DDevice* device)
+BOOL CRealTimePortScene::CreateOcean()
 {
+    C3DDevice* device = GetCurrent3DDevice();
     ReleaseOcean(m_pOcean, device);
     m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
     if (m_pOcean == NULL) return FALSE;
@@ -426,7 +427,8 @@ BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
     m_pSky = new CFarSky;
     // The far distance is the camera's far clip; the port camera comes with
     // the scene cameras.
-    if (!m_pSky->Create(device, first, PortScene::kDefaultFarClip, second, tail)) return FALSE;
+    if (!m_pSky->Create(device, first, PortScene::kDefaultFarClip, second, tail))
+        return TraceError("Sky.Create Error"), FALSE;
     SSceneWater water;
     if (!file.ReadWater(water)) return FALSE;
     m_sceneLights[3].m_color = water.sunDiffuse;
@@ -462,8 +464,9 @@ BOOL CPortScene::IsNight()
     return FALSE;
 }
 
-BOOL CPortScene::CreateOcean(C3DDevice* device)
+BOOL CPortScene::CreateOcean()
 {
+    C3DDevice* device = GetCurrent3DDevice();
     ReleaseOcean(m_pOcean, device);
     m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
     return m_pOcean != NULL;

@@ -11,7 +11,7 @@
 #include "scenes/land/RealTimeLandScene.h"
 #include "scenes/land/SceneEnvironmentFile.h"
 #include "scenes/renderers/MainRenderer.h"
-#include "world/services/SceneServices.h"
+#include "scenes/base/MainScene.h"
 
 class CFarSky;
 
@@ -32,16 +32,24 @@ public:
     void Leave() override;
     BOOL RenderScene(C3DDevice* device) override;
     BOOL BeginRender(C3DDevice* device) override;
-    virtual BOOL AddCharacterModel(CMvCharacter* character);
-    virtual BOOL RemoveCharacterModel(int id);
-    virtual void ReleaseCharacterModels();
-    virtual BOOL CreateWorld();
-    virtual void UpdateWorld(float dt);
+    BOOL AddCharacterModel(CMvCharacter* character) override;
+    BOOL RemoveCharacterModel(int id) override;
+    void ReleaseCharacterModels() override;
+    BOOL CreateWorld() override;
+    void UpdateWorld(float dt) override;
     void SetSceneLights(C3DDevice* device) override;
-    virtual BOOL IsNight();
-    virtual CModelObject* GetPlayerShipModel();
-    virtual BOOL CreateOcean(C3DDevice* device);
-    virtual COcean* GetOcean() { return m_pOcean; }
+    void ReservedHook() override {}
+    BOOL IntersectGround(const D3DXVECTOR3&, const D3DXVECTOR3&, D3DXVECTOR3*) override { return FALSE; }
+    float GetGroundHeight(float, float) override { return 0.0f; }
+    BOOL PickGround(POINT, D3DXVECTOR3*) override { return FALSE; }
+    BOOL IsSeaScene() const override { return FALSE; }
+    BOOL IsNight() override;
+    CModelObject* GetPlayerShipModel() override;
+    BOOL CreateOcean() override;
+    void* GetOcean() override { return m_pOcean; }
+    // Creation failures are kept, never shown.
+    void TraceError(LPCSTR text) override { m_traceText = text; }
+    const CString& GetTraceText() const { return m_traceText; }
     void OnWorldReady() override;
     // Steps 2 to 5 of CreateWorld; nothing calls it.
     virtual BOOL BuildWorld();
@@ -87,6 +95,7 @@ protected:
     D3DXCOLOR m_hazeColor;
     SRealTimeLighting m_lighting;
     CModelObjectTableBase m_shipModels;
+    CString m_traceText;
 };
 
 // The port under a fixed sky: the same port without the grid locator, sky
@@ -106,7 +115,7 @@ public:
     BOOL CreateWorld() override;
     void UpdateWorld(float dt) override;
     BOOL IsNight() override;
-    BOOL CreateOcean(C3DDevice* device) override;
+    BOOL CreateOcean() override;
     void OnWorldReady() override;
     BOOL ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file) override;
 

@@ -257,7 +257,7 @@ BOOL CRealTimeLandScene::Destroy()
 
 BOOL CRealTimeLandScene::CreateWorld()
 {
-    return CreateLandWorld();
+    return CMainScene::CreateWorld() && CreateLandWorld();
 }
 
 BOOL CRealTimeLandScene::CreateLandWorld()
@@ -426,7 +426,7 @@ BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
     if (m_pWeatherParticles != NULL) m_pWeatherParticles->Render(device);
     ::DrawOcean(m_pOcean, device);
     if (m_pShadow != NULL && m_pShadow->IsProjectedOn()) {
-        CModelObject* player = GetPlayerModel();
+        CModelObject* player = (CModelObject*)GetPlayerModel();
         if (player != NULL) m_pShadow->RenderCaster(device, player, 1.0f);
     }
     return CLandBaseScene::BeginRender(device);
@@ -465,8 +465,9 @@ BOOL CRealTimeLandScene::OnRButtonDown(UINT flags, POINT point)
     return CMainScene::OnRButtonDown(flags, point);
 }
 
-BOOL CRealTimeLandScene::CreateOcean(C3DDevice* device)
+BOOL CRealTimeLandScene::CreateOcean()
 {
+    C3DDevice* device = GetCurrent3DDevice();
     ReleaseOcean(m_pOcean, device);
     m_pOcean = ::CreateOcean(device, NULL, RealTimeLandScene::kLandMode);
     if (m_pOcean == NULL) return FALSE;

@@ -57,10 +57,11 @@ public:
     BOOL RenderScene(C3DDevice* device) override;
     BOOL OnRButtonDown(UINT flags, POINT point) override;
     BOOL BeginRender(C3DDevice* device) override;
-    virtual BOOL CreateWorld();
+    BOOL CreateWorld() override;
     void UpdateWorld(float dt) override;
-    virtual BOOL IsNight();
-    virtual BOOL CreateOcean(C3DDevice* device);
+    BOOL IsNight() override;
+    BOOL CreateOcean() override;
+    void* GetOcean() override { return m_pOcean; }
     void OnWorldReady() override;
     float GetDaylight() override;
     BOOL CreateLandWorld() override;
