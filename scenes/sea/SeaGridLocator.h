@@ -38,6 +38,9 @@ public:
     // Binds to a field object (NULL: none); what both of the above end in.
     BOOL BindField(const CMvField* field);
 
+    // Init chooses the wrap from the current field's kind; a caller that binds
+    // a field itself chooses it here.
+    void SetWrapping(BOOL wraps) { m_wraps = wraps; }
     BOOL HasGrid() const { return m_grid != NULL; }
     BOOL IsWrapping() const { return m_wraps; }
     BOOL IsNamedField() const { return m_namedField; }
