@@ -45,7 +45,7 @@ public:
 
     // A new effect of the table id (not cached); NULL when the table names
     // no texture or effect data or either cannot be acquired.
-    CEffectGroup* CreateEffectById(int id, DWORD flag);
+    virtual CEffectGroup* CreateEffectById(int id, DWORD flag);
     // The cached effect of an id, made on first use; NULL for an id of 1148
     // or above or when it cannot be made.
     CEffectGroup* GetCachedEffect(int id);
@@ -69,7 +69,7 @@ public:
     CEffectGroup* PeekCachedEffect(int id) const;
 
 private:
-    void Place(int id, const D3DXMATRIX& matrix, float countOrValue, DWORD mode);
+    void Place(int id, const D3DXMATRIX& matrix, DWORD countOrValue, DWORD mode);
     BOOL IsSlot(int slot) const { return slot >= 0 && (size_t)slot < copyEffects.size(); }
 
     CEffectGroup* cachedEffects[kCachedEffectCount];
@@ -79,4 +79,26 @@ private:
     UINT m_copyInstanceRoom;
     UINT m_copyRecordsUsed;
     UINT m_copyInstancesUsed;
+};
+
+#include "models/common/EffectSystem.h"
+
+// The scene's effect system as the models reach it (GetModelEffectSystem):
+// the main scene hands this out for its effManager.
+class CSceneModelEffects : public IModelEffectSystem
+{
+public:
+    explicit CSceneModelEffects(CSceneEffectSystem* effects) : m_pEffects(effects) {}
+
+    IModelEffect* CreateEffectById(int effectId, DWORD flags) override;
+    void ReleaseEffect(IModelEffect* effect) override;
+    void PlayEffectById(int effectId, const D3DXMATRIX& matrix, int count) override;
+    // The emitting forms belong to the wakes of ships and pets, which come
+    // with the sea scene; they start nothing until then.
+    void EmitEffectWithVelocity(int, const D3DXMATRIX&, const D3DXVECTOR3&, int) override {}
+    void EmitEffectAlongDirection(int, const D3DXVECTOR3&, const D3DXVECTOR3&, int) override {}
+    void SetEffectParam(int effectId, int parameter, float value) override;
+
+private:
+    CSceneEffectSystem* m_pEffects;
 };

@@ -95,7 +95,9 @@ public:
     virtual void SetSceneFog(C3DDevice*, const D3DXCOLOR& /*colour*/, float /*value*/) {}
     virtual void SetSceneFogSimple(C3DDevice*, const D3DXCOLOR& /*colour*/) {}
     virtual float GetCloudCover() { return 0.0f; }
-    // FALSE when the sky (of either kind) has no sun object.
+    // FALSE when the sky (of either kind) has no sun object. The visible flag
+    // and the flare sizes are filled either way (the weather sky keeps them
+    // without a sun object).
     virtual BOOL GetSun(SRendererSun*) { return FALSE; }
     // The real-time scenes: fog colours from the sky, light record 0 and the
     // shadow's light direction.
