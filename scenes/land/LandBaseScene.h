@@ -13,6 +13,7 @@
 #include "scenes/land/SceneEnvironmentFile.h"
 #include "scenes/renderers/MainRenderer.h"
 #include "scenes/base/MainScene.h"
+#include "world/services/ServiceCallObserver.h"
 
 class C3DDevice;
 class CGroundDeviceResource;

@@ -2,23 +2,26 @@
 
 #include "scenes/land/LandSceneOptions.h"
 
+#include "scenes/effects/GraphicOptions.h"
+
 namespace LandSceneOptions {
 const DWORD kSmallVideoMemoryMB = 33;
 }  // namespace LandSceneOptions
 
 SLandSceneOptions GetLandSceneOptions()
 {
-    // The application's defaults until the options block reaches the scenes.
+    const CGraphicOptions& options = GetGraphicOptions();
+    const SGraphicSettings& c = options.m_current;
     SLandSceneOptions o;
-    o.lens = TRUE;
-    o.oceanWave = 0;
-    o.mipmap = TRUE;
-    o.dxt = TRUE;
-    o.textureSize = 0;
-    o.videoMemoryMB = 64;
-    o.landReflect = FALSE;
-    o.landRefract = FALSE;
-    o.landSurface = FALSE;
+    o.lens = c.lens != 0;
+    o.oceanWave = c.oceanWave;
+    o.mipmap = c.mipmap != 0;
+    o.dxt = c.dxt != 0;
+    o.textureSize = c.texSize3d;
+    o.videoMemoryMB = options.GetVideoMemoryMB();
+    o.landReflect = c.landReflect;
+    o.landRefract = c.landRefract;
+    o.landSurface = c.landSurface != 0;
     return o;
 }
 

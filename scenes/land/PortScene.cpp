@@ -18,6 +18,7 @@
 #include "models/ship/MvShipModel.h"
 #include "protocol/CharacterRequests.h"
 #include "scenes/land/LandSceneOptions.h"
+#include "scenes/renderers/SeaRenderers.h"
 #include "scenes/sea/SeaGridLocator.h"
 #include "terrain/ground/GroundDeviceResource.h"
 #include "world/GameCore.h"
@@ -168,6 +169,8 @@ BOOL CRealTimePortScene::BuildWorld()
     const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
     if (field == NULL) return FALSE;
     C3DDevice* device = GetCurrent3DDevice();
+    delete m_pRenderer;
+    m_pRenderer = IsKindOf(RUNTIME_CLASS(CPortScene)) ? new CPortRenderer(this) : new CRealTimePortRenderer(this);
     if (!MakeGround(device, field->GetId())) return FALSE;
     CSceneEnvironmentFile file;
     if (file.Open(field->GetId()) != CSceneEnvironmentFile::kOpenOk) return FALSE;
@@ -281,9 +284,18 @@ BOOL CRealTimePortScene::BeginRender(C3DDevice* device)
 
 BOOL CRealTimePortScene::RenderScene(C3DDevice* device)
 {
-    (void)device;
-    // The port renderer draws the frame; without one the scene draws nothing.
-    return FALSE;
+    if (m_pRenderer == NULL || device == NULL) return FALSE;
+    m_pRenderer->SetDevice(device);
+    POSITION pos = m_shipModels.GetStartPosition();
+    while (pos != NULL) {
+        int id;
+        CModelObject* model;
+        m_shipModels.GetNextAssoc(pos, id, model);
+        m_pRenderer->Add(model);
+    }
+    if (m_pGroundInfo != NULL) m_pGroundInfo->AddToRenderer(device, m_pRenderer);
+    m_pRenderer->Render();
+    return TRUE;
 }
 
 BOOL CRealTimePortScene::AddCharacterModel(CMvCharacter* character)
@@ -455,8 +467,7 @@ BOOL CPortScene::BeginRender(C3DDevice* device)
 
 BOOL CPortScene::RenderScene(C3DDevice* device)
 {
-    (void)device;
-    return FALSE;
+    return CRealTimePortScene::RenderScene(device);
 }
 
 BOOL CPortScene::IsNight()

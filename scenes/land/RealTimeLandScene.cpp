@@ -19,6 +19,7 @@
 #include "environment/weather/WeatherController.h"
 #include "models/character/MvCharacter.h"
 #include "scenes/land/LandSceneOptions.h"
+#include "scenes/renderers/LandRenderers.h"
 #include "scenes/sea/SeaGridLocator.h"
 #include "terrain/ground/GroundDeviceResource.h"
 #include "world/GameCore.h"
@@ -269,6 +270,8 @@ BOOL CRealTimeLandScene::CreateLandWorld()
     const DWORD fieldDataId = field->GetId();
     C3DDevice* device = GetCurrent3DDevice();
 
+    delete m_pRenderer;
+    m_pRenderer = new CRealTimeLandRenderer(this);
     delete m_pGroundInfo;
     m_pGroundInfo = new CGroundDeviceResource;
     const SLandSceneOptions options = GetLandSceneOptions();
@@ -414,6 +417,19 @@ void CRealTimeLandScene::UpdateLighting()
 BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
 {
     using namespace RealTimeLandScene;
+    if (m_pRenderer != NULL) {
+        // The visible list: the people of the field that may be shown.
+        m_pRenderer->SetDevice(device);
+        POSITION pos = m_characterModels.GetStartPosition();
+        while (pos != NULL) {
+            int id;
+            CModelObject* model;
+            m_characterModels.GetNextAssoc(pos, id, model);
+            m_pRenderer->Add(model);
+        }
+        m_pRenderer->UpdateVisibleList();
+        m_pRenderer->ClearDrawList();
+    }
     if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
         m_pSkyController->Render(device, m_pClouds->GetCover());
         UpdateLighting();
@@ -455,9 +471,18 @@ void CRealTimeLandScene::GetWeatherSounds(int w, int* nightSound, int* rainSound
 
 BOOL CRealTimeLandScene::RenderScene(C3DDevice* device)
 {
-    (void)device;
-    // The land renderer draws the frame; without one the scene draws nothing.
-    return FALSE;
+    if (m_pRenderer == NULL || device == NULL) return FALSE;
+    m_pRenderer->SetDevice(device);
+    POSITION pos = m_characterModels.GetStartPosition();
+    while (pos != NULL) {
+        int id;
+        CModelObject* model;
+        m_characterModels.GetNextAssoc(pos, id, model);
+        m_pRenderer->Add(model);
+    }
+    if (m_pGroundInfo != NULL) m_pGroundInfo->AddToRenderer(device, m_pRenderer);
+    m_pRenderer->Render();
+    return TRUE;
 }
 
 BOOL CRealTimeLandScene::OnRButtonDown(UINT flags, POINT point)
