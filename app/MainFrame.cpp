@@ -20,6 +20,7 @@
 #include "world/OutlineCache.h"
 #include "world/services/ChatServices.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMMORPGBaseMainFrame)

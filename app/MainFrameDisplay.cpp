@@ -8,6 +8,7 @@
 #include "engine/device/DX3DDevice.h"
 #include "ui/WindowManager.h"
 #include "world/scene/BaseScene.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace

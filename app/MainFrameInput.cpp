@@ -20,6 +20,7 @@
 #include "world/services/BattleServices.h"
 #include "world/services/ChatServices.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 #include "scenes/base/WorldNames.h"
 

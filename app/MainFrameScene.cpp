@@ -15,6 +15,7 @@
 #include "login/scenes/PrepareScene.h"
 #include "world/scene/BaseScene.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 using namespace mainframe;

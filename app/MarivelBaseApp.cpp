@@ -2,7 +2,9 @@
 
 #include "app/AppCardGameHost.h"
 #include "app/GameMainFrame.h"
+#include "app/AppMainSceneHost.h"
 #include "app/SceneLayerHost.h"
+#include "scenes/base/MainSceneHost.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
 #include "net/NetDigests.h"
@@ -15,6 +17,7 @@
 #include "world/affairs/AffairStack.h"
 #include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 #include "scenes/base/WorldNames.h"
 
@@ -128,6 +131,7 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
     SetSceneLayerHost(GetAppSceneLayerHost());
+    SetMainSceneHost(GetAppMainSceneHost());
     GetCardGameRegistry().SetHost(GetAppCardGameHost());
     m_socket.SetEventSink(&m_socketSink);
     m_socket.SetPingTracker(&m_pingTracker);

@@ -8,7 +8,9 @@
 #include "app/MarivelBaseApp.h"
 #include "app/settings/CursorManager.h"
 #include "net/PingTracker.h"
+#include "scenes/base/MainSceneHost.h"
 #include "ui/DrawPrimitive.h"
+#include "ui/MessageWindow.h"
 #include "ui/RestoreManager.h"
 #include "ui/WindowManager.h"
 #include "world/scene/SceneLayer.h"
@@ -17,6 +19,28 @@ namespace {
 
 // How long a login request may stay unanswered.
 const int kRequestTimeoutSec = 10;
+
+// The scene's confirmation window for a fatal warning.
+class CAppSceneWarningWindow : public ISceneWarningWindow
+{
+public:
+    BOOL Create(LPCWSTR text, PFN_SCENE_WARNING_CLOSED closed, void* context)
+    {
+        if (!m_window.Create(CDxWindowManager::GetDesktopRoot(), text, closed, context))
+            return FALSE;
+        m_window.ShowWindow(0);
+        return TRUE;
+    }
+    BOOL IsOpen() override { return m_window.IsCreated(); }
+    void Close() override
+    {
+        if (m_window.IsCreated())
+            m_window.DestroyWindow();
+    }
+
+private:
+    CErrorSceneWindow m_window;
+};
 
 class CAppSceneLayerHost : public ISceneLayerHost
 {
@@ -63,7 +87,33 @@ public:
         if (CMarivelBaseApp* app = GetMarivelBaseApp())
             app->GetPingTracker().Reset();
     }
+
+    BOOL PeekFatalWarning(SSceneWarning& out) override;
+
+    ISceneWarningWindow* CreateWarningWindow(LPCWSTR text, PFN_SCENE_WARNING_CLOSED closed, void* context) override
+    {
+        CAppSceneWarningWindow* window = new CAppSceneWarningWindow;
+        if (!window->Create(text, closed, context)) {
+            delete window;
+            return NULL;
+        }
+        return window;
+    }
+
+    void ResetScreenFade() override
+    {
+        if (IMainSceneHost* host = GetMainSceneHost())
+            host->ResetFade();
+    }
+
+    void EndToErrorScene() override
+    {
+        if (IMainSceneHost* host = GetMainSceneHost())
+            host->EndToErrorScene();
+    }
 };
+
+BOOL CAppSceneLayerHost::PeekFatalWarning(SSceneWarning&) { return FALSE; }
 
 }  // namespace
 

@@ -21,7 +21,11 @@
 #include "world/services/BattleServices.h"
 #include "world/services/FeatureNoticeServices.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 using namespace chara_state;

@@ -20,7 +20,11 @@
 #include "protocol/objects/CharaReplyObjects.h"
 #include "world/services/CharaStateServices.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace chara_state {

@@ -11,6 +11,7 @@
 #include "protocol/objects/MessageObjects.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace

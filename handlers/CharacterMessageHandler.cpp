@@ -13,6 +13,7 @@
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 #include "scenes/base/WorldNames.h"
 

@@ -11,7 +11,11 @@
 #include "scenes/base/WarningMessageStore.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace field_handlers

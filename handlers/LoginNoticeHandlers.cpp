@@ -3,6 +3,7 @@
 #include "handlers/LoginAccountHost.h"
 #include "handlers/MessageHandlerFrame.h"
 #include "protocol/objects/LoginObjects.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace

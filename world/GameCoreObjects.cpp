@@ -124,7 +124,7 @@ void CGameCore::CreateEventCharacterNow(DWORD id) {
 }
 
 BOOL CGameCore::ReattachLandModel(CMvCharacter* character) {
-    CMainScene* scene = GetMainScene();
+    IWorldSceneLink* scene = GetWorldSceneLink();
     if (character == NULL || scene == NULL) return TRUE;
     character->DetachModel();
     scene->RemoveCharacterModel(character->GetID());
@@ -133,7 +133,7 @@ BOOL CGameCore::ReattachLandModel(CMvCharacter* character) {
 }
 
 BOOL CGameCore::ReattachShipModel(CMvCharacter* character) {
-    CMainScene* scene = GetMainScene();
+    IWorldSceneLink* scene = GetWorldSceneLink();
     if (character == NULL || scene == NULL) return TRUE;
     character->DetachShipModel();
     scene->RemoveCharacterModel(character->GetID());
@@ -142,7 +142,7 @@ BOOL CGameCore::ReattachShipModel(CMvCharacter* character) {
 }
 
 BOOL CGameCore::ReattachGroundObject(CMvCharacter* character) {
-    CMainScene* scene = GetMainScene();
+    IWorldSceneLink* scene = GetWorldSceneLink();
     if (character == NULL || scene == NULL) return TRUE;
     character->DetachFixModel();
     scene->DetachCharacterObject(character->GetID());
@@ -152,7 +152,7 @@ BOOL CGameCore::ReattachGroundObject(CMvCharacter* character) {
 
 void CGameCore::DetachCharacterModels(DWORD id) {
     CMvCharacter* character = FindCharacter(id);
-    CMainScene* scene = GetMainScene();
+    IWorldSceneLink* scene = GetWorldSceneLink();
     if (character == NULL || scene == NULL) return;
     character->DetachModel();
     character->DetachShipModel();

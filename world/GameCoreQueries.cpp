@@ -84,7 +84,7 @@ BOOL PlayerMayAct(CGameCore& core) {
     // The model (the ship model at sea) must be there; whether it is busy the
     // models will tell once they play actions.
     if (IsSpecialFieldMode() ? player.GetShipModel() == NULL : player.GetModel() == NULL) return FALSE;
-    CMainScene* scene = GetMainScene();
+    IWorldSceneLink* scene = GetWorldSceneLink();
     if (scene == NULL || GetCommandController().GetCurrentScene() != scene) return FALSE;
     if (IsBlackoutShown() || GetLandBattleFallState() != 0 || IsWarpInFieldUnderway()) return FALSE;
     return player.IsPresent();
@@ -93,12 +93,12 @@ BOOL PlayerMayAct(CGameCore& core) {
 
 BOOL CGameCore::CanTakeWorldInput() {
     if (!PlayerMayAct(*this) || IsAppEventRunning()) return FALSE;
-    return GetMainScene()->m_busy == 0;
+    return !GetWorldSceneLink()->IsSceneBusy();
 }
 
 BOOL CGameCore::CanTakeEventWindowInput() {
     if (!PlayerMayAct(*this)) return FALSE;
-    return GetMainScene()->m_busy == 0;
+    return !GetWorldSceneLink()->IsSceneBusy();
 }
 
 BOOL CGameCore::CanOpenCommand() {

@@ -5,16 +5,11 @@
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CRealTimeLandScene, CMainScene)
 IMPLEMENT_DYNCREATE(CBuildingScene, CMainScene)
 IMPLEMENT_DYNCREATE(CHomeScene, CMainScene)
 IMPLEMENT_DYNCREATE(CLinerScene, CMainScene)
-IMPLEMENT_DYNCREATE(CRealTimePortScene, CMainScene)
 IMPLEMENT_DYNCREATE(CDeckScene, CMainScene)
 IMPLEMENT_DYNCREATE(CArenaScene, CMainScene)
-IMPLEMENT_DYNCREATE(CEndLogoScene, CBaseScene)
-IMPLEMENT_DYNCREATE(CEndConnectScene, CBaseScene)
-IMPLEMENT_DYNCREATE(CErrorScene, CBaseScene)
 
 void CHomeScene::OnDeviceBeginFailed()
 {

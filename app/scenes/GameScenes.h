@@ -14,10 +14,13 @@
 #include "login/scenes/StartScene.h"
 #include "login/scenes/StartSelectScene.h"
 #include "login/scenes/WorldSelectScene.h"
-#include "world/services/SceneServices.h"
-// The sea, instance-dungeon and new-town scenes stand with the world state
-// until their own behaviour is written: the character state handlers test them.
-#include "world/services/WorldFeatureServices.h"
+#include "scenes/base/EndScenes.h"
+#include "scenes/base/MainScene.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/land/PortScene.h"
+#include "scenes/land/RealTimeLandScene.h"
+#include "scenes/sea/SeaScene.h"
 
 class CAuthScene : public CPrepareScene
 {
@@ -32,11 +35,6 @@ class CAccountGetScene : public CPrepareScene
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CRealTimeLandScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimeLandScene)
 };
 
 class CBuildingScene : public CMainScene
@@ -61,11 +59,6 @@ class CLinerScene : public CMainScene
     DECLARE_DYNCREATE(CLinerScene)
 };
 
-class CRealTimePortScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimePortScene)
-};
-
 class CDeckScene : public CMainScene
 {
     DECLARE_DYNCREATE(CDeckScene)
@@ -74,19 +67,4 @@ class CDeckScene : public CMainScene
 class CArenaScene : public CMainScene
 {
     DECLARE_DYNCREATE(CArenaScene)
-};
-
-class CEndLogoScene : public CBaseScene
-{
-    DECLARE_DYNCREATE(CEndLogoScene)
-};
-
-class CEndConnectScene : public CBaseScene
-{
-    DECLARE_DYNCREATE(CEndConnectScene)
-};
-
-class CErrorScene : public CBaseScene
-{
-    DECLARE_DYNCREATE(CErrorScene)
 };

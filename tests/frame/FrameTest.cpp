@@ -750,7 +750,7 @@ TEST_F(FrameTest, SceneAccessorsAndTheScreenSizeStep)
     StandInLogClear();
     frame.OnScreenSizeChanged();
     EXPECT_FALSE(LogContains("UpdateCameraAspect"));
-    scene->m_bHasCamera = TRUE;
+    static_cast<CRecMainScene*>(scene)->m_bHasCamera = TRUE;
     frame.OnScreenSizeChanged();
     EXPECT_TRUE(LogContains("UpdateCameraAspect"));
 }

@@ -113,6 +113,8 @@ BOOL CRecMainScene::Destroy()
     return CMainScene::Destroy();
 }
 
+void CRecMainScene::UpdateCameraAspect() { StandInLogAdd("UpdateCameraAspect"); }
+
 BOOL CRecMainScene::OnRButtonUp(UINT, POINT)
 {
     StandInLogAdd("MainScene.OnRButtonUp");

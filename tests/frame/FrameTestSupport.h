@@ -14,6 +14,7 @@
 #include "tests/support/TestProductApp.h"
 #include "ui/DxWindow.h"
 #include "world/scene/BaseScene.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 #include "tests/support/StandInLog.h"
 
@@ -71,6 +72,10 @@ public:
     BOOL Create(C3DDevice* device, CGameMainFrame* frame, int param) override;
     BOOL Destroy() override;
     BOOL OnRButtonUp(UINT flags, POINT point) override;
+    BOOL HasCamera() const override { return m_bHasCamera; }
+    void UpdateCameraAspect() override;
+
+    BOOL m_bHasCamera = FALSE;
 };
 
 class CTestFrame : public CMainFrame

@@ -16,6 +16,9 @@
 #include "tests/handlers/CharaStateTestSupport.h"
 #include "world/services/BattleServices.h"
 #include "world/services/FeatureNoticeServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace
@@ -188,9 +191,9 @@ TEST_F(CharaStateNoticeTest, AtlasMarkersReachTheMapPanelWhileTheViewIsFreeAndTh
     const Row rows[] = {{true, 0, 5, true}, {true, 1, 5, false}, {true, 0, 3, false}, {false, 0, 5, false}};
     for (const Row& r : rows)
     {
-        CMainScene scene;
+        CRecHandlerMainScene scene;
         SetMainScene(r.scene ? &scene : NULL);
-        CServiceAnswer locked("MainScene::IsViewLocked", r.locked);
+        scene.m_eventCameraLock = r.locked;
         Player().m_shipMoveMode = r.moveMode;
         CWorldAtlasTriangleNotifyObj triangle;
         triangle.corners[0] = D3DXVECTOR4(10.0f, 0.0f, 20.0f, 1.0f);
@@ -208,7 +211,7 @@ TEST_F(CharaStateNoticeTest, AtlasMarkersReachTheMapPanelWhileTheViewIsFreeAndTh
     }
 
     // A survey count beyond the record's 64 positions passes those 64.
-    CMainScene scene;
+    CRecHandlerMainScene scene;
     SetMainScene(&scene);
     Player().m_shipMoveMode = 5;
     CPetSkillSurveyNotifyObj survey;

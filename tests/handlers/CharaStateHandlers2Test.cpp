@@ -14,6 +14,9 @@
 #include "tests/handlers/CharaStateTestSupport.h"
 #include "world/services/CharaStateServices.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace
@@ -234,11 +237,12 @@ TEST_F(CharaState2Test, ObservationMarksTheGroundAndThePanelsByTheView)
     };
     for (const Row& r : rows)
     {
-        CMainScene land;
+        CRecHandlerMainScene land;
         CSeaScene sea;
         SetMainScene(r.scene == 0 ? NULL : r.scene == 1 ? &land : static_cast<CMainScene*>(&sea));
         Player().m_shipMoveMode = r.moveMode;
-        CServiceAnswer locked("MainScene::IsViewLocked", r.locked);
+        land.m_eventCameraLock = r.locked;
+        sea.m_eventCameraLock = r.locked;
         CServiceAnswer hit("Scene::CastGroundRay", r.hit);
         CObservationNotifyObj observation;
         observation.SetPosition(D3DXVECTOR4(100.0f, 0.0f, 200.0f, 1.0f));
@@ -496,7 +500,7 @@ TEST_F(CharaState2Test, EffectsMagicBattlesAndFieldEntriesGoToTheirServices)
     for (const Row& r : rows)
     {
         CSeaScene sea;
-        CMainScene land;
+        CRecHandlerMainScene land;
         SetMainScene(r.sea ? static_cast<CMainScene*>(&sea) : &land);
         CEffectNotifyObj effect;
         effect.SetId(r.id);

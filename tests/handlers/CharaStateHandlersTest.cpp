@@ -488,7 +488,7 @@ TEST_F(CharaStateTest, AFieldResetDropsTheFieldKeepsTheValueAndChangesTheWorldSc
     const Row rows[] = {{true, 1234, CMainScene::kWorldChange}, {false, 77, 0}};
     for (const Row& r : rows)
     {
-        CMainScene scene;
+        CRecHandlerMainScene scene;
         SetMainScene(r.scene ? &scene : NULL);
         m_core.CreateCharacter(kOtherId);
         CFieldNotifyObj field;
@@ -537,7 +537,7 @@ TEST_F(CharaStateTest, LogoutLeavesTheWorldByLoginState)
         host.loginState = r.loginState;
         host.backToSelection = r.storedChoice;
         ILoginAccountHost* previous = SetLoginAccountHost(&host);
-        CMainScene scene;
+        CRecHandlerMainScene scene;
         SetMainScene(r.scene ? &scene : NULL);
         m_core.CreateCharacter(kOtherId);
         StandInLogClear();
@@ -560,7 +560,7 @@ TEST_F(CharaStateTest, LogoutLeavesTheWorldByLoginState)
 
 TEST_F(CharaStateTest, CharactersAppearChangeAndLeave)
 {
-    CMainScene scene;
+    CRecHandlerMainScene scene;
     SetMainScene(&scene);
     const DWORD newcomer = 0x2000010;
     const DWORD newcomerBasic = 0x100u << kDataBasic;

@@ -12,6 +12,7 @@
 #include "handlers/MessageHandlerFrame.h"
 #include "models/character/MvCharacter.h"
 #include "protocol/MvSocket.h"
+#include "tests/handlers/RecMainScene.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"

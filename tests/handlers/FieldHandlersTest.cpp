@@ -15,7 +15,11 @@
 #include "tests/handlers/FatalWarningView.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
+#include "tests/handlers/RecMainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/indoor/InstanceDungeonScene.h"
+#include "scenes/land/NewTownScene.h"
+#include "scenes/sea/SeaScene.h"
 #include "world/services/WorldFeatureServices.h"
 
 namespace
@@ -65,7 +69,7 @@ protected:
     }
 
     std::unique_ptr<CGameCore> m_core;
-    CMainScene m_scene;
+    CRecHandlerMainScene m_scene;
 };
 
 // "[N] [N] [N]" and its parameters, as the generator writes the scenario's

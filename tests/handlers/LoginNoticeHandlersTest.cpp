@@ -10,6 +10,7 @@
 #include "handlers/MessageHandlerFrame.h"
 #include "protocol/objects/LoginObjects.h"
 #include "tests/handlers/RecordingLoginHost.h"
+#include "tests/handlers/RecMainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace
@@ -107,7 +108,7 @@ TEST_F(LoginNoticeHandlersTest, LogoutNoticeByPlaceAndBackToSelection)
     };
     for (const auto& r : rows)
     {
-        CMainScene scene;
+        CRecHandlerMainScene scene;
         SetMainScene(r.inWorld ? &scene : NULL);
         m_host.backToSelection = r.backToSelection;
         m_host.calls.clear();

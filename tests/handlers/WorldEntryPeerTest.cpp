@@ -20,6 +20,7 @@
 #include "tests/support/TestProductApp.h"
 #include "world/GameCore.h"
 #include "world/services/BattleServices.h"
+#include "tests/handlers/RecMainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace
@@ -205,7 +206,7 @@ protected:
     CPeerControl m_peer;
     CEntryApp m_app;
     CEventTap m_tap;
-    CMainScene m_scene;
+    CRecHandlerMainScene m_scene;
     volatile DWORD m_clock = 0;
     size_t m_transcriptStart = 0;
 };

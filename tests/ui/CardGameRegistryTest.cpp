@@ -14,6 +14,7 @@
 #include "ui/TitleWindow.h"
 #include "ui/WindowManager.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 #include "world/services/ServiceCallObserver.h"
 

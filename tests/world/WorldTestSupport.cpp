@@ -79,7 +79,7 @@ CScopedDataFileSwap::~CScopedDataFileSwap() { WriteBytes(m_path, m_original); }
 void CWorldTest::SetUp() {
     StandInLogClear();
     GetAffairStack().ClearAffairs();
-    SetMainScene(NULL);
+    SetWorldSceneLink(NULL);
     SetRequestsRefused(FALSE);
     GetChatLogStore().Clear();
     GetCommandController() = CCommandController();
@@ -96,7 +96,7 @@ void CWorldTest::TearDown() {
     GetAffairStack().ClearAffairs();
     m_core.reset();
     SetManualClock(NULL);
-    SetMainScene(NULL);
+    SetWorldSceneLink(NULL);
 }
 
 BOOL CTestItemAppearances::LoadItemAppearances() {
@@ -140,3 +140,17 @@ CMvCharacter& CWorldTest::AddCharacter(DWORD id) {
 }
 
 void CWorldTest::EnterField(DWORD fieldId) { ASSERT_TRUE(m_core->GetMap().SetCurrentField(fieldId)); }
+
+BOOL CRecWorldSceneLink::AddCharacterModel(CMvCharacter* character) {
+    NotifyServiceCall("AddCharacterModel(%d)", character ? character->GetID() : 0);
+    return FALSE;
+}
+BOOL CRecWorldSceneLink::RemoveCharacterModel(int id) {
+    NotifyServiceCall("RemoveCharacterModel(%d)", id);
+    return FALSE;
+}
+void CRecWorldSceneLink::AttachCharacterObject(CMvCharacter* character) {
+    NotifyServiceCall("AttachCharacterObject(%d)", character ? character->GetID() : 0);
+}
+void CRecWorldSceneLink::DetachCharacterObject(int id) { NotifyServiceCall("DetachCharacterObject(%d)", id); }
+void CRecWorldSceneLink::RemoveShownName(int id) { NotifyServiceCall("RemoveShownName(%d)", id); }

@@ -12,6 +12,8 @@
 #include "protocol/MvSocket.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairExecutor.h"
+#include "world/scene/WorldSceneLink.h"
+#include "world/services/ServiceCallObserver.h"
 
 // A file of the program folder ("broken/world/3_cut_record.bin").
 CString ProgramFile(const char* relative);
@@ -99,4 +101,18 @@ private:
     WORD m_id;
     BOOL m_had;
     SAffairEntry m_previous;
+};
+
+// The world scene as the game core sees it, recording what it is asked.
+class CRecWorldSceneLink : public IWorldSceneLink {
+public:
+    CRecWorldSceneLink() : m_busy(0) {}
+    BOOL IsSceneBusy() const override { return m_busy != 0; }
+    BOOL AddCharacterModel(CMvCharacter* character) override;
+    BOOL RemoveCharacterModel(int id) override;
+    void AttachCharacterObject(CMvCharacter* character) override;
+    void DetachCharacterObject(int id) override;
+    void RemoveShownName(int id) override;
+
+    int m_busy;
 };

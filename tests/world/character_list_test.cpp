@@ -251,15 +251,15 @@ TEST_F(CharacterListTest, ModelsAreReattachedThroughTheMainScene) {
     other.AttachModel(&model);
     EXPECT_TRUE(m_core->ReattachLandModel(&other));
     EXPECT_EQ(&model, other.GetModel());  // no main scene: nothing done
-    CMainScene scene;
-    SetMainScene(&scene);
+    CRecWorldSceneLink scene;
+    SetWorldSceneLink(&scene);
     EXPECT_TRUE(m_core->ReattachLandModel(&other));
     EXPECT_EQ(NULL, other.GetModel());
     m_core->DetachCharacterModels(0x2000001);
     EXPECT_THAT(StandInLog(), ElementsAre("RemoveCharacterModel(33554433)", "AddCharacterModel(33554433)",
                                           "RemoveCharacterModel(33554433)", "DetachCharacterObject(33554433)",
                                           "RemoveShownName(33554433)"));
-    SetMainScene(NULL);
+    SetWorldSceneLink(NULL);
 }
 
 // A text parameter made from a character carries its name and attribute byte.

@@ -287,36 +287,36 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
     EnterField(200);
     CMvCharacter& player = AddPlayer(0x100);
     CMvCharacterModel model(TRUE);
-    CMainScene scene;
+    CRecWorldSceneLink scene;
     struct {
         const char* name;
-        void (*arrange)(CGameCore&, CMainScene&);
+        void (*arrange)(CGameCore&, CRecWorldSceneLink&);
         const char* query;  // a stand-in query answered with a given value, or NULL
         int answer;
         BOOL world, eventWindow, command;
     } rows[] = {
-        {"idle", [](CGameCore&, CMainScene&) {}, NULL, 0, TRUE, TRUE, TRUE},
-        {"no main scene", [](CGameCore&, CMainScene&) { SetMainScene(NULL); }, NULL, 0, FALSE, FALSE, FALSE},
-        {"scene busy", [](CGameCore&, CMainScene& s) { s.m_busy = 1; }, NULL, 0, FALSE, FALSE, TRUE},
-        {"event script", [](CGameCore&, CMainScene&) {}, "IsAppEventRunning", TRUE, FALSE, TRUE, FALSE},
-        {"blackout", [](CGameCore&, CMainScene&) {}, "IsBlackoutShown", TRUE, FALSE, FALSE, FALSE},
-        {"warp", [](CGameCore&, CMainScene&) {}, "IsWarpInFieldUnderway", TRUE, FALSE, FALSE, FALSE},
-        {"fall pending", [](CGameCore&, CMainScene&) {}, "GetLandBattleFallState", 2, FALSE, FALSE, FALSE},
-        {"no model", [](CGameCore& c, CMainScene&) { c.GetPlayer().DetachModel(); }, NULL, 0, FALSE, FALSE, FALSE},
-        {"not present", [](CGameCore& c, CMainScene&) { c.GetPlayer().SetDataState(0x1); }, NULL, 0, FALSE, FALSE,
+        {"idle", [](CGameCore&, CRecWorldSceneLink&) {}, NULL, 0, TRUE, TRUE, TRUE},
+        {"no main scene", [](CGameCore&, CRecWorldSceneLink&) { SetWorldSceneLink(NULL); }, NULL, 0, FALSE, FALSE, FALSE},
+        {"scene busy", [](CGameCore&, CRecWorldSceneLink& s) { s.m_busy = 1; }, NULL, 0, FALSE, FALSE, TRUE},
+        {"event script", [](CGameCore&, CRecWorldSceneLink&) {}, "IsAppEventRunning", TRUE, FALSE, TRUE, FALSE},
+        {"blackout", [](CGameCore&, CRecWorldSceneLink&) {}, "IsBlackoutShown", TRUE, FALSE, FALSE, FALSE},
+        {"warp", [](CGameCore&, CRecWorldSceneLink&) {}, "IsWarpInFieldUnderway", TRUE, FALSE, FALSE, FALSE},
+        {"fall pending", [](CGameCore&, CRecWorldSceneLink&) {}, "GetLandBattleFallState", 2, FALSE, FALSE, FALSE},
+        {"no model", [](CGameCore& c, CRecWorldSceneLink&) { c.GetPlayer().DetachModel(); }, NULL, 0, FALSE, FALSE, FALSE},
+        {"not present", [](CGameCore& c, CRecWorldSceneLink&) { c.GetPlayer().SetDataState(0x1); }, NULL, 0, FALSE, FALSE,
          FALSE},
-        {"command running", [](CGameCore&, CMainScene&) { GetCommandController().m_runningCommand = 3; }, NULL, 0, TRUE,
+        {"command running", [](CGameCore&, CRecWorldSceneLink&) { GetCommandController().m_runningCommand = 3; }, NULL, 0, TRUE,
          TRUE, FALSE},
-        {"request pending", [](CGameCore&, CMainScene&) { GetCommandController().m_pendingRequest = 8; }, NULL, 0, TRUE, TRUE,
+        {"request pending", [](CGameCore&, CRecWorldSceneLink&) { GetCommandController().m_pendingRequest = 8; }, NULL, 0, TRUE, TRUE,
          FALSE},
-        {"window map word", [](CGameCore&, CMainScene&) { FunctionWindowMapWord() = 1; }, NULL, 0, TRUE, TRUE, FALSE},
+        {"window map word", [](CGameCore&, CRecWorldSceneLink&) { FunctionWindowMapWord() = 1; }, NULL, 0, TRUE, TRUE, FALSE},
         // Aboard only the ship model counts, and no ship model is built yet.
-        {"aboard", [](CGameCore& c, CMainScene&) { c.GetMap().SetCurrentField(100); }, NULL, 0, FALSE, FALSE, FALSE},
+        {"aboard", [](CGameCore& c, CRecWorldSceneLink&) { c.GetMap().SetCurrentField(100); }, NULL, 0, FALSE, FALSE, FALSE},
     };
     for (const auto& row : rows) {
         EnterField(200);
         scene.m_busy = 0;
-        SetMainScene(&scene);
+        SetWorldSceneLink(&scene);
         GetCommandController() = CCommandController();
         GetCommandController().m_currentScene = &scene;
         FunctionWindowMapWord() = 0;
@@ -328,7 +328,7 @@ TEST_F(RecordsTest, PlayerStateTestsOfTheWorldInput) {
         EXPECT_EQ(row.eventWindow, m_core->CanTakeEventWindowInput()) << row.name;
         EXPECT_EQ(row.command, m_core->CanOpenCommand()) << row.name;
     }
-    SetMainScene(NULL);
+    SetWorldSceneLink(NULL);
     GetCommandController() = CCommandController();
 }
 

@@ -23,11 +23,22 @@ int RequestTimeoutSeconds()
 }  // namespace
 
 CBaseScene::CBaseScene()
-    : m_bRenderFull(TRUE), m_bRenderPlain(FALSE), m_nSceneState(0), m_dwWaitStart(0), m_pDrawLink(NULL)
+    : m_bRenderFull(TRUE), m_bRenderPlain(FALSE), m_nSceneState(0), m_dwWaitStart(0), m_pDrawLink(NULL),
+      m_pErrorWindow(NULL)
 {
 }
 
-CBaseScene::~CBaseScene() { ReleaseDrawLink(); }
+CBaseScene::~CBaseScene()
+{
+    ReleaseDrawLink();
+    delete m_pErrorWindow;
+}
+
+void CBaseScene::CloseErrorWindow()
+{
+    if (m_pErrorWindow != NULL && m_pErrorWindow->IsOpen())
+        m_pErrorWindow->Close();
+}
 
 BOOL CBaseScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
@@ -56,6 +67,7 @@ void CBaseScene::Enter(int param)
 
 void CBaseScene::Leave()
 {
+    CloseErrorWindow();
     ReleaseDrawLink();
     CGameScene::Leave();
 }
@@ -69,7 +81,52 @@ void CBaseScene::ReleaseDrawLink()
     m_pDrawLink = NULL;
 }
 
-BOOL CBaseScene::Update(float) { return TRUE; }
+// The fatal warning stays in the store until the error scene clears it, so
+// every scene shows it again until then.
+BOOL CBaseScene::Update(float)
+{
+    ISceneLayerHost* host = GetSceneLayerHost();
+    if (host == NULL)
+        return TRUE;
+    if (m_fatalWarning.id == 0 && host->PeekFatalWarning(m_fatalWarning))
+        m_nSceneState = 1;
+    switch (m_nSceneState) {
+    case 1:
+        m_nSceneState = 2;
+        if (!ShowFatalWarning())
+            m_nSceneState = 3;
+        break;
+    case 2:
+        host->ResetScreenFade();
+        break;
+    case 3:
+        host->EndToErrorScene();
+        m_nSceneState = 0;
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+BOOL CBaseScene::ShowFatalWarning()
+{
+    CloseErrorWindow();
+    delete m_pErrorWindow;
+    m_pErrorWindow = NULL;
+    ISceneLayerHost* host = GetSceneLayerHost();
+    if (host == NULL)
+        return FALSE;
+    m_pErrorWindow = host->CreateWarningWindow(m_fatalWarning.text, &CBaseScene::OnFatalWarningClosed, this);
+    return m_pErrorWindow != NULL;
+}
+
+void CBaseScene::OnFatalWarningClosed(void* context)
+{
+    CBaseScene* scene = static_cast<CBaseScene*>(context);
+    scene->CloseErrorWindow();
+    scene->m_nSceneState = 3;
+}
 
 BOOL CBaseScene::Render(C3DDevice* device)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "world/scene/GameScene.h"
+#include "world/scene/SceneLayer.h"
 
 class CMvDrawLink;
 
@@ -44,6 +45,14 @@ public:
     // More than half of it (whole seconds).
     BOOL IsWaitHalfTimedOut() const;
 
+    // Shows fatalWarning in errorWindow; FALSE when the window cannot be made.
+    BOOL ShowFatalWarning();
+    // The window's close callback: the error scene follows.
+    static void OnFatalWarningClosed(void* context);
+    // Takes the failure texts of the scene's parts; shows nothing.
+    virtual void TraceError(LPCSTR text) {}
+    const SSceneWarning& GetFatalWarning() const { return m_fatalWarning; }
+
     int GetSceneState() const { return m_nSceneState; }
     void SetSceneState(int state) { m_nSceneState = state; }
     // NULL while the scene is not current.
@@ -61,8 +70,11 @@ protected:
     int m_nSceneState;
     DWORD m_dwWaitStart;
     CMvDrawLink* m_pDrawLink;
+    ISceneWarningWindow* m_pErrorWindow;
+    SSceneWarning m_fatalWarning;
 
 private:
+    void CloseErrorWindow();
     void ReleaseDrawLink();
     BOOL WaitedLongerThan(DWORD ms) const;
 };

@@ -7,6 +7,34 @@
 
 class CMvDrawLink;
 
+// A copy of the warning store's fatal warning: id 0 = none, kind 3 = empty.
+struct SSceneWarning
+{
+    SSceneWarning() : id(0), kind(3) {}
+    void Clear()
+    {
+        id = 0;
+        text.Empty();
+        caption.Empty();
+        kind = 3;
+    }
+    DWORD id;
+    CStringW text;
+    CStringW caption;
+    DWORD kind;
+};
+
+// A confirmation window a scene shows its warnings in; the scene owns it.
+class ISceneWarningWindow
+{
+public:
+    virtual ~ISceneWarningWindow() {}
+    virtual BOOL IsOpen() = 0;
+    // DestroyWindow when open.
+    virtual void Close() = 0;
+};
+typedef void (*PFN_SCENE_WARNING_CLOSED)(void* context);
+
 class ISceneLayerHost
 {
 public:
@@ -26,6 +54,15 @@ public:
     // How long a login request may stay unanswered, in seconds.
     virtual int GetRequestTimeoutSeconds() = 0;
     virtual void ResetPingTracker() = 0;
+
+    // The fatal-warning flow: the warning store's fatal warning (FALSE when
+    // none), a confirmation window under the window manager's root (NULL when
+    // it cannot be made), the screen fade gone at once, and the way to the
+    // error scene.
+    virtual BOOL PeekFatalWarning(SSceneWarning& out) = 0;
+    virtual ISceneWarningWindow* CreateWarningWindow(LPCWSTR text, PFN_SCENE_WARNING_CLOSED closed, void* context) = 0;
+    virtual void ResetScreenFade() = 0;
+    virtual void EndToErrorScene() = 0;
 };
 
 void SetSceneLayerHost(ISceneLayerHost* host);

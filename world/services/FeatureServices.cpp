@@ -151,7 +151,7 @@ void CCommandController::SetSelfCommandList(int sequence, const CObject* list) {
 void CCommandController::TakeTownActionResult(DWORD value) {
     NotifyServiceCall("CommandController::TakeTownActionResult(%lu)", (unsigned long)value);
 }
-void CCommandController::Detach(CMainScene* scene) {
+void CCommandController::Detach(IWorldSceneLink* scene) {
     NotifyServiceCall("CommandController::Detach(%d)", scene != NULL ? 1 : 0);
 }
 

@@ -7,7 +7,7 @@
 
 #include "world/services/ServiceCallObserver.h"
 
-class CMainScene;
+class IWorldSceneLink;
 
 // The command controller.
 class CCommandController {
@@ -17,7 +17,7 @@ public:
     CCommandController()
         : m_currentScene(NULL), m_runningCommand(0), m_pendingRequest(-1), m_commandTarget(0),
           m_targetWorldId(0), m_entryRequests(0) {}
-    CMainScene* GetCurrentScene() const { return m_currentScene; }
+    IWorldSceneLink* GetCurrentScene() const { return m_currentScene; }
     BOOL IsCommandRunning() const { return m_runningCommand != 0; }
     BOOL HasPendingRequest() const { return m_pendingRequest != -1; }
     void ClearReplyList() { NotifyServiceCall("CommandController::ClearReplyList"); }
@@ -55,7 +55,7 @@ public:
     void TakeActionResult(DWORD value, BYTE flag);
     void SetSelfCommandList(int sequence, const CObject* list);
     void TakeTownActionResult(DWORD value);
-    void Detach(CMainScene* scene);
+    void Detach(IWorldSceneLink* scene);
     // Pushed by the character state channel (defined with the world feature
     // stand-ins): no command runs and no window is open until the controller
     // is built, so nothing is aborted, closed or takes an answer.
@@ -63,7 +63,7 @@ public:
     void CloseCommand(int closeWindows);
     BOOL UpdateSelectTradeGoodsBuyWindow();
 
-    CMainScene* m_currentScene;
+    IWorldSceneLink* m_currentScene;
     int m_runningCommand;
     int m_pendingRequest;
     DWORD m_commandTarget;

@@ -7,10 +7,6 @@
 #include "world/services/CharacterServices.h"
 #include "world/services/ServiceCallObserver.h"
 
-namespace {
-CMainScene* g_mainScene = NULL;
-}  // namespace
-
 void CInstanceDungeonInfo::Reset() {
     Clear();
     NotifyServiceCall("InstanceDungeon::Reset");
@@ -28,47 +24,50 @@ void CInstanceDungeonInfo::Clear() {
     m_timer = -1.0f;
 }
 
-IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
-
-CMainScene::CMainScene()
-    : m_busy(0), m_bFlowLocked(FALSE), m_dragBits(0), m_bHasCamera(FALSE), m_nParamOverride(-1), m_nParamDefault(-1),
-      m_sceneFlags(0), m_bOverlayTile(FALSE) {}
-CMainScene::~CMainScene() {}
-
-void CMainScene::UpdateCameraAspect() { NotifyServiceCall("UpdateCameraAspect"); }
-
-const SSceneParamRecord* CMainScene::GetSceneParamRecord() const {
-    return SelectSceneParamRecord(m_nParamOverride, m_nParamDefault);
+BOOL CItemDataTable::Load(LPCSTR path) {
+    Clear();
+    CMemPackReadFile pack;
+    m_loaded = pack.Open(path);
+    if (m_loaded) {
+        // u32 count, then u32 item id, u16 look id, u16 extra per record; the
+        // count is held to the records the file has room for.
+        const size_t kRecordBytes = 8;
+        DWORD count = pack.ReadDword();
+        const size_t room = pack.GetRemaining() / kRecordBytes;
+        if (count > room)
+            count = (DWORD)room;
+        for (DWORD i = 0; i < count; ++i) {
+            const DWORD id = pack.ReadDword();
+            const WORD look = pack.ReadWord();
+            const WORD extra = pack.ReadWord();
+            AddRecord(id, look, extra);
+        }
+    }
+    pack.Close();
+    return m_loaded;
 }
 
-void CMainScene::AddCharacterModel(CMvCharacter* character) {
-    NotifyServiceCall("AddCharacterModel(%d)", character ? character->GetID() : 0);
+void CItemDataTable::Clear() {
+    m_loaded = FALSE;
+    m_records.RemoveAll();
 }
-void CMainScene::RemoveCharacterModel(int id) { NotifyServiceCall("RemoveCharacterModel(%d)", id); }
-void CMainScene::AttachCharacterObject(CMvCharacter* character) {
-    NotifyServiceCall("AttachCharacterObject(%d)", character ? character->GetID() : 0);
-}
-void CMainScene::DetachCharacterObject(int id) { NotifyServiceCall("DetachCharacterObject(%d)", id); }
-void CMainScene::RemoveShownName(int id) { NotifyServiceCall("RemoveShownName(%d)", id); }
-void CMainScene::SetWorldEntered() {
-    m_sceneFlags |= kWorldEntered;
-    OnWorldReady();
-}
-void CMainScene::SetPhenomenon(BOOL on, DWORD id, const D3DXVECTOR4& position, DWORD value, BYTE kind) {
-    NotifyServiceCall("MainScene::SetPhenomenon(%d,%lu,%.1f,%.1f,%lu,%u)", on ? 1 : 0, (unsigned long)id, position.x,
-                      position.z, (unsigned long)value, kind);
-}
-void CMainScene::StartLoreScenePath(int record, WORD id, DWORD value, const D3DXVECTOR4& position, BYTE kind) {
-    NotifyServiceCall("MainScene::StartLoreScenePath(%d,%u,%lu,%.1f,%.1f,%u)", record, id, (unsigned long)value,
-                      position.x, position.z, kind);
-}
-void CMainScene::StartPursuitProduction(DWORD id, const D3DXVECTOR4& direction) {
-    NotifyServiceCall("MainScene::StartPursuitProduction(%lu,%.2f,%.2f)", (unsigned long)id, direction.x, direction.z);
-}
-void CMainScene::OnWorldReady() { NotifyServiceCall("MainScene::OnWorldReady"); }
 
-CMainScene* GetMainScene() { return g_mainScene; }
-void SetMainScene(CMainScene* scene) { g_mainScene = scene; }
+const CItemDataTable::SRecord* CItemDataTable::Find(DWORD itemId) const {
+    const auto* pair = m_records.PLookup(itemId);
+    return pair != NULL ? &pair->value : NULL;
+}
+
+BOOL CItemDataTable::FindLookId(DWORD itemId, WORD& lookId) const {
+    const SRecord* record = Find(itemId);
+    lookId = record != NULL ? record->lookId : 0;
+    return record != NULL;
+}
+
+void CItemDataTable::AddRecord(DWORD itemId, WORD lookId, WORD extra) {
+    SRecord record = {itemId, lookId, extra};
+    m_records.SetAt(itemId, record);
+}
+
 // Neither is shown or under way until the world scene's effects are built.
 BOOL IsBlackoutShown() { return AnswerServiceQuery("IsBlackoutShown", FALSE); }
 BOOL IsWarpInFieldUnderway() { return AnswerServiceQuery("IsWarpInFieldUnderway", FALSE); }

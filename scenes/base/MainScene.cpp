@@ -1,0 +1,390 @@
+#include "platform/pch.h"
+
+#include "scenes/base/MainScene.h"
+
+#include "data/Checksum.h"
+#include "data/records/SceneParamTable.h"
+#include "platform/seams/GameClock.h"
+#include "engine/device/DX3DDevice.h"
+#include "scenes/base/MainSceneHost.h"
+#include "ui/GraphicManager.h"
+
+IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
+
+namespace {
+CMainScene* g_mainScene = NULL;
+IMainSceneHost* g_mainSceneHost = NULL;
+}  // namespace
+
+void SetMainSceneHost(IMainSceneHost* host) { g_mainSceneHost = host; }
+IMainSceneHost* GetMainSceneHost() { return g_mainSceneHost; }
+
+CMainScene* GetMainScene() { return g_mainScene; }
+
+void SetMainScene(CMainScene* scene)
+{
+    g_mainScene = scene;
+    SetWorldSceneLink(scene);
+}
+
+CMainScene::CMainScene()
+    : m_busy(0), m_bFlowLocked(FALSE), m_bOverlayTile(FALSE), m_nParamOverride(-1), m_nParamDefault(-1),
+      m_sceneFlags(0), m_lastPositionReport(0), m_positionReportInterval(0), m_dragBits(0), m_lastMouseX(0),
+      m_lastMouseY(0), m_pCamera(NULL), m_pRenderer(NULL), m_pChatWindow(NULL), m_pEffManager(NULL),
+      m_pEffFoamManager(NULL), m_pSeObjectsA(NULL), m_pSeObjectsB(NULL), m_pSeagulls(NULL), m_pLifeSounds(NULL),
+      m_pFixModelTable(NULL), m_pFieldEffectSlots(NULL), m_pProductionWeapons(NULL), m_pPursuitFixModels(NULL),
+      m_eventCameraLock(FALSE), m_eventInputLock(FALSE)
+{
+}
+
+CMainScene::~CMainScene()
+{
+    if (g_mainScene == this)
+        SetMainScene(NULL);
+    ReleaseParts();
+}
+
+const SSceneParamRecord* CMainScene::GetSceneParamRecord() const
+{
+    return SelectSceneParamRecord(m_nParamOverride, m_nParamDefault);
+}
+
+namespace {
+
+// Text of the fatal warning when the field request finds no connection, and
+// when the world cannot be built.
+const UINT kNoConnectionText = 2553;
+const UINT kCreateWorldFailedText = 20969;
+const int kEndConnectSceneId = 27;
+const int kCharaSelectSceneId = 13;
+
+BOOL MainSceneFieldSkipsFiles(int kind, int subKind)
+{
+    return kind == 0 || kind == 13 || kind == 21 || kind == 24 || (kind == 11 && subKind < 2);
+}
+
+}  // namespace
+
+void CMainScene::PutFatalWarning(UINT textId)
+{
+    if (IMainSceneHost* host = GetMainSceneHost())
+        host->SetFatalWarningText(textId);
+}
+
+BOOL CMainScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL)
+        host->ClearActionHold();
+    if (!CBaseScene::Create(device, frame, param))
+        return FALSE;
+    // Only the window layer is drawn until the world is entered.
+    m_bRenderFull = FALSE;
+    if (device != NULL) {
+        for (DWORD i = 0; i < 8; ++i)
+            device->LightEnable(i, FALSE);
+    }
+    if (!CreateParts(device))
+        return FALSE;
+    // The world's graphic set; without it no world scene can be drawn.
+    CMvGraphicManager* graphics = dynamic_cast<CMvGraphicManager*>(GetCurrentGraphicManager());
+    if (graphics == NULL || !graphics->SelectSceneSet(CMvGraphicManager::kSetMain)) {
+        TraceError("GraphicSet.Select Error");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CMainScene::Destroy()
+{
+    ReleaseParts();
+    delete m_pRenderer;
+    m_pRenderer = NULL;
+    delete m_pCamera;
+    m_pCamera = NULL;
+    DetachServices();
+    return CBaseScene::Destroy();
+}
+
+void CMainScene::Enter(int param)
+{
+    CBaseScene::Enter(param);
+    m_pChatWindow = NULL;
+    m_dragBits = 0;
+    m_sceneFlags = 0;
+    m_nSceneState = kStateLoading;
+}
+
+void CMainScene::Leave()
+{
+    m_pChatWindow = NULL;
+    DetachServices();
+    CBaseScene::Leave();
+}
+
+BOOL CMainScene::CreateWorld() { return TRUE; }
+
+void CMainScene::SetWorldEntered()
+{
+    m_sceneFlags |= kWorldEntered;
+    OnWorldReady();
+}
+
+void CMainScene::OnWorldReady() {}
+
+void CMainScene::UpdateCameraAspect() {}
+
+BOOL CMainScene::AddFixModel(CMvFixModel* model) { return FALSE; }
+void CMainScene::RemoveFixModel(int) {}
+BOOL CMainScene::AddCharacterModel(CMvCharacter*) { return FALSE; }
+BOOL CMainScene::RemoveCharacterModel(int) { return FALSE; }
+BOOL CMainScene::IntersectGround(const D3DXVECTOR3&, const D3DXVECTOR3&, D3DXVECTOR3*) { return FALSE; }
+float CMainScene::GetGroundHeight(float, float) { return 0.0f; }
+BOOL CMainScene::IsWalkable(float, float) { return TRUE; }
+void CMainScene::SetPhenomenon(BOOL, DWORD, const D3DXVECTOR4&, DWORD, BYTE) {}
+void CMainScene::StartLoreScenePath(int, WORD, DWORD, const D3DXVECTOR4&, BYTE) {}
+void CMainScene::StartPursuitProduction(DWORD, const D3DXVECTOR4&) {}
+
+BOOL CMainScene::CreateParts(C3DDevice*) { return TRUE; }
+void CMainScene::ReleaseParts() {}
+void CMainScene::DetachServices() {}
+
+// ---- per-frame update ----
+
+BOOL CMainScene::MayDownloadData()
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host == NULL)
+        return FALSE;
+    if (!host->IsRepairToolRunning())
+        return TRUE;
+    host->SetDownloaderFatalWarning();
+    m_nSceneState = 0;
+    return FALSE;
+}
+
+void CMainScene::UpdateLoading()
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host == NULL)
+        return;
+    if (!MainSceneFieldSkipsFiles(host->GetFieldKind(), host->GetFieldSubKind())) {
+        if (!host->FieldFilesPresent()) {
+            if (!MayDownloadData())
+                return;
+            host->StartDataDownload(1, 0);
+            m_nSceneState = kStateDownloading;
+            return;
+        }
+        const DWORD bank = host->GetFieldSoundBank();
+        if (bank != 0 && !host->HasSoundBank(bank)) {
+            if (MayDownloadData()) {
+                host->StartDataDownload(2, bank);
+                m_nSceneState = kStateDownloading;
+            }
+            return;
+        }
+    }
+    if (!host->SendFieldRequest())
+        PutFatalWarning(kNoConnectionText);
+    if (CreateWorld()) {
+        m_nSceneState = kStateFieldBuilt;
+    } else {
+        PutFatalWarning(kCreateWorldFailedText);
+        m_nSceneState = 0;
+    }
+}
+
+void CMainScene::UpdateDownloading()
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL && host->IsDownloaderBusy())
+        return;
+    m_nSceneState = (m_sceneFlags & kFieldReady) != 0 ? kStateFieldBuilt : kStateLoading;
+}
+
+// Flag 4 and then flag 8 leave a state that waits for the server: the later
+// test wins.
+BOOL CMainScene::TakeLeaveRequest()
+{
+    BOOL leaving = FALSE;
+    if ((m_sceneFlags & kWorldChange) != 0) {
+        m_nSceneState = kStateToWorld;
+        m_positionReportInterval = 0;
+        leaving = TRUE;
+    }
+    if ((m_sceneFlags & kLeaveToEnd) != 0) {
+        m_nSceneState = kStateToEnd;
+        m_positionReportInterval = 0;
+        leaving = TRUE;
+    }
+    return leaving;
+}
+
+BOOL CMainScene::UpdateFieldBuilt()
+{
+    if (TakeLeaveRequest() || (m_sceneFlags & kFieldReady) == 0)
+        return FALSE;
+    IMainSceneHost* host = GetMainSceneHost();
+    const DWORD bank = host != NULL ? host->GetFieldMusicBank() : 0;
+    if (bank != 0 && !host->HasSoundBank(bank)) {
+        if (MayDownloadData()) {
+            host->StartDataDownload(2, bank);
+            m_nSceneState = kStateDownloading;
+        }
+        return FALSE;
+    }
+    m_sceneFlags &= ~kFieldReady;
+    m_nSceneState = kStateWaitingEntry;
+    m_positionReportInterval = kPositionReportMs;
+    return TRUE;
+}
+
+// TRUE when the entry was taken (the common block runs this frame).
+BOOL CMainScene::UpdateWaitingEntry(float seconds)
+{
+    TakeLeaveRequest();
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL)
+        host->RunWorldTick();
+    if (m_positionReportInterval > 0)
+        SendPositionIfDue();
+    if (host != NULL)
+        host->UpdateCharacters(seconds);
+    if (m_nSceneState != kStateWaitingEntry || IsReentryBlocked() || (m_sceneFlags & kWorldEntered) == 0)
+        return FALSE;
+    m_sceneFlags &= ~kWorldEntered;
+    m_bRenderFull = TRUE;
+    m_nSceneState = kStateRunning;
+    m_bRenderPlain = FALSE;
+    return TRUE;
+}
+
+void CMainScene::SendPositionIfDue()
+{
+    const DWORD now = GameTimeMs();
+    if (TickDiff(m_lastPositionReport, now) < m_positionReportInterval)
+        return;
+    m_lastPositionReport = now;
+    if (IMainSceneHost* host = GetMainSceneHost())
+        host->SendPositionReport();
+}
+
+BOOL CMainScene::Update(float seconds)
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    switch (m_nSceneState) {
+    case kStateLoading:
+        UpdateLoading();
+        break;
+    case kStateDownloading:
+        UpdateDownloading();
+        break;
+    case kStateFieldBuilt:
+        if (UpdateFieldBuilt() && UpdateWaitingEntry(seconds))
+            UpdateCommon(seconds);
+        break;
+    case kStateWaitingEntry:
+        if (UpdateWaitingEntry(seconds))
+            UpdateCommon(seconds);
+        break;
+    case kStateEntering:
+        m_nSceneState = kStateRunning;
+        m_bRenderPlain = FALSE;
+        UpdateCommon(seconds);
+        break;
+    case kStateRunning:
+        if ((m_sceneFlags & kWorldChange) != 0) {
+            m_sceneFlags &= ~kWorldChange;
+            m_nSceneState = kStateFadeToWorld;
+            m_positionReportInterval = 0;
+        }
+        if ((m_sceneFlags & kLeaveToEnd) != 0) {
+            m_sceneFlags &= ~kLeaveToEnd;
+            m_nSceneState = kStateFadeToEnd;
+            m_positionReportInterval = 0;
+        }
+        if ((m_sceneFlags & kLeaveToSelection) != 0) {
+            m_sceneFlags &= ~kLeaveToSelection;
+            m_nSceneState = kStateFadeToSelection;
+            m_positionReportInterval = 0;
+        }
+        if (m_nSceneState == kStateRunning && host != NULL) {
+            host->RunWorldTick();
+            host->FadeIn();
+            m_positionReportInterval = kPositionReportMs;
+        }
+        UpdateCommon(seconds);
+        break;
+    case kStateFadeToWorld:
+    case kStateFadeToEnd:
+    case kStateFadeToSelection:
+        UpdateCommon(seconds);
+        break;
+    case kStateToWorld:
+        if (host != NULL) {
+            host->ApplyFieldChange();
+            RequestSceneChange(host->GetFieldSceneId(), 0);
+        }
+        break;
+    case kStateToEnd:
+        RequestSceneChange(kEndConnectSceneId, 0);
+        break;
+    case kStateToSelection:
+        RequestSceneChange(kCharaSelectSceneId, 0);
+        break;
+    default:
+        break;
+    }
+    return CBaseScene::Update(seconds);
+}
+
+void CMainScene::UpdateCommon(float seconds)
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    UpdateQueuedWarning();
+    const BOOL leaving =
+        m_nSceneState == kStateFadeToWorld || m_nSceneState == kStateFadeToEnd || m_nSceneState == kStateFadeToSelection;
+    if (m_positionReportInterval > 0 && m_nSceneState != kStateFadeToWorld)
+        SendPositionIfDue();
+    if (host != NULL)
+        host->UpdateCharacters(seconds);
+    if (!leaving && host != NULL && (host->IsFadeClear() || host->IsFadingOut()))
+        host->PumpAffairs();
+    UpdateWorld(seconds);
+    if (host != NULL && host->IsFadeBlack()) {
+        if (m_nSceneState == kStateFadeToWorld)
+            m_nSceneState = kStateToWorld;
+        else if (m_nSceneState == kStateFadeToEnd)
+            m_nSceneState = kStateToEnd;
+        else if (m_nSceneState == kStateFadeToSelection)
+            m_nSceneState = kStateToSelection;
+    }
+    if (host != NULL)
+        host->StepGameCore(seconds);
+}
+
+void CMainScene::UpdateQueuedWarning() {}
+
+void CMainScene::UpdateWorld(float) {}
+
+// ---- drawing and input ----
+
+BOOL CMainScene::Render(C3DDevice* device) { return CBaseScene::Render(device); }
+BOOL CMainScene::PreRender(C3DDevice* device) { return CBaseScene::PreRender(device); }
+BOOL CMainScene::PostRender(C3DDevice* device) { return CBaseScene::PostRender(device); }
+BOOL CMainScene::BeginRender(C3DDevice* device) { return CBaseScene::BeginRender(device); }
+void CMainScene::ClearScreen(C3DDevice* device) { CBaseScene::ClearScreen(device); }
+void CMainScene::ResetCursor() { CBaseScene::ResetCursor(); }
+BOOL CMainScene::OnKeyDown(UINT, UINT, UINT) { return FALSE; }
+BOOL CMainScene::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
+BOOL CMainScene::OnLButtonDown(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnLButtonUp(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnRButtonDown(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnRButtonUp(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnMouseMove(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+BOOL CMainScene::PickGround(POINT, D3DXVECTOR3*) { return FALSE; }
+BOOL CMainScene::GetScreenRay(POINT, D3DXVECTOR3*, D3DXVECTOR3*) { return FALSE; }
+CModelObject* CMainScene::PickObjectAtCursor() { return NULL; }
+CModelObject* CMainScene::PickObjectAt(POINT) { return NULL; }
