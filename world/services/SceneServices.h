@@ -37,32 +37,6 @@ private:
     void Clear();
 };
 
-// The item data table read from its own data file: per item id the look id
-// (the model part number) of the item and a second value.
-class CItemDataTable {
-public:
-    struct SRecord {
-        DWORD itemId;
-        WORD lookId;
-        WORD extra;
-    };
-
-    CItemDataTable() : m_loaded(FALSE) {}
-    // TRUE when the file was read; the records are those that lie wholly in it.
-    BOOL Load(LPCSTR path);
-    void Clear();
-    BOOL IsLoaded() const { return m_loaded; }
-    // The record of an item id, or NULL.
-    const SRecord* Find(DWORD itemId) const;
-    // The item's look id; FALSE (0) when the table does not know the item.
-    BOOL FindLookId(DWORD itemId, WORD& lookId) const;
-    void AddRecord(DWORD itemId, WORD lookId, WORD extra);
-
-private:
-    BOOL m_loaded;
-    CMap<DWORD, DWORD, SRecord, const SRecord&> m_records;
-};
-
 // Scene states that stop world input.
 BOOL IsBlackoutShown();
 BOOL IsWarpInFieldUnderway();
