@@ -7,6 +7,7 @@
 #include "engine/device/DX3DDevice.h"
 #include "models/character/CharacterWorld.h"
 #include "models/character/MvCharacter.h"
+#include "scenes/base/MainScene.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/FlatTile.h"
 #include "ui/StillSprite.h"
