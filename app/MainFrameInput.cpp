@@ -22,6 +22,7 @@
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WorldNames.h"
 
 using namespace mainframe;
 
@@ -192,8 +193,8 @@ BOOL CMainFrame::DispatchAction(DWORD action, BOOL modal)
             CStringW name = controller.FindTargetCharacter();
             if (!name.IsEmpty()) {
                 const DWORD world = controller.GetTargetWorldId();
-                if (world != 0 && world != CWorldNameTable::GetOwnWorldId())
-                    name += CWorldNameTable::GetName2(world);
+                if (world != 0 && world != GetWorldNameTable().GetOwnWorldId())
+                    name += GetWorldNameTable().GetName2(world);
                 StartChatInput(name);
             }
         }

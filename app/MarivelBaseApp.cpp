@@ -18,6 +18,7 @@
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
 
@@ -264,7 +265,7 @@ void CMarivelBaseApp::ResetWorldState()
         m_pGameCore->SetCurrentFieldNumber(0);
         m_pGameCore->GetMap().SetCurrentField(0);
     }
-    CWorldNameTable::Clear();
+    GetWorldNameTable().Reset();
 }
 
 void CMarivelBaseApp::UpdateWorldPosition()

@@ -38,6 +38,8 @@ public:
     virtual void SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz) = 0;
     virtual void SetLevel(float level, BOOL fade) = 0;
     virtual void EnableOutput(BOOL on) = 0;
+    // A free positional emitter (a CMvSeObj of the sound system), NULL when
+    // none is free.
     virtual void* AllocEmitter() = 0;
     virtual void FreeEmitter(void* emitter) = 0;
     virtual int VolumeToDecibels(float volume) = 0;

@@ -14,7 +14,7 @@
 #include "protocol/MapCoordinates.h"
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/WorldFeatureObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairSink.h"
 #include "world/affairs/AffairStack.h"

@@ -9,12 +9,13 @@
 #include "protocol/objects/LoginObjects.h"
 #include "data/MessageText.h"
 #include "scenes/KeyBindings.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ void ApplyCharacterList(const CGameCharacterNotifyObj& list)
 
 void AddFirstWorld(const CLoadNotifyObj& load)
 {
-    CWorldNameTable::AddWorld(load.GetEntryByte(0), load.GetEntryName(0), load.GetEntryTag(0));
+    GetWorldNameTable().AddWorld(load.GetEntryByte(0), load.GetEntryName(0), load.GetEntryTag(0));
 }
 
 // Sub-command 6 outside the selection flow and 7 outside it belong to a
@@ -145,10 +146,10 @@ void ApplyWorldEntryData(const CLoadNotifyObj& load)
                     core->SetFlag((word * 32 + bit) % CGameCore::kFlagCount + 1, TRUE);
     }
 
-    CWorldNameTable::SetOwnWorldId(load.GetLoadByte1());
-    CWorldNameTable::SetSecondWorldId(load.GetLoadByte2());
+    GetWorldNameTable().SetOwnWorldId(load.GetLoadByte1());
+    GetWorldNameTable().SetSecondWorldId(load.GetLoadByte2());
     for (int i = 0; i < load.GetEntryCount(); ++i)
-        CWorldNameTable::AddWorld(load.GetEntryByte(i), load.GetEntryName(i), load.GetEntryTag(i));
+        GetWorldNameTable().AddWorld(load.GetEntryByte(i), load.GetEntryName(i), load.GetEntryTag(i));
 
     if (core != NULL)
     {

@@ -8,7 +8,7 @@
 #include "data/MessageText.h"
 #include "protocol/FieldMessages.h"
 #include "protocol/objects/CharaStateObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"

@@ -6,7 +6,7 @@
 #include "platform/text/TextEncoding.h"
 #include "protocol/objects/ChatObjects.h"
 #include "protocol/objects/LoginObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
 

@@ -16,7 +16,6 @@ CSoundManager::CSoundManager()
       m_bActive(TRUE), m_nLocSoftware(0), m_nAlgorithm3d(0)
 {
     m_voicePos[0] = m_voicePos[1] = m_voicePos[2] = 0;
-    ZeroMemory(m_emitters, sizeof(m_emitters));
     ZeroMemory(m_emitterTaken, sizeof(m_emitterTaken));
     ZeroMemory(&m_deviceGuid, sizeof(m_deviceGuid));
 }
@@ -122,6 +121,7 @@ void* CSoundManager::AllocEmitter()
         if (!m_emitterTaken[i])
         {
             m_emitterTaken[i] = TRUE;
+            m_emitters[i].Reset();
             return &m_emitters[i];
         }
     return NULL;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/SoundEffects.h"
+#include "sound/SeObj.h"
 
 class CSoundManager : public ISoundEffectOutput
 {
@@ -100,7 +101,7 @@ public:
 
 private:
     static const int kEmitterCount = 30;
-    BYTE m_emitters[kEmitterCount];
+    CMvSeObj m_emitters[kEmitterCount];
     BOOL m_emitterTaken[kEmitterCount];
 };
 

@@ -10,6 +10,7 @@
 #include "protocol/CharacterMessages.h"
 #include "ui/WindowManager.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNCREATE(CCharaSelectScene, CPrepareScene)
 
@@ -557,7 +558,7 @@ BOOL CCharaSelectScene::Update(float seconds)
         } else if (code == kResultEnterStart) {
             ShowErrorKind(kErrorEnterStart, code, ToStart);
         } else if (code == kResultOtherWorld) {
-            CParamString world(CWorldNameTable::GetName1(kOtherWorldEntry));
+            CParamString world(GetWorldNameTable().GetName(kOtherWorldEntry));
             ShowResult(GetMessageText(kTextOtherWorld, &world), ToList);
         } else {
             ShowErrorKind(kErrorEnter, code, ToList);

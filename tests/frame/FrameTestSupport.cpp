@@ -12,6 +12,7 @@
 #include "ui/StillSprite.h"
 #include "ui/WindowManager.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNCREATE(CRecScene, CBaseScene)
 IMPLEMENT_DYNCREATE(CFailScene, CBaseScene)
@@ -234,7 +235,7 @@ void ResetFrameStandIns()
     GetCommandController() = CCommandController();
     GetPlayerShortcutState() = SPlayerShortcutState();
     GetChatRoomManager().Reset();
-    CWorldNameTable::Clear();
+    GetWorldNameTable().Reset();
     GetFlowList() = CFlowList();
     GetCutInList() = CCutInList();
     GetSeaBattleOverlay().m_bShown = FALSE;

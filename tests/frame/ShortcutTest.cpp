@@ -8,6 +8,7 @@
 #include "ui/WindowManager.h"
 #include "world/GameCore.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace
 {
@@ -188,15 +189,15 @@ TEST_F(ShortcutTest, KeysReachTheirActionsAndOnlyTheHandledOnesAreConsumed)
         {"Y with a target of the own world", With(kPlain, [](CTestFrame&) {
              GetCommandController().m_targetName = L"Bo";
              GetCommandController().m_targetWorldId = 3;
-             CWorldNameTable::SetOwnWorldId(3);
-             CWorldNameTable::SetName2(3, L"@Home");
+             GetWorldNameTable().SetOwnWorldId(3);
+             GetWorldNameTable().AddWorld(3, L"", L"@Home");
          }),
          kDown, 'Y', 1, TRUE, {"ChatWindow.StartInput(Bo)"}, {}},
         {"Y with a target of another world", With(kPlain, [](CTestFrame&) {
              GetCommandController().m_targetName = L"Bo";
              GetCommandController().m_targetWorldId = 5;
-             CWorldNameTable::SetOwnWorldId(3);
-             CWorldNameTable::SetName2(5, L"@Far");
+             GetWorldNameTable().SetOwnWorldId(3);
+             GetWorldNameTable().AddWorld(5, L"", L"@Far");
          }),
          kDown, 'Y', 1, TRUE, {"ChatWindow.StartInput(Bo@Far)"}, {}},
         {"Y without a target", kPlain, kDown, 'Y', 1, TRUE, {}, {"ChatWindow.StartInput()"}},

@@ -10,7 +10,7 @@
 
 #include "protocol/objects/CharaStateObjects.h"
 #include "protocol/objects/WorldFeatureObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "tests/handlers/CharaStateTestSupport.h"
 #include "world/services/WorldFeatureServices.h"
 

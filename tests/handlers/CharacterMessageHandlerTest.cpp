@@ -11,13 +11,14 @@
 #include "protocol/objects/CharaReplyObjects.h"
 #include "protocol/objects/LoginObjects.h"
 #include "scenes/KeyBindings.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
 #include "world/services/AppServices.h"
 #include "data/MessageText.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ protected:
         StandInLogClear();
         GetCharaSelectData().Reset();
         GetWarningMessageList().Dismiss();
-        CWorldNameTable::Clear();
+        GetWorldNameTable().Reset();
     }
     // The frame's call for a reply: kind 4 for result 1, else 5.
     static void Deliver(int sub, int result, void* object)
@@ -214,10 +215,10 @@ TEST_F(CharacterHandlerTest, WorldEntryFillsOptionsShortcutsFlagsAndWorlds)
     EXPECT_FALSE(m_core.TestFlag(3));
     EXPECT_FALSE(m_core.TestFlag(200));
     EXPECT_FALSE(m_core.TestFlag(300));
-    EXPECT_EQ(1u, CWorldNameTable::GetOwnWorldId());
-    EXPECT_EQ(2u, CWorldNameTable::GetSecondWorldId());
-    EXPECT_EQ(CStringW(L"OtherWorld"), CWorldNameTable::GetName1(2));
-    EXPECT_EQ(CStringW(L"OW"), CWorldNameTable::GetName2(2));
+    EXPECT_EQ(1u, GetWorldNameTable().GetOwnWorldId());
+    EXPECT_EQ(2u, GetWorldNameTable().GetSecondWorldId());
+    EXPECT_EQ(CStringW(L"OtherWorld"), GetWorldNameTable().GetName(2));
+    EXPECT_EQ(CStringW(L"OW"), GetWorldNameTable().GetName2(2));
     EXPECT_EQ(0x33, m_core.GetPlayerRecord().bytes2[0]);
     EXPECT_EQ(0x44, m_core.GetPlayerRecord().bytes2[1]);
     EXPECT_EQ(0, m_core.GetPlayerRecord().lastByte);
@@ -230,7 +231,7 @@ TEST_F(CharacterHandlerTest, AnEntryOnAnotherWorldAddsOnlyThatWorld)
     load.SetEntry(0, 1, L"OtherWorld", L"");
     GetGameOptions().SetFlags(0x11);
     Deliver(2, -1046, &load);
-    EXPECT_EQ(CStringW(L"OtherWorld"), CWorldNameTable::GetName1(1));
+    EXPECT_EQ(CStringW(L"OtherWorld"), GetWorldNameTable().GetName(1));
     EXPECT_EQ(0x11u, GetGameOptions().GetFlags());
     EXPECT_EQ(13, GetCharaSelectData().GetState());
     EXPECT_EQ((DWORD)-1046, GetCharaSelectData().GetResultCode());

@@ -12,7 +12,7 @@
 #include "handlers/MessageHandlerFrame.h"
 #include "models/character/MvCharacter.h"
 #include "protocol/objects/CharaStateObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "tests/handlers/RecMainScene.h"

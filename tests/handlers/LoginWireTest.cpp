@@ -19,6 +19,7 @@
 #include "world/GameOptions.h"
 #include "world/services/FeatureServices.h"
 #include "world/services/NetServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ protected:
         m_clock = 9000000;
         SetManualClock(&m_clock);
         GetCharaSelectData().Reset();
-        CWorldNameTable::Clear();
+        GetWorldNameTable().Reset();
     }
     void TearDown() override
     {
@@ -135,9 +136,9 @@ TEST_F(LoginWireTest, TheEntryAnswerFillsTheOptionsAndWorldsAndEndsInState14)
     // The peer's account: settings value 3, world ids 0 and one world entry,
     // world 1 "TestWorld" tagged "TW".
     EXPECT_EQ(3u, GetGameOptions().GetFlags());
-    EXPECT_EQ(0u, CWorldNameTable::GetOwnWorldId());
-    EXPECT_EQ(CStringW(L"TestWorld"), CWorldNameTable::GetName1(1));
-    EXPECT_EQ(CStringW(L"TW"), CWorldNameTable::GetName2(1));
+    EXPECT_EQ(0u, GetWorldNameTable().GetOwnWorldId());
+    EXPECT_EQ(CStringW(L"TestWorld"), GetWorldNameTable().GetName(1));
+    EXPECT_EQ(CStringW(L"TW"), GetWorldNameTable().GetName2(1));
     EXPECT_EQ(1, Core().GetPlayerRecord().bytes2[0]);
     EXPECT_EQ(1, Core().GetPlayerRecord().bytes2[1]);
 }

@@ -11,7 +11,7 @@
 #include "handlers/UserNoticeHandlers.h"
 #include "protocol/objects/ChatObjects.h"
 #include "protocol/objects/LoginObjects.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "tests/handlers/RecordingLoginHost.h"
 #include "world/affairs/AffairStack.h"
 

@@ -14,7 +14,7 @@
 #include "data/MessageText.h"
 #include "platform/seams/GameClock.h"
 #include "protocol/FieldMessages.h"
-#include "scenes/WarningMessageList.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "tests/net/PeerControl.h"
 #include "tests/support/StandInLog.h"
 #include "tests/support/TestProductApp.h"

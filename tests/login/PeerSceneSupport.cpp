@@ -15,6 +15,7 @@
 #include "ui/GraphicManager.h"
 #include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
+#include "scenes/base/WorldNames.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void PeerSceneTest::SetUp()
     GetAppCharaSelectHost()->SetCreationPermission(1);
     m_pPreviousOpener = SetUrlOpener(&m_urls);
     GetCharaSelectData().Reset();
-    CWorldNameTable::Clear();
+    GetWorldNameTable().Reset();
     GetScreenFade().Create(kLoginScreenWidth, kLoginScreenHeight);
     GetScreenFade().ResetClear();
     ASSERT_TRUE(Socket().Init());

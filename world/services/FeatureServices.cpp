@@ -16,16 +16,6 @@ namespace {
 // Width of one text unit in the stand-in measure.
 const int kUnitWidthPx = 8;
 
-DWORD g_ownWorldId = 0;
-DWORD g_secondWorldId = 0;
-std::map<DWORD, CStringW>& WorldNames() {
-    static std::map<DWORD, CStringW> names;
-    return names;
-}
-std::map<DWORD, CStringW>& WorldNames1() {
-    static std::map<DWORD, CStringW> names;
-    return names;
-}
 
 int Sent(const char* line) { return OfferServiceRequest("%s", line); }
 }  // namespace
@@ -128,30 +118,6 @@ SPlayerShortcutState& GetPlayerShortcutState() {
 }
 void StartPlayerAction199(BOOL withNotice) { NotifyServiceCall("StartAction199(%d)", withNotice ? 1 : 0); }
 void PlayPlayerShipSoundAbove(WORD soundId) { NotifyServiceCall("PlaySoundAbove(%u)", soundId); }
-
-DWORD CWorldNameTable::GetOwnWorldId() { return g_ownWorldId; }
-void CWorldNameTable::SetOwnWorldId(DWORD id) { g_ownWorldId = id; }
-CStringW CWorldNameTable::GetName2(DWORD worldId) {
-    std::map<DWORD, CStringW>::const_iterator it = WorldNames().find(worldId);
-    return it != WorldNames().end() ? it->second : CStringW();
-}
-void CWorldNameTable::SetName2(DWORD worldId, LPCWSTR name) { WorldNames()[worldId] = name; }
-DWORD CWorldNameTable::GetSecondWorldId() { return g_secondWorldId; }
-void CWorldNameTable::SetSecondWorldId(DWORD id) { g_secondWorldId = id; }
-void CWorldNameTable::AddWorld(DWORD worldId, LPCWSTR name1, LPCWSTR name2) {
-    WorldNames1()[worldId] = name1 ? name1 : L"";
-    WorldNames()[worldId] = name2 ? name2 : L"";
-}
-CStringW CWorldNameTable::GetName1(DWORD worldId) {
-    std::map<DWORD, CStringW>::const_iterator it = WorldNames1().find(worldId);
-    return it != WorldNames1().end() ? it->second : CStringW();
-}
-void CWorldNameTable::Clear() {
-    WorldNames().clear();
-    WorldNames1().clear();
-    g_ownWorldId = 0;
-    g_secondWorldId = 0;
-}
 
 void QueueMessageAffair(int textId, int kind, int argument) {
     NotifyServiceCall("QueueMessageAffair(%d,%d,%d)", textId, kind, argument);

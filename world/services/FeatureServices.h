@@ -135,22 +135,6 @@ SPlayerShortcutState& GetPlayerShortcutState();
 void StartPlayerAction199(BOOL withNotice);
 void PlayPlayerShipSoundAbove(WORD soundId);
 
-// The world names of the united worlds: the own world's id and each world's
-// second name text.
-class CWorldNameTable {
-public:
-    static DWORD GetOwnWorldId();
-    static void SetOwnWorldId(DWORD id);
-    static CStringW GetName2(DWORD worldId);
-    static void SetName2(DWORD worldId, LPCWSTR name);
-    static DWORD GetSecondWorldId();
-    static void SetSecondWorldId(DWORD id);
-    // A world of the entry answer: its first and second name.
-    static void AddWorld(DWORD worldId, LPCWSTR name1, LPCWSTR name2);
-    static CStringW GetName1(DWORD worldId);
-    static void Clear();
-};
-
 // On-screen notices of the message layer: a message text of a kind, or a
 // chat-log line.
 class CChatLineInfo;

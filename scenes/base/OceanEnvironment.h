@@ -1,0 +1,64 @@
+// The ocean environment every world scene is: the answers of the graphics
+// options and fixed defaults. The main scene inherits it and the scenes
+// override what they draw or colour themselves.
+#pragma once
+
+#include "environment/ocean/OceanEnvironment.h"
+
+class CMvOceanEnvironment : public IOceanEnvironment
+{
+public:
+    CMvOceanEnvironment();
+    ~CMvOceanEnvironment() override;
+
+    int GetOceanQuality() override;
+    int LoadOceanData() override;
+    CDXTexture* GetWaveTexture() override;
+    float GetWaveHeightScale() override { return 30.0f; }
+    void RenderReflection(C3DDevice*) override {}
+    void RenderRefraction(C3DDevice*) override {}
+    void RenderShoal(C3DDevice*) override {}
+    void RenderSurfaceEffects(C3DDevice*) override {}
+    void RenderSunReflection(C3DDevice*) override {}
+    void RenderSunGlare(C3DDevice*) override {}
+    void* GetReflectionTarget() override { return NULL; }
+    void* GetRefractionTarget() override { return NULL; }
+    BOOL IsReflectionEnabled() override;
+    BOOL IsShadedReflectionEnabled() override;
+    BOOL IsRefractionEnabled() override;
+    int GetShoalLevel() override;
+    BOOL IsWaveEnabled() override;
+    void GetWaterColor(D3DXVECTOR4* out) override { *out = m_waterColor; }
+    void GetDeepWaterColor(D3DXVECTOR4* out) override { *out = m_deepWaterColor; }
+    void GetShallowWaterColor(D3DXVECTOR4* out) override { *out = m_shallowWaterColor; }
+    void GetSunColor(D3DXVECTOR4* out) override;
+    float GetReflectionStrength() override { return 0.05f; }
+    BOOL IsSunEnabled() override;
+    BOOL IsSunHighQuality() override;
+    BOOL IsWaveHighQuality() override;
+    CParallelLight* GetSunLight() override;
+    float GetWaveSpeed() override { return 16.0f; }
+    float GetWaterLevelRange() override { return 5000.0f; }
+    void GetWaterOffset(D3DXVECTOR4* out) override { *out = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f); }
+    CSceneCamera* GetCamera() override;
+    int GetOceanOption26() override;
+    BOOL SupportsPixelShader(C3DDevice* device, int major, int minor) override;
+    float GetGravity() override { return 980.0f; }
+    float GetFarDistance() override { return 50000.0f; }
+    int GetOffscreenFormat() override;
+    int GetTextureSize0() override { return TextureSize(); }
+    int GetTextureSize1() override { return TextureSize(); }
+    int GetTextureSize2() override { return TextureSize(); }
+    int GetTextureSize3() override { return TextureSize(); }
+    int GetTextureSize4() override { return TextureSize(); }
+    int GetWaterLevel() override { return 0; }
+    float GetWaterLevelRange2() override { return GetWaterLevelRange(); }
+
+    D3DXVECTOR4 m_waterColor;
+    D3DXVECTOR4 m_deepWaterColor;
+    D3DXVECTOR4 m_shallowWaterColor;
+    D3DXVECTOR4 m_sunColorScale;
+
+private:
+    int TextureSize();
+};
