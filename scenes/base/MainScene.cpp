@@ -53,10 +53,10 @@ namespace {
 
 // Text of the fatal warning when the field request finds no connection, and
 // when the world cannot be built.
-const UINT kNoConnectionText = 2553;
-const UINT kCreateWorldFailedText = 20969;
-const int kEndConnectSceneId = 27;
-const int kCharaSelectSceneId = 13;
+const UINT kMainSceneNoConnectionText = 2553;
+const UINT kMainSceneCreateWorldFailedText = 20969;
+const int kMainSceneEndConnectId = 27;
+const int kMainSceneCharaSelectId = 13;
 
 BOOL MainSceneFieldSkipsFiles(int kind, int subKind)
 {
@@ -186,11 +186,11 @@ void CMainScene::UpdateLoading()
         }
     }
     if (!host->SendFieldRequest())
-        PutFatalWarning(kNoConnectionText);
+        PutFatalWarning(kMainSceneNoConnectionText);
     if (CreateWorld()) {
         m_nSceneState = kStateFieldBuilt;
     } else {
-        PutFatalWarning(kCreateWorldFailedText);
+        PutFatalWarning(kMainSceneCreateWorldFailedText);
         m_nSceneState = 0;
     }
 }
@@ -328,10 +328,10 @@ BOOL CMainScene::Update(float seconds)
         }
         break;
     case kStateToEnd:
-        RequestSceneChange(kEndConnectSceneId, 0);
+        RequestSceneChange(kMainSceneEndConnectId, 0);
         break;
     case kStateToSelection:
-        RequestSceneChange(kCharaSelectSceneId, 0);
+        RequestSceneChange(kMainSceneCharaSelectId, 0);
         break;
     default:
         break;
@@ -371,18 +371,93 @@ void CMainScene::UpdateWorld(float) {}
 // ---- drawing and input ----
 
 BOOL CMainScene::Render(C3DDevice* device) { return CBaseScene::Render(device); }
-BOOL CMainScene::PreRender(C3DDevice* device) { return CBaseScene::PreRender(device); }
+
+// While the screen is black nothing of the world shows: all three buffers.
+BOOL CMainScene::PreRender(C3DDevice* device)
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL && host->IsFadeBlack()) {
+        if (device != NULL)
+            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+        return TRUE;
+    }
+    ClearScreen(device);
+    return TRUE;
+}
+
+// The world covers the whole screen, so only depth and stencil need
+// clearing, unless the fatal warning's window is shown over no world.
+void CMainScene::ClearScreen(C3DDevice* device)
+{
+    if (device == NULL)
+        return;
+    DWORD flags = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+    if (m_nSceneState >= 1 && m_nSceneState <= 3)
+        flags |= D3DCLEAR_TARGET;
+    device->Clear(flags, 0, 1.0f, 0);
+}
+
+BOOL CMainScene::BeginRender(C3DDevice* device)
+{
+    if (device == NULL)
+        return TRUE;
+    device->SetZEnable(TRUE);
+    device->SetZWriteEnable(TRUE);
+    device->SetFogEnable(TRUE);
+    device->Clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    const float bias = -1.0f;
+    DWORD biasBits = 0;
+    memcpy(&biasBits, &bias, sizeof(biasBits));
+    const DWORD stages = device->GetCaps().MaxTextureBlendStages;
+    for (DWORD stage = 0; stage < stages && stage < 8; ++stage)
+        device->SetSamplerState(stage, D3DSAMP_MIPMAPLODBIAS, biasBits);
+    return TRUE;
+}
+
 BOOL CMainScene::PostRender(C3DDevice* device) { return CBaseScene::PostRender(device); }
-BOOL CMainScene::BeginRender(C3DDevice* device) { return CBaseScene::BeginRender(device); }
-void CMainScene::ClearScreen(C3DDevice* device) { CBaseScene::ClearScreen(device); }
 void CMainScene::ResetCursor() { CBaseScene::ResetCursor(); }
 BOOL CMainScene::OnKeyDown(UINT, UINT, UINT) { return FALSE; }
 BOOL CMainScene::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 BOOL CMainScene::OnLButtonDown(UINT, POINT) { return FALSE; }
 BOOL CMainScene::OnLButtonUp(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnRButtonDown(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnRButtonUp(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnMouseMove(UINT, POINT) { return FALSE; }
+BOOL CMainScene::OnRButtonDown(UINT flags, POINT point)
+{
+    m_dragBits |= kRightDragStarted;
+    m_lastMouseX = point.x;
+    m_lastMouseY = point.y;
+    return CBaseScene::OnRButtonDown(flags, point);
+}
+
+BOOL CMainScene::OnRButtonUp(UINT flags, POINT point)
+{
+    const BOOL click = (m_dragBits & (kRightDragStarted | kRightDragMoved)) == kRightDragStarted;
+    m_dragBits &= ~(kRightDragStarted | kRightDragMoved);
+    if (click && OnRightClick(point))
+        return TRUE;
+    return CBaseScene::OnRButtonUp(flags, point);
+}
+
+BOOL CMainScene::OnMouseMove(UINT flags, POINT point)
+{
+    // The drag starts beyond the system's drag rectangle, width first.
+    if ((m_dragBits & kRightDragStarted) != 0 && (m_dragBits & kRightDragMoved) == 0) {
+        if (abs(point.x - m_lastMouseX) > ::GetSystemMetrics(SM_CXDRAG) ||
+            abs(point.y - m_lastMouseY) > ::GetSystemMetrics(SM_CYDRAG))
+            m_dragBits |= kRightDragMoved;
+    }
+    if ((m_dragBits & kRightDragMoved) != 0) {
+        OnDragTurn(point);
+        m_lastMouseX = point.x;
+        m_lastMouseY = point.y;
+    }
+    return CBaseScene::OnMouseMove(flags, point);
+}
+
+void CMainScene::OnReleaseCapture()
+{
+    m_dragBits &= ~(kRightDragStarted | kRightDragMoved);
+    CBaseScene::OnReleaseCapture();
+}
 BOOL CMainScene::OnMouseWheel(UINT, short, POINT) { return FALSE; }
 BOOL CMainScene::PickGround(POINT, D3DXVECTOR3*) { return FALSE; }
 BOOL CMainScene::GetScreenRay(POINT, D3DXVECTOR3*, D3DXVECTOR3*) { return FALSE; }

@@ -85,6 +85,11 @@ public:
     BOOL OnRButtonUp(UINT flags, POINT point) override;
     BOOL OnMouseMove(UINT flags, POINT point) override;
     BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    void OnReleaseCapture() override;
+    // A right click without a drag, and a drag step, for the camera; the
+    // click is handled when this answers TRUE.
+    virtual BOOL OnRightClick(POINT point) { return FALSE; }
+    virtual void OnDragTurn(POINT point) {}
 
     // The interface to the world scenes (their own field).
     virtual BOOL AddFixModel(CMvFixModel* model);

@@ -8,6 +8,7 @@
 #include "models/character/MvCharacter.h"
 #include "world/GameCore.h"
 #include "world/map/MvMap.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace
