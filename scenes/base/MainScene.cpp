@@ -8,6 +8,7 @@
 #include "engine/device/DX3DDevice.h"
 #include "scenes/base/MainSceneHost.h"
 #include "ui/GraphicManager.h"
+#include "ui/WindowManager.h"
 
 IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
 
@@ -118,6 +119,8 @@ void CMainScene::Enter(int param)
 void CMainScene::Leave()
 {
     m_pChatWindow = NULL;
+    if (m_warningWindow.IsCreated())
+        m_warningWindow.DestroyWindow();
     DetachServices();
     CBaseScene::Leave();
 }
@@ -364,7 +367,30 @@ void CMainScene::UpdateCommon(float seconds)
         host->StepGameCore(seconds);
 }
 
-void CMainScene::UpdateQueuedWarning() {}
+void CMainScene::UpdateQueuedWarning()
+{
+    if (m_warningShown.id != 0 || !GetWarningMessageStore().PeekWarning(m_warningShown))
+        return;
+    if (m_warningWindow.IsCreated())
+        m_warningWindow.DestroyWindow();
+    if (!m_warningWindow.Create(CDxWindowManager::GetDesktopRoot(), m_warningShown.text,
+                                &CMainScene::OnQueuedWarningClosed, this)) {
+        m_warningShown = CWarningMessageElement();
+        return;
+    }
+    m_warningWindow.ShowWindow(0);
+}
+
+// Every queued copy of the warning goes with it; the next one shows on the
+// next frame.
+void CMainScene::OnQueuedWarningClosed(void* context)
+{
+    CMainScene* scene = static_cast<CMainScene*>(context);
+    if (scene->m_warningWindow.IsCreated())
+        scene->m_warningWindow.DestroyWindow();
+    GetWarningMessageStore().RemoveWarning(scene->m_warningShown.id);
+    scene->m_warningShown = CWarningMessageElement();
+}
 
 void CMainScene::UpdateWorld(float) {}
 

@@ -7,6 +7,8 @@
 
 #include <d3dx9math.h>
 
+#include "scenes/base/WarningMessageStore.h"
+#include "ui/MessageWindow.h"
 #include "world/scene/BaseScene.h"
 #include "world/scene/WorldSceneLink.h"
 
@@ -208,6 +210,9 @@ public:
     CFieldEffectSlots* m_pFieldEffectSlots;
     CProductionStage* m_pProductionWeapons;
     CPursuitProductionModels* m_pPursuitFixModels;
+    // The queued warning being shown, in its window.
+    CErrorSceneWindow m_warningWindow;
+    CWarningMessageElement m_warningShown;
     // Event locks of the phenomena and scene paths.
     BOOL m_eventCameraLock;
     BOOL m_eventInputLock;
@@ -219,6 +224,7 @@ protected:
     void UpdateCommon(float seconds);
     // The head of the warning queue in warningWindow.
     void UpdateQueuedWarning();
+    static void OnQueuedWarningClosed(void* context);
     // The position report when positionReportInterval has passed.
     void SendPositionIfDue();
     // TRUE when downloads may start; else the downloader's text becomes the

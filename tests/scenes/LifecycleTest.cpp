@@ -235,6 +235,29 @@ TEST_F(LifecycleTest, AffairsWaitWhileTheScreenFadesInOrTheSceneLeaves)
     }
 }
 
+TEST_F(LifecycleTest, QueuedWarningsAreShownOneAfterAnother)
+{
+    CWarningMessageStore& store = GetWarningMessageStore();
+    store.Clear();
+    store.AddWarning(L"first", 2);
+    store.AddWarning(L"second", 2);
+    m_scene.SetState(CMainScene::kStateRunning);
+    Frame();
+    EXPECT_EQ(CStringW(L"first"), m_scene.m_warningShown.text);
+    ASSERT_TRUE(m_scene.m_warningWindow.IsCreated());
+    Frame();  // shown until closed
+    EXPECT_EQ(CStringW(L"first"), m_scene.m_warningShown.text);
+    m_scene.m_warningWindow.Close(0);
+    EXPECT_EQ(0u, m_scene.m_warningShown.id);
+    EXPECT_EQ(1, (int)store.GetWarningCount());
+    Frame();
+    EXPECT_EQ(CStringW(L"second"), m_scene.m_warningShown.text);
+    m_scene.m_warningWindow.Close(0);
+    EXPECT_EQ(0, (int)store.GetWarningCount());
+    m_scene.Leave();
+    store.Clear();
+}
+
 // The request wait timer: strictly more than the time-out, across the wrap.
 TEST(BaseSceneTest, WaitTimerRunsOutAfterTheTimeOutNotAtIt)
 {
