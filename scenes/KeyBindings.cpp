@@ -57,7 +57,7 @@ const int kFunctionKeySlots = 12;
 
 IKeyLookupContext* g_pContext = NULL;
 std::map<UINT, WORD> g_heldKeys;
-std::map<int, UINT> g_keyKinds;
+std::map<int, UINT> g_keyBindingsKinds;
 BOOL (*g_pfnKeyDown)(UINT key) = NULL;
 HWND g_keyStateMainWindow = NULL;
 
@@ -94,11 +94,11 @@ const SListedShortcut kListedShortcuts[] = {
     {120, kShortcutNameRecord | 370}, {121, 15709}, {122, 1515}, {83, kShortcutNameRecord | 47}, {40, kShortcutNameRecord | 48},
     {127, 49002}, {128, 41927}, {131, 16224}, {132, 8990}, {133, 20809}, {134, 482}, {135, 22104},
 };
-const int kListedCount = (int)(sizeof(kListedShortcuts) / sizeof(kListedShortcuts[0]));
+const int kShortcutListedCount = (int)(sizeof(kListedShortcuts) / sizeof(kListedShortcuts[0]));
 static_assert(sizeof(kListedShortcuts) / sizeof(kListedShortcuts[0]) == 64, "64 listed shortcuts");
 
 // Orders of the listed rows, in the same sequence.
-DWORD ListedOrder(int i)
+DWORD ShortcutListOrder(int i)
 {
     static const DWORD kFirst[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     if (i < 10)
@@ -138,10 +138,10 @@ struct SShortcutRowTable
             rows[id].battleFlags = GetActionFlags(id);
             rows[id].listFlags = IsHiddenShortcut(id) ? 1 : 0;
         }
-        for (int i = 0; i < kListedCount; ++i)
+        for (int i = 0; i < kShortcutListedCount; ++i)
         {
             rows[kListedShortcuts[i].id].name = kListedShortcuts[i].name;
-            rows[kListedShortcuts[i].id].order = ListedOrder(i);
+            rows[kListedShortcuts[i].id].order = ShortcutListOrder(i);
         }
         rows[36].order = 500;
         rows[79].order = 504;
@@ -416,16 +416,16 @@ DWORD ResolveSystemShortcut(UINT key)
 
 BOOL InitKeyState()
 {
-    g_keyKinds.clear();
+    g_keyBindingsKinds.clear();
     for (int i = 0; i < KEY_KIND_COUNT; ++i)
-        g_keyKinds[i] = kKeyKindCodes[i];
+        g_keyBindingsKinds[i] = kKeyKindCodes[i];
     g_heldKeys.clear();
     return TRUE;
 }
 
 void ClearKeyState()
 {
-    g_keyKinds.clear();
+    g_keyBindingsKinds.clear();
     g_heldKeys.clear();
 }
 
@@ -466,8 +466,8 @@ void UpdateKeyState()
 
 UINT GetKeyKindCode(EKeyKind kind)
 {
-    std::map<int, UINT>::const_iterator it = g_keyKinds.find((int)kind);
-    return it != g_keyKinds.end() ? it->second : 0;
+    std::map<int, UINT>::const_iterator it = g_keyBindingsKinds.find((int)kind);
+    return it != g_keyBindingsKinds.end() ? it->second : 0;
 }
 
 WORD GetHeldKeyState(UINT key)

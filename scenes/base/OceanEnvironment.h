@@ -54,6 +54,30 @@ public:
     int GetWaterLevel() override { return 0; }
     float GetWaterLevelRange2() override { return GetWaterLevelRange(); }
 
+    // The option values the answers read, as the graphics options hold them
+    // now (their current half).
+    struct SOceanOptions
+    {
+        int oceanType;     // "ocean_type"
+        int oceanWave;     // "ocean_wave"
+        int oceanReflect;  // "ocean_reflect"
+        int oceanRefract;  // "ocean_refract"
+        int oceanShoal;    // "ocean_shoal"
+        int oceanSun;      // "ocean_sun"
+        int oceanTex;      // "ocean_tex"
+        int shadedReflection;  // kept only with pixel shaders 1.1
+        int option26;
+        int offscreenFormat;
+    };
+    virtual SOceanOptions GetOceanOptions();
+
+    // The application's texture loader (resource id -> texture, NULL when
+    // it has none) and its list of adapters whose shaders of version 2 and
+    // above are unusable; without them there is no wave texture and no
+    // adapter is refused.
+    static void SetTextureLoader(CDXTexture* (*loader)(UINT resourceId));
+    static void SetUnusableShaderAdapterTest(BOOL (*test)(DWORD vendorId, DWORD deviceId));
+
     D3DXVECTOR4 m_waterColor;
     D3DXVECTOR4 m_deepWaterColor;
     D3DXVECTOR4 m_shallowWaterColor;

@@ -17,6 +17,11 @@ DWORD CWarningMessageStore::NextWarningId()
     return id;
 }
 
+void CWarningMessageStore::SetNextWarningId(DWORD id)
+{
+    g_warningStoreNextId = id == 0 || id >= 0x7FFFFFFF ? 1 : id;
+}
+
 void CWarningMessageStore::SetFatalWarning(const wchar_t* text)
 {
     if (m_fatal.id != 0)

@@ -46,6 +46,8 @@ public:
 
     // Ids run from 1 to 0x7FFFFFFE and then start at 1 again.
     static DWORD NextWarningId();
+    // Where the counter goes on (1 to 0x7FFFFFFE).
+    static void SetNextWarningId(DWORD id);
 
 private:
     CWarningMessageElement m_fatal;

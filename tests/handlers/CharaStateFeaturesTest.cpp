@@ -20,10 +20,17 @@ typedef std::vector<std::string> Lines;
 
 void EmptyWarningQueue()
 {
-    CWarningMessageList& list = GetWarningMessageList();
-    CWarningMessageList::SQueuedWarning head;
-    while (list.PeekQueued(head))
-        list.RemoveQueued(head.id);
+    CWarningMessageStore& store = GetWarningMessageStore();
+    CWarningMessageElement head;
+    while (store.PeekWarning(head))
+        store.RemoveWarning(head.id);
+}
+
+CStringW FatalText()
+{
+    CWarningMessageElement fatal;
+    GetWarningMessageStore().PeekFatalWarning(fatal);
+    return fatal.text;
 }
 }  // namespace
 
@@ -115,15 +122,15 @@ TEST_F(CharaStateTest, WarningValuesQueueTheirTextsOfKind2)
     for (const Row& r : rows)
     {
         EmptyWarningQueue();
-        const CStringW pending = GetWarningMessageList().GetText();
+        const CStringW pending = FatalText();
         PushValue(124, r.value);
-        CWarningMessageList::SQueuedWarning head;
-        ASSERT_TRUE(GetWarningMessageList().PeekQueued(head)) << r.value;
-        EXPECT_EQ(1, GetWarningMessageList().GetQueuedCount());
+        CWarningMessageElement head;
+        ASSERT_TRUE(GetWarningMessageStore().PeekWarning(head)) << r.value;
+        EXPECT_EQ(1, GetWarningMessageStore().GetWarningCount());
         EXPECT_EQ(CStringW(GetMessageText(r.textId)), head.text) << r.value;
         EXPECT_EQ(2u, head.kind);
         // The fatal slot is left alone.
-        EXPECT_EQ(pending, GetWarningMessageList().GetText());
+        EXPECT_EQ(pending, FatalText());
     }
     EmptyWarningQueue();
 }
@@ -282,34 +289,4 @@ TEST_F(CharaStateTest, ShipStatesSetLooksAndSailColoursByTheirFlagBits)
         EXPECT_EQ(r.looks[0], ship.m_shipLookValues[0]);
         EXPECT_EQ(r.looks[1], ship.m_shipLookValues[1]);
     }
-}
-
-TEST(WarningMessageListTest, TheFlaggedNoticeReplacesAPendingOneAndWarningsQueueInOrder)
-{
-    CWarningMessageList& list = GetWarningMessageList();
-    list.Dismiss();
-    EmptyWarningQueue();
-    EXPECT_TRUE(AddWarningMessage(L"first"));
-    EXPECT_FALSE(AddWarningMessage(L"second"));   // only while none is pending
-    EXPECT_EQ(CStringW(L"first"), list.GetText());
-    EXPECT_TRUE(AddWarningMessageWithFlag(L"forced"));
-    EXPECT_EQ(CStringW(L"forced"), list.GetText());
-    EXPECT_EQ(CWarningMessageList::kFlaggedCaptionText, list.GetCaption());
-    EXPECT_EQ(1u, list.GetFlag());
-
-    EXPECT_FALSE(AddWarningMessageEx(L"fatal kind", 0));
-    EXPECT_TRUE(AddWarningMessageEx(L"one", 2));
-    EXPECT_TRUE(AddWarningMessageEx(L"two", 5));
-    EXPECT_EQ(2, list.GetQueuedCount());
-    CWarningMessageList::SQueuedWarning head;
-    ASSERT_TRUE(list.PeekQueued(head));
-    EXPECT_EQ(CStringW(L"one"), head.text);
-    list.RemoveQueued(head.id);
-    ASSERT_TRUE(list.PeekQueued(head));
-    EXPECT_EQ(CStringW(L"two"), head.text);
-    EXPECT_EQ(5u, head.kind);
-    EXPECT_EQ(CStringW(L"forced"), list.GetText());   // the notice is not touched by the queue
-    list.RemoveQueued(head.id);
-    EXPECT_FALSE(list.PeekQueued(head));
-    list.Dismiss();
 }

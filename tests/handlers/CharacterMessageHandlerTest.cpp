@@ -11,7 +11,7 @@
 #include "protocol/objects/CharaReplyObjects.h"
 #include "protocol/objects/LoginObjects.h"
 #include "scenes/KeyBindings.h"
-#include "scenes/base/WarningMessageStore.h"
+#include "tests/handlers/FatalWarningView.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "world/GameOptions.h"
@@ -31,7 +31,7 @@ protected:
     {
         StandInLogClear();
         GetCharaSelectData().Reset();
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         GetWorldNameTable().Reset();
     }
     // The frame's call for a reply: kind 4 for result 1, else 5.
@@ -274,7 +274,7 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     actions.SetResult((uint16_t)-1);
     CResultNotifyObj plain;
     plain.SetSequence(9);
-    const int serialBefore = GetWarningMessageList().GetSerial();
+    const int serialBefore = (int)CWarningMessageStore::NextWarningId();  // the notice takes the next one
 
     Deliver(23, 1, &sail);
     Deliver(62, 1, &action);
@@ -296,8 +296,8 @@ TEST_F(CharacterHandlerTest, CommandRepliesGoToTheControllerAndThePanels)
     EXPECT_EQ("QueueMessageAffair(6435,-1,0)", log[4]);
     EXPECT_EQ("QueueMessageAffair(6433,-1,0)", log[5]);
     // The refused action list became the system notice, once.
-    EXPECT_TRUE(GetWarningMessageList().IsPending());
-    EXPECT_EQ(serialBefore + 1, GetWarningMessageList().GetSerial());
-    EXPECT_EQ(CStringW(GetMessageText(2551)), GetWarningMessageList().GetText());
+    EXPECT_TRUE(FatalWarning().pending);
+    EXPECT_EQ(serialBefore + 1, (int)FatalWarning().element.id);
+    EXPECT_EQ(CStringW(GetMessageText(2551)), FatalWarning().element.text);
     EXPECT_EQ(CCharaSelectData::kIdle, GetCharaSelectData().GetState());
 }

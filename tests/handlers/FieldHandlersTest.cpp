@@ -12,7 +12,7 @@
 #include "handlers/MessageHandlerFrame.h"
 #include "models/character/MvCharacter.h"
 #include "protocol/objects/CharaStateObjects.h"
-#include "scenes/base/WarningMessageStore.h"
+#include "tests/handlers/FatalWarningView.h"
 #include "tests/support/StandInLog.h"
 #include "world/GameCore.h"
 #include "tests/handlers/RecMainScene.h"
@@ -47,13 +47,13 @@ protected:
         m_core->GetPlayer().SetID((int)kPlayerId);
         m_scene.m_sceneFlags = 0;
         SetMainScene(&m_scene);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         StandInLogClear();
     }
     void TearDown() override
     {
         SetMainScene(NULL);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
     }
     CMvMap& Map() { return m_core->GetMap(); }
     static void Deliver(int category, int sub, int result, void* object)
@@ -135,7 +135,7 @@ TEST_F(FieldHandlersTest, EntryWritesTheFieldTheMarksTheValuesAndBringsTheListed
         EXPECT_TRUE(m_core->FindCharacter(kPlayerId)->IsBlockNeeded(0)) << what << ": the player wants its pieces";
         EXPECT_EQ((DWORD)CMainScene::kFieldReady, m_scene.GetSceneFlags()) << what;
         EXPECT_TRUE(StandInLogHas("RefreshFleetPanel")) << what;
-        EXPECT_FALSE(GetWarningMessageList().IsPending()) << what;
+        EXPECT_FALSE(FatalWarning().pending) << what;
     }
     // The marks: B with A, D with C.
     ASSERT_TRUE(Map().SetCurrentField(kTownField));
@@ -229,16 +229,16 @@ TEST_F(FieldHandlersTest, AFailedEntryIsFatalUnlessTheServerIsNotReady)
     for (const auto& r : rows)
     {
         SetUp();
-        const int serial = GetWarningMessageList().GetSerial();
+        const int serial = (int)CWarningMessageStore::NextWarningId();  // the notice takes the next one
         CFieldNotifyObj field;
         field.SetResult((uint16_t)r.result);
         Deliver(14, 1, r.result, &field);
-        EXPECT_EQ(r.notice, GetWarningMessageList().IsPending() != FALSE) << r.result;
+        EXPECT_EQ(r.notice, FatalWarning().pending != FALSE) << r.result;
         EXPECT_EQ(0u, m_scene.GetSceneFlags()) << r.result;
         if (!r.notice) continue;
-        EXPECT_EQ(CStringW(Text(2552, L"").c_str()), GetWarningMessageList().GetText()) << r.result;
-        EXPECT_EQ(CWarningMessageList::kCaptionText, GetWarningMessageList().GetCaption()) << r.result;
-        EXPECT_EQ(serial + 1, GetWarningMessageList().GetSerial()) << r.result;
+        EXPECT_EQ(CStringW(Text(2552, L"").c_str()), FatalWarning().element.text) << r.result;
+        EXPECT_EQ(FatalCaption(2554), FatalWarning().element.caption) << r.result;
+        EXPECT_EQ(serial + 1, (int)FatalWarning().element.id) << r.result;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "handlers/UserNoticeHandlers.h"
 #include "protocol/objects/ChatObjects.h"
 #include "protocol/objects/LoginObjects.h"
-#include "scenes/base/WarningMessageStore.h"
+#include "tests/handlers/FatalWarningView.h"
 #include "tests/handlers/RecordingLoginHost.h"
 #include "world/affairs/AffairStack.h"
 
@@ -23,14 +23,14 @@ protected:
     void SetUp() override
     {
         m_previous = SetLoginAccountHost(&m_host);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         GetAffairStack().ClearAffairs();
         ResetUserNoticeOnce();
     }
     void TearDown() override
     {
         SetLoginAccountHost(m_previous);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         GetAffairStack().ClearAffairs();
     }
     int User(int sub, DWORD value)
@@ -70,41 +70,41 @@ TEST_F(UserNoticeHandlersTest, RefusalAndWarningTexts)
 TEST_F(UserNoticeHandlersTest, NegativeCodesShowANoticeAndOnlyOneIsPending)
 {
     EXPECT_EQ(1, User(1, 0));
-    EXPECT_FALSE(GetWarningMessageList().IsPending());
+    EXPECT_FALSE(FatalWarning().pending);
 
     CUserNotifyObj notice;
     notice.SetValue(static_cast<DWORD>(-506));
     ASSERT_TRUE(DispatchGameMessage(4, 111, 1, 0, &notice));
-    ASSERT_TRUE(GetWarningMessageList().IsPending());
-    EXPECT_EQ(CWarningMessageList::kCaptionText, GetWarningMessageList().GetCaption());
-    const int serial = GetWarningMessageList().GetSerial();
+    ASSERT_TRUE(FatalWarning().pending);
+    EXPECT_EQ(FatalCaption(2554), FatalWarning().element.caption);
+    const int serial = (int)FatalWarning().element.id;
 
     // A second notice while the first is pending is dropped.
     notice.SetText(L"from the server");
     ASSERT_TRUE(DispatchGameMessage(4, 111, 2, 0, &notice));
-    EXPECT_EQ(serial, GetWarningMessageList().GetSerial());
-    EXPECT_NE(CStringW(L"from the server"), GetWarningMessageList().GetText());
+    EXPECT_EQ(serial, (int)FatalWarning().element.id);
+    EXPECT_NE(CStringW(L"from the server"), FatalWarning().element.text);
 
-    GetWarningMessageList().Dismiss();
+    GetWarningMessageStore().Clear();
     ASSERT_TRUE(DispatchGameMessage(4, 111, 2, 0, &notice));
-    EXPECT_EQ(serial + 1, GetWarningMessageList().GetSerial());
-    EXPECT_EQ(CStringW(L"from the server"), GetWarningMessageList().GetText());
+    EXPECT_EQ(serial + 1, (int)FatalWarning().element.id);
+    EXPECT_EQ(CStringW(L"from the server"), FatalWarning().element.text);
 }
 
 TEST_F(UserNoticeHandlersTest, WarningNumberThreeOnlyOnce)
 {
     EXPECT_EQ(1, User(4, 3));
-    ASSERT_TRUE(GetWarningMessageList().IsPending());
-    EXPECT_EQ(CWarningMessageList::kFlaggedCaptionText, GetWarningMessageList().GetCaption());
-    EXPECT_EQ(1u, GetWarningMessageList().GetFlag());
-    GetWarningMessageList().Dismiss();
+    ASSERT_TRUE(FatalWarning().pending);
+    EXPECT_EQ(FatalCaption(2607), FatalWarning().element.caption);
+    EXPECT_EQ(1u, FatalWarning().element.kind);
+    GetWarningMessageStore().Clear();
 
     EXPECT_EQ(1, User(4, 3));
-    EXPECT_FALSE(GetWarningMessageList().IsPending());
+    EXPECT_FALSE(FatalWarning().pending);
 
     EXPECT_EQ(1, User(4, 9));
-    ASSERT_TRUE(GetWarningMessageList().IsPending());
-    EXPECT_EQ(0u, GetWarningMessageList().GetFlag());
+    ASSERT_TRUE(FatalWarning().pending);
+    EXPECT_EQ(0u, FatalWarning().element.kind);
 }
 
 TEST_F(UserNoticeHandlersTest, AffairOfTheValueOnlyInItsRanges)
@@ -145,7 +145,7 @@ TEST_F(UserNoticeHandlersTest, TokenFillsTheTwoCredentialSlots)
     EXPECT_EQ(1, User(7, 5));
     EXPECT_EQ(0, User(9, 5));
     EXPECT_EQ(0, User(0, 5));
-    EXPECT_FALSE(GetWarningMessageList().IsPending());
+    EXPECT_FALSE(FatalWarning().pending);
     EXPECT_EQ(0, GetAffairStack().GetCount());
 }
 
@@ -163,10 +163,10 @@ TEST_F(UserNoticeHandlersTest, ServerTextsOutsideTheChat)
     EXPECT_EQ(3u, flowValue);
 
     ASSERT_TRUE(DispatchGameMessage(4, 121, 3, 0, NULL));
-    EXPECT_TRUE(GetWarningMessageList().IsPending());
-    const int serial = GetWarningMessageList().GetSerial();
+    EXPECT_TRUE(FatalWarning().pending);
+    const int serial = (int)FatalWarning().element.id;
     ASSERT_TRUE(DispatchGameMessage(4, 121, 4, 0, NULL));
-    EXPECT_EQ(serial, GetWarningMessageList().GetSerial());
+    EXPECT_EQ(serial, (int)FatalWarning().element.id);
 
     DWORD account = 8080;
     ASSERT_TRUE(DispatchGameMessage(4, 121, 5, 0, &account));

@@ -14,7 +14,7 @@
 #include "data/MessageText.h"
 #include "platform/seams/GameClock.h"
 #include "protocol/FieldMessages.h"
-#include "scenes/base/WarningMessageStore.h"
+#include "tests/handlers/FatalWarningView.h"
 #include "tests/net/PeerControl.h"
 #include "tests/support/StandInLog.h"
 #include "tests/support/TestProductApp.h"
@@ -77,7 +77,7 @@ protected:
         ASSERT_EQ(6, Core().GetMap().GetFieldKind()) << "the scenario's port is not of kind 6";
         Core().GetPlayer().SetID((int)kPlayerId);
         SetMainScene(&m_scene);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         StandInLogClear();
     }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
         m_app.GetGameSocket().Close();
         m_app.GetGameSocket().SetEventSink(NULL);
         SetMainScene(NULL);
-        GetWarningMessageList().Dismiss();
+        GetWarningMessageStore().Clear();
         SetManualClock(nullptr);
     }
 
@@ -220,7 +220,7 @@ TEST_F(WorldEntryPeerTest, ThePortIsEnteredFieldFirstThenThePiecesInOneBundleThe
     EXPECT_TRUE(Core().FindCharacter(kPlayerId) != NULL);
     ASSERT_TRUE(Pump([this] { return (Flags() & CMainScene::kWorldEntered) != 0; })) << Transcript();
     EXPECT_TRUE(StandInLogHas("MainScene::OnWorldReady"));
-    EXPECT_FALSE(GetWarningMessageList().IsPending());
+    EXPECT_FALSE(FatalWarning().pending);
 
     // The field request first; then, in the port, 41, 42, 44 without a cached
     // outline (8 bytes) and 46 (4 bytes), answered together: one client bundle.
@@ -263,14 +263,14 @@ TEST_F(WorldEntryPeerTest, AFailedFieldIsFatalExceptWhenTheServerIsNotReady)
         ASSERT_EQ("", ConnectAndAskField(r.settings)) << r.settings;
         ASSERT_TRUE(WaitForRequests("0e01", 1)) << r.settings;
         if (r.fatal)
-            ASSERT_TRUE(Pump([] { return GetWarningMessageList().IsPending() != FALSE; })) << r.settings;
+            ASSERT_TRUE(Pump([] { return FatalWarning().pending != FALSE; })) << r.settings;
         else
             PumpAWhile();
-        EXPECT_EQ(r.fatal, GetWarningMessageList().IsPending() != FALSE) << r.settings;
+        EXPECT_EQ(r.fatal, FatalWarning().pending != FALSE) << r.settings;
         if (r.fatal)
         {
-            EXPECT_EQ(CStringW(L"[2552] [2552] [2552]"), GetWarningMessageList().GetText()) << r.settings;
-            EXPECT_EQ(CWarningMessageList::kCaptionText, GetWarningMessageList().GetCaption()) << r.settings;
+            EXPECT_EQ(CStringW(L"[2552] [2552] [2552]"), FatalWarning().element.text) << r.settings;
+            EXPECT_EQ(FatalCaption(2554), FatalWarning().element.caption) << r.settings;
         }
         EXPECT_EQ(0u, Flags()) << r.settings;
         EXPECT_EQ(CVceSocket::kStateConnected, m_app.GetGameSocket().GetState()) << r.settings;
@@ -304,7 +304,7 @@ TEST_F(WorldEntryPeerTest, ARefusedFieldCountOrAShortKind11BlockClosesTheConnect
         ASSERT_TRUE(Pump([this] { return !m_tap.closeCodes.empty(); })) << settings << "\n" << Transcript();
         EXPECT_EQ(kBrokenRecordClose, m_tap.closeCodes[0]) << settings;
         EXPECT_EQ(0u, Flags()) << settings;
-        EXPECT_FALSE(GetWarningMessageList().IsPending()) << settings;
+        EXPECT_FALSE(FatalWarning().pending) << settings;
         TearDown();
     }
 }
