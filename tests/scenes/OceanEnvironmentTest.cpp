@@ -1,6 +1,7 @@
 // The ocean environment's answers from the graphics options.
 #include <gtest/gtest.h>
 
+#include "engine/device/DX3DDevice.h"
 #include "engine/objects/Light.h"
 #include "scenes/base/OceanEnvironment.h"
 #include "scenes/effects/GraphicOptions.h"
