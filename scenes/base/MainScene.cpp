@@ -7,6 +7,7 @@
 #include "platform/seams/GameClock.h"
 #include "engine/device/DX3DDevice.h"
 #include "scenes/base/MainSceneHost.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "ui/GraphicManager.h"
 #include "ui/WindowManager.h"
 
@@ -133,7 +134,11 @@ void CMainScene::SetWorldEntered()
     OnWorldReady();
 }
 
-void CMainScene::OnWorldReady() {}
+void CMainScene::OnWorldReady()
+{
+    if (m_pCamera != NULL)
+        m_pCamera->ResetView();
+}
 
 void CMainScene::UpdateCameraAspect() {}
 
@@ -352,6 +357,8 @@ void CMainScene::UpdateCommon(float seconds)
         SendPositionIfDue();
     if (host != NULL)
         host->UpdateCharacters(seconds);
+    if (m_pCamera != NULL)
+        m_pCamera->Update(seconds);
     if (!leaving && host != NULL && (host->IsFadeClear() || host->IsFadingOut()))
         host->PumpAffairs();
     UpdateWorld(seconds);
@@ -442,7 +449,13 @@ BOOL CMainScene::BeginRender(C3DDevice* device)
 
 BOOL CMainScene::PostRender(C3DDevice* device) { return CBaseScene::PostRender(device); }
 void CMainScene::ResetCursor() { CBaseScene::ResetCursor(); }
-BOOL CMainScene::OnKeyDown(UINT, UINT, UINT) { return FALSE; }
+// Home puts the camera back behind the player, once per press.
+BOOL CMainScene::OnKeyDown(UINT key, UINT, UINT flags)
+{
+    if ((flags & 0x4000) == 0 && key == VK_HOME && m_pCamera != NULL && !m_eventCameraLock && !m_eventInputLock)
+        m_pCamera->ResetView();
+    return TRUE;
+}
 BOOL CMainScene::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 BOOL CMainScene::OnLButtonDown(UINT, POINT) { return FALSE; }
 BOOL CMainScene::OnLButtonUp(UINT, POINT) { return FALSE; }
@@ -484,7 +497,30 @@ void CMainScene::OnReleaseCapture()
     m_dragBits &= ~(kRightDragStarted | kRightDragMoved);
     CBaseScene::OnReleaseCapture();
 }
-BOOL CMainScene::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+BOOL CMainScene::OnMouseWheel(UINT flags, short delta, POINT point)
+{
+    if (m_pCamera != NULL && m_pCamera->OnMouseWheel(flags, delta, point.x, point.y))
+        return TRUE;
+    return CBaseScene::OnMouseWheel(flags, delta, point);
+}
+
+BOOL CMainScene::OnRightClick(POINT) { return m_pCamera != NULL && m_pCamera->TurnBehind(); }
+
+// A drag across the whole client turns the camera by pi.
+void CMainScene::OnDragTurn(POINT point)
+{
+    if (m_pCamera == NULL)
+        return;
+    RECT client = {0, 0, 0, 0};
+    GetScreenRect(&client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const float pi = 3.1415927f;
+    const float delta[4] = {(m_lastMouseY - point.y) * pi / height, (m_lastMouseX - point.x) * pi / width, 0.0f, 0.0f};
+    m_pCamera->RotateBy(delta, 0);
+}
 BOOL CMainScene::PickGround(POINT, D3DXVECTOR3*) { return FALSE; }
 BOOL CMainScene::GetScreenRay(POINT, D3DXVECTOR3*, D3DXVECTOR3*) { return FALSE; }
 CModelObject* CMainScene::PickObjectAtCursor() { return NULL; }

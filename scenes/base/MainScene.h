@@ -90,8 +90,8 @@ public:
     void OnReleaseCapture() override;
     // A right click without a drag, and a drag step, for the camera; the
     // click is handled when this answers TRUE.
-    virtual BOOL OnRightClick(POINT point) { return FALSE; }
-    virtual void OnDragTurn(POINT point) {}
+    virtual BOOL OnRightClick(POINT point);
+    virtual void OnDragTurn(POINT point);
 
     // The interface to the world scenes (their own field).
     virtual BOOL AddFixModel(CMvFixModel* model);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/seams/GameClock.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "tests/scenes/SceneTestSupport.h"
 
 namespace {
@@ -278,6 +279,77 @@ TEST(BaseSceneTest, WaitTimerRunsOutAfterTheTimeOutNotAtIt)
         EXPECT_TRUE(scene.IsWaitTimedOut()) << start;
     }
     SetManualClock(NULL);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera that records the scene's calls.
+class CRecordingCamera : public CSceneCamera
+{
+public:
+    CRecordingCamera() : CSceneCamera(NULL), turnBehind(0), resets(0), rotations(0) {}
+    BOOL TurnBehind() override
+    {
+        ++turnBehind;
+        return TRUE;
+    }
+    void ResetView() override { ++resets; }
+    void RotateBy(const float delta[4], int) override
+    {
+        ++rotations;
+        lastDelta[0] = delta[0];
+        lastDelta[1] = delta[1];
+    }
+    int turnBehind, resets, rotations;
+    float lastDelta[2] = {0.0f, 0.0f};
+};
+
+TEST(MainSceneInputTest, ARightClickReachesTheCameraADragTurnsIt)
+{
+    CSceneHostScope scope;
+    CWarningLayerScope layer;
+    const int dragX = ::GetSystemMetrics(SM_CXDRAG);
+    struct Row
+    {
+        const char* name;
+        int moveX;
+        int clicks, rotations;
+    } rows[] = {{"still", 0, 1, 0}, {"within the drag width", dragX, 1, 0}, {"one pixel beyond", dragX + 1, 0, 1}};
+    for (const Row& r : rows) {
+        CScriptedWorldScene scene;
+        CRecordingCamera camera;
+        scene.m_pCamera = &camera;
+        const POINT down = {100, 100};
+        const POINT moved = {100 + r.moveX, 100};
+        scene.OnRButtonDown(0, down);
+        scene.OnMouseMove(MK_RBUTTON, moved);
+        scene.OnRButtonUp(0, moved);
+        EXPECT_EQ(r.clicks, camera.turnBehind) << r.name;
+        EXPECT_EQ(r.rotations, camera.rotations) << r.name;
+        EXPECT_EQ(0u, scene.m_dragBits) << r.name;
+        scene.m_pCamera = NULL;
+    }
+}
+
+TEST(MainSceneInputTest, HomeResetsTheViewOncePerPressAndNotUnderAnEventLock)
+{
+    CSceneHostScope scope;
+    CScriptedWorldScene scene;
+    CRecordingCamera camera;
+    scene.m_pCamera = &camera;
+    EXPECT_TRUE(scene.OnKeyDown(VK_HOME, 1, 0));
+    EXPECT_TRUE(scene.OnKeyDown(VK_HOME, 1, 0x4000));  // held: a repeat
+    EXPECT_EQ(1, camera.resets);
+    scene.m_eventCameraLock = TRUE;
+    scene.OnKeyDown(VK_HOME, 1, 0);
+    EXPECT_EQ(1, camera.resets);
+    // The confirmed entry resets it too, at once.
+    scene.m_eventCameraLock = FALSE;
+    scene.SetWorldEntered();
+    EXPECT_EQ(2, camera.resets);
+    scene.m_pCamera = NULL;
 }
 
 }  // namespace
