@@ -62,7 +62,6 @@ const char kHookInstallName[] = "_HookFunc0101";
 const char kHookRemoveName[] = "_HookFunc0102";
 const char kWindowSection[] = "window";
 const char kLoginSection[] = "login";
-const char kMakerFolder[] = "Tavrin";
 const char kExitAfterFramesSwitch[] = "--exit-after-frames=";
 const int kUserFolderLog = 3;
 
@@ -95,21 +94,6 @@ BOOL CALLBACK CountFrameWindow(HWND window, LPARAM param)
     return TRUE;
 }
 
-BOOL EnsureFolder(const CString& path)
-{
-    const DWORD attributes = ::GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return ::CreateDirectoryA(path, NULL) || ::GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-// Folder names of the user folder kinds 1-4.
-const char* UserFolderName(int kind)
-{
-    static const char* const kNames[] = {"Mail", "ScreenShot", "Log", "PadConfig"};
-    return kind >= 1 && kind <= 4 ? kNames[kind - 1] : NULL;
-}
-
 }  // namespace
 
 CMarivelApp* GetApp()
@@ -120,25 +104,7 @@ CMarivelApp* GetApp()
 
 BOOL BuildUserFolder(int kind, CString& out, BOOL create)
 {
-    out.Empty();
-    const char* kindName = UserFolderName(kind);
-    char documents[MAX_PATH] = {};
-    if (kindName == NULL || FAILED(::SHGetFolderPathA(NULL, CSIDL_PERSONAL, NULL, SHGFP_TYPE_CURRENT, documents)))
-        return FALSE;
-    CString profile = GetGraphicOptions().m_current.userFolder;
-    if (profile.IsEmpty())
-        profile = kMarivelProductName;
-    const CString parts[] = {CString(documents), CString(kMakerFolder), profile, CString(kindName)};
-    CString path;
-    for (const CString& part : parts) {
-        if (!path.IsEmpty())
-            path += '\\';
-        path += part;
-        if (create && &part != &parts[0] && !EnsureFolder(path))
-            return FALSE;
-    }
-    out = path;
-    return TRUE;
+    return GetUserFolder(kind, out, create);
 }
 
 CMarivelApp::CMarivelApp()

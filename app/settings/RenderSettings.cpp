@@ -115,20 +115,6 @@ void Append(CStringW& text, UINT id)
 }
 }
 
-float SGraphicSettings::GetFarClip() const
-{
-    return static_cast<float>((Clamp(farClip, 0, 5) + 5) * 5000);
-}
-
-CGraphicOptions::CGraphicOptions() : m_videoMemoryMB(0), m_pfnQueryVideoMemory(QueryVideoMemoryMB)
-{
-    ZeroMemory(&m_current, sizeof(m_current));
-    ZeroMemory(&m_stored, sizeof(m_stored));
-    m_current.antialias = m_stored.antialias = 0;
-    m_current.sync = m_stored.sync = 1;
-    m_current.bbc = m_stored.bbc = 1;
-}
-
 BOOL CGraphicOptions::IsIntel915Adapter(CGraphicDevice* device)
 {
     return device->GetVendorId() == kVendorIntel &&
@@ -275,7 +261,7 @@ DWORD CGraphicOptions::LoadStartupSettings()
     ReadInt(kStartupSection, "antialias", m_stored.antialias);
     ReadInt(kStartupSection, "sync", m_stored.sync);
     ReadInt(kStartupSection, "bbc", m_stored.bbc);
-    const DWORD measured = m_pfnQueryVideoMemory ? m_pfnQueryVideoMemory() : kVideoMemoryUnknown;
+    const DWORD measured = m_pfnQueryVideoMemory ? m_pfnQueryVideoMemory() : QueryVideoMemoryMB();
     m_videoMemoryMB = measured == kVideoMemoryUnknown ? kVideoMemoryFallbackMB : measured;
     m_current = m_stored;
     return m_videoMemoryMB;
@@ -532,12 +518,6 @@ void CGraphicOptions::DescribeOption(CGraphicDevice* device, CStringW& text, int
         break;
     default: break;  // 8-12 and 24 have no text
     }
-}
-
-CGraphicOptions& GetGraphicOptions()
-{
-    static CGraphicOptions s_options;
-    return s_options;
 }
 
 DWORD ComputeVideoMemoryMB(ULONGLONG availableBytes, int width, int height, int planes, int bitsPerPixel)

@@ -103,6 +103,21 @@ int16_t GetFaceMotionIndex(int bodyId, int faceNumber)
     return r ? r->files[faceNumber] : -1;
 }
 
+int GetLandmarkLightEffect(int kind)
+{
+    // Two lights: 32 for the kinds below, 33 for every other kind but 0.
+    static const int kFirstLightKinds[] = {1, 2, 3, 4, 5, 6, 35, 37, 39, 41, 43, 44, 48, 53};
+    const int kFirstLight = 32, kSecondLight = 33;
+    if (kind < 0 || kind >= kLandmarkKindCount)
+        return kNoEffectId;
+    if (kind == 0)
+        return kNoTableId;
+    for (int k : kFirstLightKinds)
+        if (k == kind)
+            return kFirstLight;
+    return kSecondLight;
+}
+
 int GetPartConnectIndex(int /*bodyId*/, int partNumber)
 {
     return partNumber >= 0 && partNumber < kPartConnectorCount ? partNumber : 0;

@@ -20,6 +20,7 @@ const int kFaceMotionCount = 22;
 const int kBodyMotionRowCount = 118;
 const int kExpressionCount = 6;
 const int kEffectTableCount = 1148;
+const int kLandmarkKindCount = 57;
 
 // The effect-table id that means "no effect".
 const int kNoEffectId = 1148;
@@ -140,6 +141,10 @@ float GetBodyMotionRate(int bodyId);
 BOOL ReplaceBodySound(int bodyId, uint16_t* soundId);
 BOOL IsNotBody121(int bodyId);
 BOOL IsBody128(int bodyId);
+
+// The light effect (an effect-table id) of a landmark model kind 0 to 56;
+// kind 0 answers kNoTableId, a kind outside the table kNoEffectId.
+int GetLandmarkLightEffect(int kind);
 
 // A copy of the entry of an effect id; an id outside the table gives an
 // entry that names no effect data, no texture and no sounds. FALSE then.
