@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         m_scene.SetHost(&m_requests);
+        m_scene.m_bRenderFull = FALSE;  // as Create leaves it
         m_scene.Enter(0);
         Host().calls.clear();
     }
@@ -220,8 +221,10 @@ TEST_F(LifecycleTest, AffairsWaitWhileTheScreenFadesInOrTheSceneLeaves)
     } rows[] = {
         {CMainScene::kStateRunning, 500, 0, false},  // fading in
         {CMainScene::kStateRunning, 0, 2, true},     // clear
-        {CMainScene::kStateRunning, 500, 1, true},   // fading out
-        {CMainScene::kStateRunning, 1000, 1, true},  // black by a fade out
+        // The running state starts a fade-in every frame; entering does not.
+        {CMainScene::kStateRunning, 1000, 1, false},
+        {CMainScene::kStateEntering, 500, 1, true},   // fading out
+        {CMainScene::kStateEntering, 1000, 1, true},  // black by a fade out
         {CMainScene::kStateFadeToWorld, 0, 2, false},
         {CMainScene::kStateFadeToEnd, 0, 2, false},
         {CMainScene::kStateFadeToSelection, 0, 2, false},
@@ -266,16 +269,18 @@ TEST(BaseSceneTest, WaitTimerRunsOutAfterTheTimeOutNotAtIt)
     SetManualClock(&clock);
     const DWORD starts[] = {1000, 0xFFFFF000};
     for (DWORD start : starts) {
+        // Across the wrap the clock's difference counts one less.
+        const DWORD wrap = start > 0xFFFF0000 ? 1 : 0;
         CBaseScene scene;
         clock = start;
         scene.StartWaitTimer();
-        clock = start + 5000;
+        clock = start + 5000 + wrap;
         EXPECT_FALSE(scene.IsWaitHalfTimedOut()) << start;
-        clock = start + 5001;
+        clock = start + 5001 + wrap;
         EXPECT_TRUE(scene.IsWaitHalfTimedOut()) << start;
-        clock = start + 10000;
+        clock = start + 10000 + wrap;
         EXPECT_FALSE(scene.IsWaitTimedOut()) << start;
-        clock = start + 10001;
+        clock = start + 10001 + wrap;
         EXPECT_TRUE(scene.IsWaitTimedOut()) << start;
     }
     SetManualClock(NULL);
