@@ -5,15 +5,26 @@
 
 #include "engine/device/DeviceMemory.h"
 
+class CGameScene;
+
 class CAccessoryManager : public CDXDeviceMemory
 {
 public:
-    CAccessoryManager() : m_bStarted(FALSE) {}
+    CAccessoryManager() : m_bStarted(FALSE), m_pScene(NULL), m_kindMask(0) {}
 
     void Init();
     void Release();
     void Draw(CDX3DDevice* device);
     BOOL IsStarted() const { return m_bStarted; }
+
+    // Binds the manager to a world scene with the accessory kinds (bit n:
+    // kind n) it shows there; the accessories themselves come with the
+    // overlay renderers.
+    void AttachScene(CGameScene* scene, DWORD kindMask);
+    // Unbinds the scene when it is the bound one.
+    void DetachScene(CGameScene* scene);
+    CGameScene* GetScene() const { return m_pScene; }
+    DWORD GetKindMask() const { return m_kindMask; }
 
     void OnLostDevice(CDX3DDevice* device) override { (void)device; }
     BOOL OnResetDevice(CDX3DDevice* device) override { (void)device; return TRUE; }
@@ -21,6 +32,8 @@ public:
 
 private:
     BOOL m_bStarted;
+    CGameScene* m_pScene;
+    DWORD m_kindMask;
 };
 
 CAccessoryManager& GetAccessoryManager();

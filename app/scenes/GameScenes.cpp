@@ -5,11 +5,9 @@
 IMPLEMENT_DYNCREATE(CAuthScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountGetScene, CPrepareScene)
 IMPLEMENT_DYNCREATE(CAccountSelectScene, CPrepareScene)
-IMPLEMENT_DYNCREATE(CRealTimeLandScene, CMainScene)
 IMPLEMENT_DYNCREATE(CBuildingScene, CMainScene)
 IMPLEMENT_DYNCREATE(CHomeScene, CMainScene)
 IMPLEMENT_DYNCREATE(CLinerScene, CMainScene)
-IMPLEMENT_DYNCREATE(CRealTimePortScene, CMainScene)
 IMPLEMENT_DYNCREATE(CDeckScene, CMainScene)
 IMPLEMENT_DYNCREATE(CArenaScene, CMainScene)
 

@@ -18,6 +18,8 @@
 #include "scenes/base/MainScene.h"
 #include "scenes/indoor/InstanceDungeonScene.h"
 #include "scenes/land/NewTownScene.h"
+#include "scenes/land/PortScene.h"
+#include "scenes/land/RealTimeLandScene.h"
 #include "scenes/sea/SeaScene.h"
 
 class CAuthScene : public CPrepareScene
@@ -33,11 +35,6 @@ class CAccountGetScene : public CPrepareScene
 class CAccountSelectScene : public CPrepareScene
 {
     DECLARE_DYNCREATE(CAccountSelectScene)
-};
-
-class CRealTimeLandScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimeLandScene)
 };
 
 class CBuildingScene : public CMainScene
@@ -60,11 +57,6 @@ public:
 class CLinerScene : public CMainScene
 {
     DECLARE_DYNCREATE(CLinerScene)
-};
-
-class CRealTimePortScene : public CMainScene
-{
-    DECLARE_DYNCREATE(CRealTimePortScene)
 };
 
 class CDeckScene : public CMainScene

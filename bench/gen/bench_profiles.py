@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Writes the boot and login profiles of the sample-data generator and reports,
-for each, the time to write it and its size on disk, next to the time that
-zlib.compress takes over the same uncompressed payload (every plain payload
-the profile compresses, at the generator's level) in the same run."""
+"""Writes the boot, login and port profiles of the sample-data generator and
+reports, for each, the time to write it and its size on disk, next to the time
+that zlib.compress takes over the same uncompressed payload (every plain
+payload the profile compresses, at the generator's level) in the same run; and
+the time to write profile port next to the time to write profile login."""
 
 import os
 import shutil
@@ -37,7 +38,8 @@ LEVEL = 9
 def main():
     tmp = tempfile.mkdtemp(prefix="bench_profiles_")
     try:
-        for name in ("boot", "login"):
+        times = {}
+        for name in ("boot", "login", "port"):
             out = os.path.join(tmp, name)
 
             def write():
@@ -47,6 +49,7 @@ def main():
                     raise SystemExit("bench_profiles: the %s profile was refused" % name)
 
             write_ms = best_of(write, ROUNDS) * 1000.0
+            times[name] = write_ms
             files, size = disk_size(out)
             payload = b"".join(PAYLOADS)
             zlib_ms = best_of(lambda: zlib.compress(payload, LEVEL), ROUNDS) * 1000.0
@@ -54,6 +57,8 @@ def main():
                   % (name, write_ms, files, size, size / 1024.0))
             print("  anchor zlib.compress level %d over its %d-byte uncompressed payload: %.1f ms; ratio %.1f"
                   % (LEVEL, len(payload), zlib_ms, write_ms / zlib_ms))
+        print("profile port against profile login in the same run: %.1f ms / %.1f ms; ratio %.2f"
+              % (times["port"], times["login"], times["port"] / times["login"]))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return 0

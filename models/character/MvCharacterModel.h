@@ -118,6 +118,9 @@ public:
     BOOL SetSilhouette(BOOL on);
     void RenderSilhouette(C3DDevice* device);
     void SetNoFade(BOOL on) { m_noFade = on; }
+    // Far models wear low-detail textures; the player's own never does.
+    void SetLowDetail(BOOL on) { m_lowDetail = on && !IsPlayerModel(); }
+    BOOL IsLowDetail() const { return m_lowDetail; }
 
     // Ground under the model (the cache is refreshed when x or z changed).
     float GetGroundHeight();
@@ -255,4 +258,5 @@ private:
     int m_shownHandVariant;
     BOOL m_showsNearFace;
     int m_loadingPartId;
+    BOOL m_lowDetail = FALSE;
 };

@@ -16,23 +16,22 @@ class Ctx:
         self.scenario = s
 
 
-def with_town(s):
+def without_town(s):
     s = copy.deepcopy(s)
-    s["town_field"] = {"id": 3001, "kind": 1, "name": "Test Town", "map_id": 3001, "data_id": 3001, "music": 0,
-                       "sound_bank": 0}
-    s["world"]["roles"]["town"] = "town_field"
+    del s["town_field"]
+    del s["world"]["roles"]["town"]
     return s
 
 
 class WorldSectionTest(unittest.TestCase):
-    def test_the_shared_scenario_has_a_port_role(self):
+    def test_the_shared_scenario_has_a_port_and_a_town_role(self):
         s = scenario.load()
-        self.assertEqual({"port": "port_field"}, s["world"]["roles"])
+        self.assertEqual({"port": "port_field", "town": "town_field"}, s["world"]["roles"])
         self.assertEqual([], scenario.check_world(s))
-        self.assertEqual([], scenario.check_world(with_town(s)))
+        self.assertEqual([], scenario.check_world(without_town(s)))
 
     def test_broken_sections(self):
-        base = with_town(scenario.load())
+        base = scenario.load()
         cases = [
             ("unknown role", lambda w, s: w["roles"].update(harbour="port_field"), "harbour"),
             ("missing field", lambda w, s: w["roles"].update(sea="sea_field"), "sea_field"),
@@ -51,9 +50,10 @@ class WorldSectionTest(unittest.TestCase):
                 self.assertIn(word, broken[0])
 
     def test_role_fields_go_into_the_field_table(self):
-        s = with_town(scenario.load())
-        self.assertEqual([6001], [f.fid for f in fields.scenario_fields(Ctx(scenario.load()))])
-        self.assertEqual([6001, 3001], [f.fid for f in fields.scenario_fields(Ctx(s))])
+        s = scenario.load()
+        self.assertEqual([6001], [f.fid for f in fields.scenario_fields(Ctx(without_town(s)))])
+        self.assertEqual([(6001, 6, 0), (6002, 1, 6002)],
+                         [(f.fid, f.kind, f.town_key) for f in fields.scenario_fields(Ctx(s))])
 
 
 if __name__ == "__main__":

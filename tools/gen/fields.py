@@ -30,7 +30,7 @@ def zstr(text):
 
 class Field:
     def __init__(self, fid, kind, name, town_id=0, town_key=0, map_id=0, bgm=0, volume=0, ambient=(0, 0, 0),
-                 flags=(0, 0, 0)):
+                 flags=(0, 0, 0), map_words=(-1, 2, -3, 4)):
         self.fid = fid
         self.kind = kind
         self.name = name
@@ -41,6 +41,7 @@ class Field:
         self.volume = volume
         self.ambient = ambient  # preset, value 1, value 2
         self.flags = flags
+        self.map_words = map_words  # town map: rotated flag, origin x, origin z, scale
 
 
 # Field id, kind, name and the values the tests read.
@@ -79,7 +80,7 @@ def field_record(f, name_field=None, text3=None):
     out += zstr("t1-%d" % f.fid) + zstr("t2-%d" % f.fid)
     out += text3 if text3 is not None else zstr("t3-%d" % f.fid)
     out += struct.pack("<III", f.map_id, 0x44, f.town_key)
-    out += struct.pack("<4i", -1, 2, -3, 4)
+    out += struct.pack("<4i", *f.map_words)
     out += struct.pack("<5I", f.bgm, f.volume, *f.ambient)
     out += struct.pack("<2I", 0x55, 0x66)
     out += struct.pack("<IBB", *f.flags)
@@ -194,9 +195,45 @@ SEA_GRIDS = {
 }
 
 
+# The world of profile port (and the profiles built on it): the weather-zone
+# field that the land and port scenes bind their sea grid locator to, with a
+# one-cell grid and one cell-data record, and a second town-map record, rotated.
+WEATHER_FIELD = 0x4010000
+WEATHER_CELL = (1, 2)  # global column and row of its one cell: the 5 x 5 block around it wraps east-west
+CELL_DATA_FILE = 19    # cell data of fields of kinds other than 13, 21 and 24
+CELL_RECORD_SIZE = 1060
+CELL_BLOCKED, CELL_OPEN = 1, 2  # block types: blocked everywhere, open everywhere
+WORLD_COLUMNS = 64
+SUBURB_FIELD = 6003
+
+# Town maps of the scenario's town: the picture (number 1 of archive 42) is
+# 180 x 140 pixels; scale 240 puts the whole yard (0..32768) on it. Spots: id,
+# centre x, y, radius, entrance x, z (tenths of world units), flag (bit 7 hidden).
+TOWN_MAP_PICTURE = 1
+TOWN_MAP_WORDS = (0, 0, 0, 240)
+SUBURB_MAP_WORDS = (1, 0, 0, 240)
+TOWN_SPOTS = [
+    (1, 68, 68, 6, 163840, 163840, 0x01),   # the pillar
+    (2, 20, 120, 4, 49152, 327680, 0x03),
+    (3, 150, 20, 4, 360448, 49152, 0x82),   # hidden
+]
+
+
+def builds_on(ctx, name):
+    """Whether the profile of a run is name or built on it."""
+    import scenario as scen
+    profile = (getattr(ctx, "profile_data", None) or {}).get("name")
+    while profile is not None:
+        if profile == name:
+            return True
+        profile = scen.PROFILE_BASE.get(profile)
+    return False
+
+
 def scenario_fields(ctx):
     """The scenario's port field and the field of every role of its world
-    section (town, sea), in a profile run."""
+    section (town, sea), in a profile run; the town carries its town key (its
+    own id) and town-map words."""
     scenario = getattr(ctx, "scenario", None)
     if scenario is None:
         return []
@@ -204,16 +241,74 @@ def scenario_fields(ctx):
     for key in ((scenario.get("world") or {}).get("roles") or {}).values():
         if key not in keys and key in scenario:
             keys.append(key)
-    return [Field(f["id"], f["kind"], f["name"], map_id=f["map_id"], bgm=f["music"])
-            for f in (scenario[k] for k in keys)]
+    out = []
+    for f in (scenario[k] for k in keys):
+        town = f["kind"] == 1
+        out.append(Field(f["id"], f["kind"], f["name"], map_id=f["map_id"], bgm=f["music"],
+                         town_key=f["id"] if town else 0, map_words=TOWN_MAP_WORDS if town else (0, 0, 0, 0)))
+    return out
+
+
+def port_fields(ctx):
+    """The fields of profile port beyond the scenario's: the weather zone and a
+    suburb (kind 3: its town map number is its town key) on the town's picture,
+    rotated."""
+    if not builds_on(ctx, "port"):
+        return []
+    return [Field(WEATHER_FIELD, 0, "Weather Zone", map_id=WEATHER_FIELD, map_words=(0, 0, 0, 0)),
+            Field(SUBURB_FIELD, 3, "Test Suburb", town_key=TOWN_MAP_PICTURE, map_id=SUBURB_FIELD,
+                  map_words=SUBURB_MAP_WORDS)]
+
+
+def town_sections(ctx):
+    """Town map sections: the scenario's towns first, so that the first of them
+    gets town map number 1 (the first picture of archive 42)."""
+    towns = [f for f in scenario_fields(ctx) if f.kind == 1]
+    return [(f.town_key, TOWN_SPOTS) for f in towns] + TOWN_MAPS
+
+
+def weather_grid_block():
+    """Header: grid column and row offset, origin x and z (map units), width,
+    height; one cell whose flag word is 0 (open sea, has data)."""
+    column, row = WEATHER_CELL
+    return struct.pack("<6I", column, row, 0, 0, 1, 1) + struct.pack("<5I", 0, 0, 0, 0, 0)
+
+
+def cell_record(block_type):
+    """A cell-data record: type word, the 64 x 64 blocking bitmap, the rest 0."""
+    return struct.pack("<I", block_type) + b"\0" * (CELL_RECORD_SIZE - 4)
+
+
+def cell_record_index(column, row):
+    return column % WORLD_COLUMNS + row * WORLD_COLUMNS
+
+
+def cell_data_file():
+    """A 4-byte header, then records in index order up to the weather cell's:
+    the weather cell's record is open everywhere, every other one blocked, so
+    that a record read from the wrong index shows."""
+    wanted = cell_record_index(*WEATHER_CELL)
+    records = [cell_record(CELL_OPEN if i == wanted else CELL_BLOCKED) for i in range(wanted + 1)]
+    return struct.pack("<I", len(records)) + b"".join(records)
+
+
+def sea_grids(ctx):
+    grids = {k: list(v) for k, v in SEA_GRIDS.items()}
+    if builds_on(ctx, "port"):
+        grids[18].append((WEATHER_FIELD, weather_grid_block()))
+    return grids
 
 
 def write(out, ctx, broken):
-    ctx.write_file(path_of(FIELD_TABLE_FILE), localized(field_table([field_record(f) for f in FIELDS + scenario_fields(ctx)])))
+    fields = FIELDS + scenario_fields(ctx) + port_fields(ctx)
+    ctx.write_file(path_of(FIELD_TABLE_FILE), localized(field_table([field_record(f) for f in fields])))
     ctx.write_file(path_of(SEAGULL_FILE), envelope(seagull_file()))
-    ctx.write_file(path_of(TOWN_MAP_FILE), envelope(town_map_file()))
+    ctx.write_file(path_of(TOWN_MAP_FILE), envelope(town_map_file(town_sections(ctx))))
+    grids = sea_grids(ctx)
     for index in SEA_GRID_FILES:
-        ctx.write_file(path_of(index), envelope(sea_grid_file(SEA_GRIDS[index])))
+        ctx.write_file(path_of(index), envelope(sea_grid_file(grids[index])))
+    if builds_on(ctx, "port"):
+        ctx.write_file(path_of(CELL_DATA_FILE), envelope(cell_data_file()))
     if broken:
         write_broken(ctx)
 

@@ -2,7 +2,8 @@
 """Sample-data generator of the client's data files.
 
     gen.py --out DIR [--broken] [--bench] [--only NAME ...]   (NAME "kit": the character kit alone)
-    gen.py --profile boot|login|port --out DIR [--scenario FILE] [--broken] [--movies]
+    gen.py --profile boot|login|port --out DIR [--scenario FILE] [--broken] [--movies] [--leave-out NAME]
+    gen.py --bench --profile port --out DIR
 
 Writes a data folder laid out by the data-file path table (DIR stands for the
 program folder). --broken adds deliberately damaged variants under DIR/broken
@@ -41,6 +42,7 @@ MODULES = [
     "still_sets", "graphic_sets",
     "movies",
     "ground_data", "ground_device", "sky_files", "event_scripts",
+    "port_effects", "charts", "town_maps",
     "kit_check",  # last before packing: the kit's named ids are all written
 ]
 
@@ -65,7 +67,7 @@ class Context:
         self.written = []
         self.scenario = scenario  # the scenario of a profile run, else None
         self.profile_data = profile_data
-        self.manifest = {"pictures": [], "images": [], "broken": [], "movies": []}
+        self.manifest = {"pictures": [], "images": [], "broken": [], "movies": [], "textures": []}
         self.packed = {}  # package key -> [(resource id, bytes)], in registration order
 
     def pack(self, resource_id, data, package):
@@ -78,6 +80,11 @@ class Context:
 
     def note_image(self, entry):
         self.manifest["images"].append(entry)
+
+    def note_texture(self, entry):
+        """A texture the client acquires by id: its packed id ("id") and, for a
+        loose texture file, its place ("file")."""
+        self.manifest["textures"].append(entry)
 
     def note_movie(self, entry):
         self.manifest["movies"].append(entry)
@@ -104,13 +111,16 @@ def main(argv):
     parser.add_argument("--scenario", help="scenario file of --profile")
     parser.add_argument("--movies", action="store_true",
                         help="--profile boot: also write the logo movies (login always has them)")
+    parser.add_argument("--leave-out", help="--profile: leave out one file a world scene needs (profiles.LEAVE_OUT)")
     args = parser.parse_args(argv)
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     if args.profile:
         import profiles
+        if args.bench:
+            return profiles.bench(args.profile, os.path.abspath(args.out), args.scenario)
         return profiles.write_profile(args.profile, os.path.abspath(args.out), args.scenario, args.broken,
-                                      args.movies)
+                                      args.movies, args.leave_out)
     ctx = Context(os.path.abspath(args.out))
     os.makedirs(ctx.out, exist_ok=True)
     run(ctx, MODULES if not args.only else only_modules(args.only), args.broken, args.bench)

@@ -82,6 +82,57 @@ def write(out, ctx, broken):
                                 format=format_code(g["file"], image["texture"])))
     if broken:
         write_broken(ctx)
+        import fields
+        if fields.builds_on(ctx, "port"):
+            write_port_broken(ctx, [g for g in data["graphic_sets"] if g["file"] in PORT_SET_FILES])
+
+
+# The sets of the world scenes: the main set and the logo set.
+PORT_SET_FILES = (37, 38)
+
+# What each damaged copy of a world scene's set changes: (name, rule, change of
+# the set's plain bytes given its record count and its first texture's offset;
+# None: the set written with one texture fewer).
+def _set_word(data, at, fmt, value):
+    b = bytearray(data)
+    struct.pack_into(fmt, b, at, value)
+    return bytes(b)
+
+
+PORT_DAMAGE = [
+    ("records_past_end", "an image record count of 5000, past the end",
+     lambda d, n, t: _set_word(d, 0, "<I", 5000)),
+    ("records_wrap", "a record count whose byte length wraps 32 bits",
+     lambda d, n, t: _set_word(d, 0, "<I", 0x24924925)),
+    ("section_outside", "texture section offset outside the file",
+     lambda d, n, t: _set_word(d, 8, "<I", 0x100000)),
+    ("header_cut", "the first texture's header cut short by the end of the file",
+     lambda d, n, t: d[:t + 8]),
+    ("pixels_past_end", "the first texture's pixel byte count past the end of the file",
+     lambda d, n, t: _set_word(d, t + 16, "<I", 0x7FFFFFF0)),
+    ("width_zero", "the first texture's width 0", lambda d, n, t: _set_word(d, t, "<h", 0)),
+    ("height_negative", "the first texture's height negative", lambda d, n, t: _set_word(d, t + 2, "<h", -4)),
+    ("texture_missing", "the last of the set's textures missing", None),
+]
+
+
+def write_port_broken(ctx, sets):
+    """Each world scene set damaged the ways the sets of the login scenes are:
+    broken/port/graphic_<file>_<name>.bin."""
+    for g in sets:
+        plain = graphic_set(g)
+        records = struct.unpack_from("<I", plain)[0]
+        first = 12 + 28 * records
+        for name, rule, change in PORT_DAMAGE:
+            if change is None:
+                short = dict(g, textures=g["textures"] - 1, images=[i for i in g["images"]
+                                                                    if i["texture"] < g["textures"] - 1])
+                data = graphic_set(short)
+            else:
+                data = change(plain, records, first)
+            rel = "broken/port/graphic_%d_%s.bin" % (g["file"], name)
+            ctx.write_file(rel, envelope(data))
+            ctx.note_broken(rel, "set %d: %s" % (g["file"], rule))
 
 
 def write_broken(ctx):

@@ -56,7 +56,8 @@ def faults_of(packed, writers, tables, characters=(), samples=False):
                     where[packed_index.sample_id(top, p, e)] = "samples"
     for package, resources in sorted(packed.items()):
         for i, _ in resources:
-            if i in where and where[i] != package:
+            # Other modules may take a sample's id: the packing step then leaves the sample out.
+            if i in where and where[i] != package and (where[i] != "samples" or package in writers):
                 faults.append("id %08x packed in two packages (%s, %s)" % (i, where[i], package))
             where.setdefault(i, package)
     tops = {top for _, top in packed_index.INDEXES}
@@ -74,7 +75,7 @@ def write(out, ctx, broken):
     if not writers:
         return
     characters = ctx.scenario.get("characters", []) if ctx.scenario else []
-    faults = faults_of(ctx.packed, writers, static_tables.load(), characters, hasattr(ctx, "index_blocks"))
+    faults = faults_of(ctx.packed, writers, static_tables.load(), characters, hasattr(ctx, "index_samples"))
     if faults and not broken:
         import motions
         motions.refuse(faults)

@@ -77,9 +77,9 @@ def scramble(data):
 
 def write(out, ctx, broken):
     """Registers the sample packages; finish() writes them with the indexes."""
-    ctx.index_blocks = {}
+    ctx.index_samples = {}
     for m, (index_path, top) in enumerate(INDEXES):
-        blocks = b""
+        packages = []
         for p in range(PACKAGES_PER_INDEX):
             count = entries_in_package(p)
             name = package_name(index_path, m, p)
@@ -87,9 +87,8 @@ def write(out, ctx, broken):
             listed = [(sample_id(top, p, e), e) for e in reversed(range(count))]
             if p == 0:
                 listed.insert(5, listed[3])  # the same id again, same package and entry: legal
-            blocks += package_block(len(listed), name.encode("ascii"))
-            blocks += b"".join(entry_block(i, e) for i, e in listed)
-        ctx.index_blocks[m] = blocks
+            packages.append((name, listed))
+        ctx.index_samples[m] = packages
 
     write_forms(ctx)
     if broken:
@@ -101,7 +100,17 @@ def finish(ctx):
     registered (ctx.pack) goes into the index of its ids' top byte, after the
     samples; each index file is written once. An entry's value is its number
     in its package."""
-    blocks = dict(getattr(ctx, "index_blocks", {}))
+    # A sample id that a module packs a resource under is left out of the
+    # samples' listing: an id in two packages would refuse the whole index.
+    claimed = {i for resources in ctx.packed.values() for i, _ in resources}
+    blocks = {}
+    for m, packages in getattr(ctx, "index_samples", {}).items():
+        data = b""
+        for name, listed in packages:
+            kept = [(i, e) for i, e in listed if i not in claimed]
+            data += package_block(len(kept), name.encode("ascii"))
+            data += b"".join(entry_block(i, e) for i, e in kept)
+        blocks[m] = data
     for key, resources in ctx.packed.items():
         for m, (index_path, top) in enumerate(INDEXES):
             mine = [(i, data) for i, data in resources if i >> 24 == top]

@@ -3,7 +3,7 @@ code page, login host, the port field, message ids, item appearances, word
 lists, and the still-set pictures and graphic-set images of each profile).
 Its "world" section is what the game server's test peer plays in the world:
 "roles" names the scenario field of each role the profile has (port, town,
-sea: "port_field", later "town_field" and "sea_field"), "spawn" the player's
+sea: "port_field", "town_field", later "sea_field"), "spawn" the player's
 spawn point in world units, "characters" other characters by role (id,
 name, the scenario character whose look they wear).
 The test peer reads the same file;

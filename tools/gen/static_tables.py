@@ -9,7 +9,12 @@ motion kind 1-3, 5 held item), face motion files (rows x 22), extra motions
 (rows 0-40 x 22), motion records (by motion: linked motion, expression,
 expression end frames, loop, flag), chara states (100), actions (208), event
 lists (26 x 12 timed events) and the six facial expressions. Entries that the
-file does not list are none (65535; timed events of kind -1)."""
+file does not list are none (65535; timed events of kind -1).
+
+The same file holds the effect table (1,148 entries of 11 values: effect data
+id, texture id, ...; a texture id names the texture 0x2010000 | id) and the
+placement table (object number of a placed effect object -> effect-table id;
+291 entries, objects not listed have no effect, 1148)."""
 
 import json
 import os
@@ -27,6 +32,10 @@ FACE_MOTION_FAMILY = 0xCA0000
 
 # Variants of a body motion.
 VARIANT_BODY, VARIANT_HANDS, VARIANT_ITEM = 0, 1, 5
+
+EFFECT_COUNT = 1148
+NO_EFFECT = 1148
+EFFECT_TEXTURE_FAMILY = 0x2010000
 
 
 def costume_variant(motion_kind):
@@ -103,6 +112,26 @@ class StaticTables:
                 return e["body"]
         return None
 
+    def effect_entry(self, effect):
+        """The 11 values of an effect-table entry, or None outside the table."""
+        if not 0 <= effect < EFFECT_COUNT:
+            return None
+        for e in self.data.get("effect_table", []):
+            if e["effect"] == effect:
+                return list(e["values"])
+        return [NONE, NONE, 0, 0, 0, NONE, 0, NONE, 0, NONE, 0]
+
+    def effect_texture_id(self, effect):
+        """The packed texture id (0x2010000 | texture id) of an entry, or None."""
+        entry = self.effect_entry(effect)
+        return None if entry is None or entry[1] == NONE else EFFECT_TEXTURE_FAMILY | entry[1]
+
+    def placement_effect_id(self, number):
+        """The effect-table id of a placed effect object; NO_EFFECT beyond the table."""
+        if not 0 <= number < self.data.get("placement_effect_count", 0):
+            return NO_EFFECT
+        return dict((n, e) for n, e in self.data.get("placement_effects", [])).get(number, NO_EFFECT)
+
     def check(self):
         """The rules of the tables themselves, as texts."""
         d, faults = self.data, []
@@ -118,6 +147,9 @@ class StaticTables:
             for r in d["chara_states" if key == "state" else "actions"]:
                 if not 0 <= r[key] < rows:
                     faults.append("%s %d outside the table" % (kind, r[key]))
+        for n, e in d.get("placement_effects", []):
+            if not 0 <= n < d.get("placement_effect_count", 0) or not 0 <= e <= NO_EFFECT:
+                faults.append("placement %d -> effect %d outside the tables" % (n, e))
         for r in d["motion_records"]:
             if r["linked"] != NONE and not 0 <= r["linked"] < d["motions"]:
                 faults.append("motion %d links to motion %d outside the table" % (r["motion"], r["linked"]))
@@ -127,3 +159,12 @@ class StaticTables:
 def load(path=DATA_FILE):
     with open(path, "rb") as f:
         return StaticTables(json.loads(f.read().decode("utf-8")))
+
+
+def placement_effect_ids(tables=None):
+    """The placement table whole: the effect-table id by object number (291 entries)."""
+    tables = tables or load()
+    return [tables.placement_effect_id(n) for n in range(tables.data.get("placement_effect_count", 0))]
+
+
+PLACEMENT_EFFECT_IDS = placement_effect_ids()

@@ -1,0 +1,499 @@
+#include "platform/pch.h"
+
+#include "scenes/land/PortScene.h"
+
+#include <algorithm>
+#include <math.h>
+
+#include "battle/AccessoryManager.h"
+#include "data/DataFileNames.h"
+#include "engine/device/DX3DDevice.h"
+#include "environment/clouds/CloudController.h"
+#include "environment/clouds/FarSky.h"
+#include "environment/ocean/OceanFactory.h"
+#include "environment/sky/SkyController.h"
+#include "environment/sky/SkyEnvironmentTable.h"
+#include "environment/weather/WeatherController.h"
+#include "models/character/MvCharacter.h"
+#include "models/ship/MvShipModel.h"
+#include "protocol/CharacterRequests.h"
+#include "scenes/land/LandSceneOptions.h"
+#include "scenes/renderers/SeaRenderers.h"
+#include "scenes/sea/SeaGridLocator.h"
+#include "terrain/ground/GroundDeviceResource.h"
+#include "world/GameCore.h"
+#include "world/map/MvMap.h"
+#include "world/services/NetServices.h"
+
+namespace PortScene {
+const float kNightBrightness = 0.8f;
+const UINT kGroundFileIndex = 58;
+const DWORD kGroundFileBase = 0x20000;
+const int kSeaMode = 0;
+const int kLandColorTable = 1;
+const int kOceanMode = 1;
+const int kRippleWave = 3;
+const DWORD kPortFieldKind = 6;
+const float kDefaultFarClip = 100000.0f;
+
+CMvMap* WorldMap()
+{
+    CGameCore* core = GetGameCore();
+    return core != NULL ? &core->GetMap() : NULL;
+}
+
+float Clamp1(float v)
+{
+    return v > 1.0f ? 1.0f : v;
+}
+
+D3DXCOLOR Saturate(const D3DXCOLOR& c)
+{
+    return D3DXCOLOR(std::min(std::max(c.r, 0.0f), 1.0f), std::min(std::max(c.g, 0.0f), 1.0f),
+                     std::min(std::max(c.b, 0.0f), 1.0f), std::min(std::max(c.a, 0.0f), 1.0f));
+}
+
+void CopyLight(CParallelLight& out, const SSceneLightRecord& in)
+{
+    out.m_color = in.diffuse;
+    out.m_ambient = in.ambient;
+    D3DXVECTOR3 d(in.direction.x, in.direction.y, in.direction.z);
+    if (D3DXVec3LengthSq(&d) > 0.0f) D3DXVec3Normalize(&d, &d);
+    out.m_direction = d;
+}
+
+// The world state keeps no field-environment byte or weather zone yet.
+DWORD EnvironmentByte()
+{
+    return 0;
+}
+DWORD WeatherZone()
+{
+    return 0;
+}
+DWORD TownField()
+{
+    return 0;
+}
+}  // namespace PortScene
+
+IMPLEMENT_DYNCREATE(CRealTimePortScene, CMainScene)
+
+CRealTimePortScene::CRealTimePortScene()
+    : m_waterHeight(0.0f),
+      m_pGroundInfo(NULL),
+      m_pGridLocator(NULL),
+      m_pSkyController(NULL),
+      m_pClouds(NULL),
+      m_pColorManager(NULL),
+      m_pOcean(NULL),
+      m_pWeatherParticles(NULL),
+      m_hazeColor(0.5f, 0.5f, 0.5f, 1.0f)
+{
+    SetDefaultSceneFog(m_fogMain);
+    SetDefaultSceneFog(m_fogSecond);
+    for (int i = 0; i < 4; ++i) {
+        m_sceneLights[i].m_color = m_sceneLights[i].m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
+        m_sceneLights[i].m_direction = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    }
+    m_shipModels.SetOwningModels(TRUE);
+}
+
+CRealTimePortScene::~CRealTimePortScene()
+{
+    m_shipModels.DeleteAll();
+    ReleaseWorldParts();
+}
+
+void CRealTimePortScene::ReleaseWorldParts()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    if (m_pSkyController != NULL) m_pSkyController->Destroy(device);
+    delete m_pSkyController;
+    m_pSkyController = NULL;
+    if (m_pClouds != NULL) m_pClouds->Release(device);
+    delete m_pClouds;
+    m_pClouds = NULL;
+    if (m_pWeatherParticles != NULL) m_pWeatherParticles->Release(device);
+    delete m_pWeatherParticles;
+    m_pWeatherParticles = NULL;
+    ReleaseOcean(m_pOcean, device);
+    m_pOcean = NULL;
+    delete m_pGridLocator;
+    m_pGridLocator = NULL;
+    delete m_pColorManager;
+    m_pColorManager = NULL;
+    delete m_pGroundInfo;
+    m_pGroundInfo = NULL;
+}
+
+BOOL CRealTimePortScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
+{
+    if (!CMainScene::Create(device, frame, param)) return FALSE;
+    delete m_pGridLocator;
+    m_pGridLocator = new CSeaGridLocator;
+    // A port without the weather field's grid runs with an empty locator,
+    // which answers every query as blocked at cell (0, 0).
+    m_pGridLocator->InitForField(kWeatherFieldId);
+    return TRUE;
+}
+
+BOOL CRealTimePortScene::Destroy()
+{
+    ReleaseWorldParts();
+    m_shipModels.DeleteAll();
+    GetAccessoryManager().DetachScene(this);
+    return CMainScene::Destroy();
+}
+
+void CRealTimePortScene::Leave()
+{
+    CMainScene::Leave();
+    m_shipModels.DeleteAll();
+}
+
+BOOL CRealTimePortScene::MakeGround(C3DDevice* device, DWORD fieldDataId)
+{
+    delete m_pGroundInfo;
+    m_pGroundInfo = new CGroundDeviceResource;
+    const SLandSceneOptions options = GetLandSceneOptions();
+    CString groundFile;
+    if (!FormatDataFileName(PortScene::kGroundFileIndex, groundFile, (int)(PortScene::kGroundFileBase + fieldDataId)))
+        return FALSE;
+    return m_pGroundInfo->Load(device, fieldDataId, GetGroundLoadFlags(options), options.textureSize, groundFile);
+}
+
+BOOL CRealTimePortScene::BuildWorld()
+{
+    CMvMap* map = PortScene::WorldMap();
+    const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
+    if (field == NULL) return FALSE;
+    C3DDevice* device = GetCurrent3DDevice();
+    delete m_pRenderer;
+    m_pRenderer = IsKindOf(RUNTIME_CLASS(CPortScene)) ? new CPortRenderer(this) : new CRealTimePortRenderer(this);
+    if (!MakeGround(device, field->GetId())) return FALSE;
+    CSceneEnvironmentFile file;
+    if (file.Open(field->GetId()) != CSceneEnvironmentFile::kOpenOk) return FALSE;
+    return ReadEnvironment(device, file);
+}
+
+BOOL CRealTimePortScene::CreateWorld()
+{
+    if (!CMainScene::CreateWorld() || !BuildWorld()) return FALSE;
+    GetAccessoryManager().AttachScene(this, kAccessoryMask);
+    return TRUE;
+}
+
+BOOL CRealTimePortScene::ReadSharedRecords(CSceneEnvironmentFile& file,
+                                           BYTE firstSky[CSceneEnvironmentFile::kFirstSkyBytes])
+{
+    if (!file.ReadFog(CSceneEnvironmentFile::kFogMainAt, m_fogMain)) return FALSE;
+    if (!file.ReadFog(CSceneEnvironmentFile::kFogSecondAt, m_fogSecond)) return FALSE;
+    if (!file.ReadFirstSky(firstSky)) return FALSE;
+    SSceneWater water;
+    if (!file.ReadWater(water)) return FALSE;
+    m_waterHeight = water.height;
+    SSceneLightSet lights;
+    if (!file.ReadLightSet(lights)) return FALSE;
+    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    // The point-light words are not used here, but their count must still
+    // fit the file like every other count.
+    CPointLightDefArray defs;
+    return file.ReadPointLightDefs(lights, defs);
+}
+
+BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
+{
+    BYTE firstSky[CSceneEnvironmentFile::kFirstSkyBytes];
+    if (!ReadSharedRecords(file, firstSky)) return FALSE;
+    delete m_pColorManager;
+    m_pColorManager = new CSkyEnvironmentTable;
+    if (!m_pColorManager->Load(PortScene::kLandColorTable)) return TraceError("ColorManager.Create Error"), FALSE;
+    m_pSkyController = new CSkyController;
+    if (!m_pSkyController->Create(device, PortScene::kSeaMode)) return TraceError("Sky.Create Error"), FALSE;
+    m_pSkyController->SetHeading(SkyHeadingOfRecord(firstSky));
+    m_pClouds = new CCloudController;
+    if (!m_pClouds->Create(device, PortScene::kSeaMode)) return TraceError("Clouds.Create Error"), FALSE;
+    m_pWeatherParticles = new CWeatherController;
+    if (!m_pWeatherParticles->Create(device, GetLandSceneOptions().oceanWave == PortScene::kRippleWave,
+                                     PortScene::kSeaMode))
+        return TraceError("FallParticle.Create Error"), FALSE;
+    m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
+    CEffectPlacementArray placements;
+    if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
+    if (m_pGroundInfo != NULL) m_pGroundInfo->ReadEnvironment(file.GetHeader(), file.GetPack());
+    return TRUE;
+}
+
+void CRealTimePortScene::UpdateWorld(float dt)
+{
+    if (m_pColorManager != NULL && m_pGridLocator != NULL)
+        m_pColorManager->UpdateToRecord(PortScene::EnvironmentByte(), dt);
+    if (m_pSkyController != NULL && m_pColorManager != NULL) {
+        m_pSkyController->UpdateTime(dt, GetLatitude());
+        m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
+    }
+    if (m_pClouds != NULL) {
+        float overcast = 0.0f;
+        D3DXVECTOR4 direction(m_lighting.sunLight.m_direction.x, m_lighting.sunLight.m_direction.y,
+                              m_lighting.sunLight.m_direction.z, 0.0f);
+        if (m_pSkyController != NULL) {
+            overcast = PortScene::Clamp1(m_pSkyController->GetOvercast());
+            m_pSkyController->GetLightDirection(direction);
+        }
+        m_pClouds->Update(m_pGridLocator, NULL, dt, overcast, direction);
+    }
+    UpdateOcean(m_pOcean, dt);
+    if (m_pWeatherParticles != NULL && m_pClouds != NULL) m_pWeatherParticles->Update(dt, m_pClouds->IsRaining());
+}
+
+float CRealTimePortScene::GetLatitude() const
+{
+    if (m_pGridLocator == NULL) return 0.0f;
+    CGameCore* core = GetGameCore();
+    if (core == NULL) return 0.0f;
+    float x, y, z, w;
+    core->GetPlayer().GetPosition(x, y, z, w);
+    D3DXVECTOR4 origin;
+    m_pGridLocator->GetOriginPosition(origin);
+    return LatitudeOfWorldZ(z + (m_pGridLocator->IsWrapping() ? origin.z : 0.0f));
+}
+
+void CRealTimePortScene::UpdateLighting()
+{
+    if (m_pSkyController == NULL || m_pColorManager == NULL) return;
+    m_lighting.Update(m_pSkyController, m_pClouds, GetCurrentSkyEnvironment().lightColors,
+                      D3DXVECTOR3(0.0f, 1.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+}
+
+BOOL CRealTimePortScene::BeginRender(C3DDevice* device)
+{
+    if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
+        m_pSkyController->Render(device, m_pClouds->GetCover());
+        UpdateLighting();
+        D3DXCOLOR sky;
+        m_pSkyController->GetSkyColor(sky, NULL);
+        const D3DXCOLOR cloud = PortScene::Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
+        const float t = std::max(PortScene::Clamp1(m_pSkyController->GetOvercast()), m_pClouds->GetMix());
+        D3DXColorLerp(&m_hazeColor, &sky, &cloud, t);
+    }
+    if (m_pWeatherParticles != NULL) m_pWeatherParticles->Render(device);
+    ::DrawOcean(m_pOcean, device);
+    return CMainScene::BeginRender(device);
+}
+
+BOOL CRealTimePortScene::RenderScene(C3DDevice* device)
+{
+    if (m_pRenderer == NULL || device == NULL) return FALSE;
+    m_pRenderer->SetDevice(device);
+    POSITION pos = m_shipModels.GetStartPosition();
+    while (pos != NULL) {
+        int id;
+        CModelObject* model;
+        m_shipModels.GetNextAssoc(pos, id, model);
+        m_pRenderer->Add(model);
+    }
+    if (m_pGroundInfo != NULL) m_pGroundInfo->AddToRenderer(device, m_pRenderer);
+    m_pRenderer->Render();
+    return TRUE;
+}
+
+BOOL CRealTimePortScene::AddCharacterModel(CMvCharacter* character)
+{
+    if (character == NULL || character->GetID() == 0) return FALSE;
+    if (m_shipModels.Find(character->GetID()) != NULL) return TRUE;
+    CMvShipModel* model = new CMvShipModel;
+    m_shipModels.Set(character->GetID(), model);
+    character->AttachShipModel(model);
+    return TRUE;
+}
+
+BOOL CRealTimePortScene::RemoveCharacterModel(int id)
+{
+    return m_shipModels.Delete(id);
+}
+
+void CRealTimePortScene::ReleaseCharacterModels() {}
+
+void CRealTimePortScene::SetSceneLights(C3DDevice* device)
+{
+    if (device == NULL) return;
+    for (UINT i = 0; i < 3; ++i) device->SetLight(i, &m_sceneLights[i]);
+}
+
+BOOL CRealTimePortScene::IsNight()
+{
+    const CScatteringContinuousSky* sun = m_pSkyController != NULL ? m_pSkyController->GetSunObject() : NULL;
+    return !(sun != NULL && sun->m_sunBrightness > PortScene::kNightBrightness);
+}
+
+CModelObject* CRealTimePortScene::GetPlayerShipModel()
+{
+    CGameCore* core = GetGameCore();
+    if (core == NULL) return NULL;
+    CMvCharacter& player = core->GetPlayer();
+    if (player.GetShipModel() != NULL) return (CModelObject*)player.GetShipModel();
+    return m_shipModels.Find(player.GetID());
+}
+
+BOOL CRealTimePortScene::CreateOcean()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    ReleaseOcean(m_pOcean, device);
+    m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
+    if (m_pOcean == NULL) return FALSE;
+    if (m_pWeatherParticles != NULL) {
+        if (GetLandSceneOptions().oceanWave == PortScene::kRippleWave)
+            m_pWeatherParticles->CreateRippleLayer(device);
+        else
+            m_pWeatherParticles->DestroyRippleLayer();
+    }
+    return TRUE;
+}
+
+void CRealTimePortScene::ResetWeather()
+{
+    const DWORD zone = PortScene::WeatherZone();
+    if (zone != 0 && m_pGridLocator != NULL) {
+        m_pGridLocator->InitForField(zone);
+        if (m_pColorManager != NULL) m_pColorManager->SelectRecordImmediate(PortScene::EnvironmentByte());
+    }
+    if (m_pClouds != NULL) m_pClouds->Start(m_pGridLocator);
+    if (m_pSkyController != NULL) m_pSkyController->InitWeather();
+    if (m_pWeatherParticles != NULL) m_pWeatherParticles->ResetNow();
+}
+
+void CRealTimePortScene::OnWorldReady()
+{
+    CMainScene::OnWorldReady();
+    ResetWeather();
+    CGameCore* core = GetGameCore();
+    if (core == NULL) return;
+    core->GetPlayer().SetController(2);
+    CMvSocket* socket = GetConnectedGameSocket();
+    if (socket != NULL) SendCharacter63(*socket);
+}
+
+void CRealTimePortScene::UpdateFogColors()
+{
+    if (m_pSkyController == NULL || m_pClouds == NULL) return;
+    D3DXCOLOR sky;
+    m_pSkyController->GetSkyColor(sky, NULL);
+    const D3DXCOLOR cloud = PortScene::Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
+    const D3DXCOLOR fog = MixFogColor(sky, cloud, m_pClouds->GetMix());
+    const float c[4] = {fog.r, fog.g, fog.b, fog.a};
+    memcpy(m_fogMain.color, c, sizeof(c));
+    memcpy(m_fogSecond.color, c, sizeof(c));
+}
+
+float CRealTimePortScene::GetCloudCover()
+{
+    const float overcast = m_pSkyController != NULL ? PortScene::Clamp1(m_pSkyController->GetOvercast()) : 0.0f;
+    const float cover = m_pClouds != NULL ? m_pClouds->GetCover() : 0.0f;
+    return std::max(overcast, cover);
+}
+
+IMPLEMENT_DYNCREATE(CPortScene, CRealTimePortScene)
+
+CPortScene::CPortScene() : m_pSky(NULL) {}
+
+CPortScene::~CPortScene()
+{
+    delete m_pSky;
+    m_pSky = NULL;
+}
+
+BOOL CPortScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
+{
+    return CMainScene::Create(device, frame, param);
+}
+
+BOOL CPortScene::Destroy()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    if (m_pSky != NULL) m_pSky->Release(device);
+    delete m_pSky;
+    m_pSky = NULL;
+    return CRealTimePortScene::Destroy();
+}
+
+BOOL CPortScene::CreateWorld()
+{
+    return CRealTimePortScene::CreateWorld();
+}
+
+BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
+{
+    if (!file.ReadFog(CSceneEnvironmentFile::kFogMainAt, m_fogMain)) return FALSE;
+    if (!file.ReadFog(CSceneEnvironmentFile::kFogSecondAt, m_fogSecond)) return FALSE;
+    SSceneLightSet lights;
+    if (!file.ReadLightSet(lights)) return FALSE;
+    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    CPointLightDefArray defs;
+    if (!file.ReadPointLightDefs(lights, defs)) return FALSE;
+    BYTE first[CSceneEnvironmentFile::kFirstSkyBytes];
+    BYTE second[CSceneEnvironmentFile::kSecondSkyBytes];
+    BYTE tail[CSceneEnvironmentFile::kSecondSkyTailBytes];
+    if (!file.ReadFirstSky(first) || !file.ReadSecondSky(second, tail)) return FALSE;
+    delete m_pSky;
+    m_pSky = new CFarSky;
+    // The far distance is the camera's far clip; the port camera comes with
+    // the scene cameras.
+    if (!m_pSky->Create(device, first, PortScene::kDefaultFarClip, second, tail))
+        return TraceError("Sky.Create Error"), FALSE;
+    SSceneWater water;
+    if (!file.ReadWater(water)) return FALSE;
+    m_sceneLights[3].m_color = water.sunDiffuse;
+    m_sceneLights[3].m_ambient = water.sunAmbient;
+    m_sceneLights[3].m_direction = D3DXVECTOR3(0.0f, -1.0f, 0.0f);
+    m_waterHeight = water.height;
+    m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
+    CEffectPlacementArray placements;
+    if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
+    if (m_pGroundInfo != NULL) m_pGroundInfo->ReadEnvironment(file.GetHeader(), file.GetPack());
+    return TRUE;
+}
+
+void CPortScene::UpdateWorld(float dt)
+{
+    UpdateOcean(m_pOcean, dt);
+}
+
+BOOL CPortScene::BeginRender(C3DDevice* device)
+{
+    ::DrawOcean(m_pOcean, device);
+    return CMainScene::BeginRender(device);
+}
+
+BOOL CPortScene::RenderScene(C3DDevice* device)
+{
+    return CRealTimePortScene::RenderScene(device);
+}
+
+BOOL CPortScene::IsNight()
+{
+    return FALSE;
+}
+
+BOOL CPortScene::CreateOcean()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    ReleaseOcean(m_pOcean, device);
+    m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
+    return m_pOcean != NULL;
+}
+
+void CPortScene::OnWorldReady()
+{
+    CMainScene::OnWorldReady();
+    CGameCore* core = GetGameCore();
+    if (core == NULL) return;
+    core->GetPlayer().SetController(2);
+    CMvSocket* socket = GetConnectedGameSocket();
+    if (socket != NULL) SendCharacter63(*socket);
+}
+
+void CPortScene::DrawSceneSky(C3DDevice* device)
+{
+    if (m_pSky != NULL) m_pSky->Draw(device);
+}

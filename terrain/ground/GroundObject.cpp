@@ -1,0 +1,3 @@
+#include "terrain/ground/GroundObject.h"
+
+UINT CMvGroundObject::s_typeId = NextTypeId();
