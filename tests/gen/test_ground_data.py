@@ -304,9 +304,10 @@ class Profile(unittest.TestCase):
 
     def test_six_point_lights_five_lit(self):
         """The lights the real-time land scene makes: a placement whose effect
-        has a definition gets one; at most min(8, 8) - 3 are lit."""
+        has a definition gets one. Six lights, and the scene lights at most
+        five at once, so the nearest five take turns."""
         lookup = gd.placement_lookup() or (lambda n: n)
-        definition_of = dict(gd.LIGHT_EFFECTS)
+        definition_of = {4: 0, 31: 1, 30: 2, 35: 3, 36: 4, 37: 5, 85: 6}   # effect id -> definition
         for f in self.files.values():
             numbers = [d[0] for d in f.point_lights]
             self.assertEqual(6, len(numbers))
@@ -318,7 +319,6 @@ class Profile(unittest.TestCase):
             self.assertEqual(6, len(lights))
             self.assertEqual({4, 30, 31, 35, 36, 37},
                              {lookup(obj) for obj in f.objects})
-            self.assertEqual(5, min(min(8, 8) - 3, len(lights)))
             self.assertIn(0.0, [d[13] for d in f.point_lights])     # a steady light
             self.assertIn(1.0, [d[13] for d in f.point_lights])     # a fully flickering one
 
@@ -378,6 +378,8 @@ class Profile(unittest.TestCase):
         centre = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
         self.assertEqual(NONE16, f.find_triangle(yard.mesh_point((centre, centre))))
         self.assertNotIn(NONE16, (near, far))
+        spawn = scenario.load()["world"]["spawn"]          # the player enters standing on the floor
+        self.assertNotEqual(NONE16, f.find_triangle(yard.mesh_point((spawn[0], spawn[2]))))
         # Breadth first over the edge nodes from the near corner's triangle.
         came = {near: None}
         queue = collections.deque([near])
