@@ -435,7 +435,6 @@ def yard_device(field_id):
     half = (yard.PILLAR_HI - yard.PILLAR_LO) / 2
     cx = cz = (yard.PILLAR_LO + yard.PILLAR_HI) / 2
     h = yard.height
-    lit = []  # (mesh, object index) in vertex-buffer 0 order
     objects = []
 
     # Floor: the ring around the pillar at the floor's heights, and a decal.
