@@ -115,13 +115,12 @@ def write_broken(ctx):
         ctx.note_broken(rel, rule)
 
     cell = envelope(flat_pixels(CELL, CELL, cell_colour(SEA_CHART, 0, 0)))
-    put("count_past_file", "a count of 0x10000000 cells past the file's entry table",
-        entry_file([cell], count=0x10000000))
+    put("count_past_file", "a count of 0x10000000 cells in a file that ends after the count",
+        entry_file([], count=0x10000000))
     put("entry_past_file", "an entry whose offset + size lies past the end of the file",
         entry_file([cell], places=[(12, len(cell) + 4096)]))
     put("inflates_short", "a block that inflates to 9,000 of the 9,216 bytes it claims",
         entry_file([short_block(b"\x40" * 9000, CELL * CELL * 4)]))
     big = envelope(bytes(range(256)) * 80, level=0)
     assert len(big) > WORK_BUFFER
-    put("block_over_buffer", "a block of %d bytes, larger than the 18,432-byte work buffer" % len(big),
-        entry_file([big]))
+    put("block_over_buffer", "a block larger than the 18,432-byte work buffer", entry_file([big]))

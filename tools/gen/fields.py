@@ -1,10 +1,15 @@
 """Field data files of the world map: the field table (index 3, a
 language-variant compressed file), the seagull paths and life sounds (28), the
-town maps (30) and the three sea grid files (18, 20, 33), all compressed.
+town maps (30), the three sea grid files (18, 20, 33) and the cell data of the
+fields of kind 0 (19), all compressed.
 
-The sample world holds the fields that the client's map tests look at; the
-damaged variants under broken/world/ replace one file each for the error-path
-tests (every count, offset and length of these files checked against the data).
+The sample world holds the fields that the client's map tests look at; a
+profile run adds the scenario's fields (port, town), and profile port the
+weather-zone field 0x4010000 with its one-cell grid (file 18) and the cell
+data file (19) that the land and port scenes bind, and a suburb whose town map
+is the town's, rotated. The damaged variants under broken/world/ replace one
+file each for the error-path tests (every count, offset and length of these
+files checked against the data).
 """
 
 import struct

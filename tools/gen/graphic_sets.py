@@ -100,8 +100,8 @@ def _set_word(data, at, fmt, value):
 
 
 PORT_DAMAGE = [
-    ("records_past_end", "an image record count of 5000, past the end",
-     lambda d, n, t: _set_word(d, 0, "<I", 5000)),
+    ("records_past_end", "an image record count whose records run past the end of the file",
+     lambda d, n, t: _set_word(d, 0, "<I", (len(d) - 12) // 28 + 1)),
     ("records_wrap", "a record count whose byte length wraps 32 bits",
      lambda d, n, t: _set_word(d, 0, "<I", 0x24924925)),
     ("section_outside", "texture section offset outside the file",

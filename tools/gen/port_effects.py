@@ -41,6 +41,11 @@ def effect_textures(tables=None):
 
 
 def write(out, ctx, broken):
+    # Texture 4 takes the id of an index sample (0x2010004), which the packing
+    # step then leaves out: only the trees of the world scenes pay that price.
+    import fields
+    if not fields.builds_on(ctx, "port"):
+        return
     loose = set(range(texture.TEXTURE_ID_BASE, texture.TEXTURE_ID_BASE + len(texture.samples())))
     for effect, texture_id in effect_textures():
         if texture_id in loose:

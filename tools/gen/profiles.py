@@ -118,6 +118,20 @@ def left_out_file(s, switch):
     return paths.path_of(index, base + s[LEAVE_OUT_ROLES[role or "port"]]["id"])
 
 
+def texture_spans(ctx, modules):
+    """[file, offset, size] of every texture file of the tree, whole or inside a
+    pack: what the texture creator must take. Left-out files are not listed."""
+    spans = []
+    for rel in sorted(ctx.written):
+        if rel.startswith("samples/texture/") and os.path.isfile(os.path.join(ctx.out, *rel.split("/"))):
+            spans.append([rel, 0, os.path.getsize(os.path.join(ctx.out, *rel.split("/")))])
+    if "sky_files" in modules:
+        import sky_files
+        if hasattr(sky_files, "texture_spans"):
+            spans += [[rel, offset, size] for rel, offset, size in sky_files.texture_spans()]
+    return [s for s in spans if os.path.isfile(os.path.join(ctx.out, *s[0].split("/")))]
+
+
 def write_profile(name, out, scenario_path=None, broken=False, movies=False, leave_out=None):
     s = scen.load(scenario_path)
     switches = list(s.get("leave_out", [])) + ([leave_out] if leave_out else [])
@@ -163,6 +177,8 @@ def write_profile(name, out, scenario_path=None, broken=False, movies=False, lea
         "charts": ctx.manifest.get("charts", []),
         "town_maps": ctx.manifest.get("town_maps", []),
         "left_out": removed,
+        "texture_ids": [t["id"] for t in ctx.manifest["textures"] if "id" in t],
+        "texture_spans": texture_spans(ctx, modules),
     }
     text = json.dumps(manifest, ensure_ascii=False, indent=1, sort_keys=True) + "\n"
     ctx.write_file("manifest.json", text.encode("utf-8"))

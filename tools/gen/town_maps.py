@@ -66,8 +66,8 @@ def write_broken(ctx):
         ctx.note_broken(rel, rule)
 
     good = envelope(picture())
-    put("count_past_file", "a picture count of 0x10000000 past the file's entry table",
-        entry_file([good], count=0x10000000))
+    put("count_past_file", "a picture count of 0x10000000 in a file that ends after the count",
+        entry_file([], count=0x10000000))
     put("entry_past_file", "picture 1's offset + size past the end of the file",
         entry_file([good], places=[(12, len(good) + 4096)]))
     put("inflates_short", "a block that inflates to fewer bytes than it claims",

@@ -380,11 +380,11 @@ class ScenarioTest(unittest.TestCase):
         player = login.Account(v).section["characters"][0]
         self.assertEqual({"port": {"id": 6001, "kind": 6}, "town": {"id": 3001, "kind": 1},
                           "sea": {"id": 9001, "kind": 0}}, world.World(v, player).roles)
+        # The shared scenario has a port and a town, no sea yet.
         w = world.World(scenario.Values().scenario, player)
-        for role in ("town", "sea"):
-            with self.subTest(role):
-                with self.assertRaisesRegex(world.WorldError, role):
-                    w.field(role)
+        self.assertEqual({"id": 6002, "kind": 1}, w.field("town"))
+        with self.assertRaisesRegex(world.WorldError, "sea"):
+            w.field("sea")
         old = copy.deepcopy(v)
         del old["world"]
         self.assertEqual({"port": {"id": 6001, "kind": 6}}, world.World(old, player).roles)
