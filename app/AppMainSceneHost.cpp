@@ -12,6 +12,7 @@
 #include "protocol/CharacterRequests.h"
 #include "protocol/FieldMessages.h"
 #include "scenes/base/MainSceneHost.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "sound/SoundManager.h"
 #include "world/GameCore.h"
 #include "world/affairs/AffairStack.h"
@@ -131,8 +132,9 @@ public:
             frame->SetPendingScene(sceneId, param);
     }
     void FadeOutMusic(DWORD ms) override { GetSoundManager().StopBgm(ms); }
+    // The game core keeps its records until the next login replaces them.
     void ResetGameCore() override {}
-    void ClearWarningStore() override {}
+    void ClearWarningStore() override { GetWarningMessageStore().Clear(); }
     void CloseMainWindow() override
     {
         CMarivelBaseApp* app = GetMarivelBaseApp();
@@ -141,7 +143,10 @@ public:
     }
 };
 
-void CAppMainSceneHost::SetFatalWarningText(UINT) {}
+void CAppMainSceneHost::SetFatalWarningText(UINT textId)
+{
+    GetWarningMessageStore().SetFatalWarning(GetMessageText(textId));
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "app/settings/CursorManager.h"
 #include "net/PingTracker.h"
 #include "scenes/base/MainSceneHost.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "ui/DrawPrimitive.h"
 #include "ui/MessageWindow.h"
 #include "ui/RestoreManager.h"
@@ -113,7 +114,17 @@ public:
     }
 };
 
-BOOL CAppSceneLayerHost::PeekFatalWarning(SSceneWarning&) { return FALSE; }
+BOOL CAppSceneLayerHost::PeekFatalWarning(SSceneWarning& out)
+{
+    CWarningMessageElement element;
+    if (!GetWarningMessageStore().PeekFatalWarning(element))
+        return FALSE;
+    out.id = element.id;
+    out.text = element.text;
+    out.caption = element.caption;
+    out.kind = element.kind;
+    return TRUE;
+}
 
 }  // namespace
 

@@ -7,7 +7,9 @@
 #include "platform/seams/GameClock.h"
 #include "engine/device/DX3DDevice.h"
 #include "scenes/base/MainSceneHost.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "ui/GraphicManager.h"
+#include "ui/WindowManager.h"
 
 IMPLEMENT_DYNCREATE(CMainScene, CBaseScene)
 
@@ -53,10 +55,10 @@ namespace {
 
 // Text of the fatal warning when the field request finds no connection, and
 // when the world cannot be built.
-const UINT kNoConnectionText = 2553;
-const UINT kCreateWorldFailedText = 20969;
-const int kEndConnectSceneId = 27;
-const int kCharaSelectSceneId = 13;
+const UINT kMainSceneNoConnectionText = 2553;
+const UINT kMainSceneCreateWorldFailedText = 20969;
+const int kMainSceneEndConnectId = 27;
+const int kMainSceneCharaSelectId = 13;
 
 BOOL MainSceneFieldSkipsFiles(int kind, int subKind)
 {
@@ -118,6 +120,8 @@ void CMainScene::Enter(int param)
 void CMainScene::Leave()
 {
     m_pChatWindow = NULL;
+    if (m_warningWindow.IsCreated())
+        m_warningWindow.DestroyWindow();
     DetachServices();
     CBaseScene::Leave();
 }
@@ -130,7 +134,11 @@ void CMainScene::SetWorldEntered()
     OnWorldReady();
 }
 
-void CMainScene::OnWorldReady() {}
+void CMainScene::OnWorldReady()
+{
+    if (m_pCamera != NULL)
+        m_pCamera->ResetView();
+}
 
 void CMainScene::UpdateCameraAspect() {}
 
@@ -186,11 +194,11 @@ void CMainScene::UpdateLoading()
         }
     }
     if (!host->SendFieldRequest())
-        PutFatalWarning(kNoConnectionText);
+        PutFatalWarning(kMainSceneNoConnectionText);
     if (CreateWorld()) {
         m_nSceneState = kStateFieldBuilt;
     } else {
-        PutFatalWarning(kCreateWorldFailedText);
+        PutFatalWarning(kMainSceneCreateWorldFailedText);
         m_nSceneState = 0;
     }
 }
@@ -328,10 +336,10 @@ BOOL CMainScene::Update(float seconds)
         }
         break;
     case kStateToEnd:
-        RequestSceneChange(kEndConnectSceneId, 0);
+        RequestSceneChange(kMainSceneEndConnectId, 0);
         break;
     case kStateToSelection:
-        RequestSceneChange(kCharaSelectSceneId, 0);
+        RequestSceneChange(kMainSceneCharaSelectId, 0);
         break;
     default:
         break;
@@ -349,6 +357,8 @@ void CMainScene::UpdateCommon(float seconds)
         SendPositionIfDue();
     if (host != NULL)
         host->UpdateCharacters(seconds);
+    if (m_pCamera != NULL)
+        m_pCamera->Update(seconds);
     if (!leaving && host != NULL && (host->IsFadeClear() || host->IsFadingOut()))
         host->PumpAffairs();
     UpdateWorld(seconds);
@@ -364,26 +374,153 @@ void CMainScene::UpdateCommon(float seconds)
         host->StepGameCore(seconds);
 }
 
-void CMainScene::UpdateQueuedWarning() {}
+void CMainScene::UpdateQueuedWarning()
+{
+    if (m_warningShown.id != 0 || !GetWarningMessageStore().PeekWarning(m_warningShown))
+        return;
+    if (m_warningWindow.IsCreated())
+        m_warningWindow.DestroyWindow();
+    if (!m_warningWindow.Create(CDxWindowManager::GetDesktopRoot(), m_warningShown.text,
+                                &CMainScene::OnQueuedWarningClosed, this)) {
+        m_warningShown = CWarningMessageElement();
+        return;
+    }
+    m_warningWindow.ShowWindow(0);
+}
+
+// Every queued copy of the warning goes with it; the next one shows on the
+// next frame.
+void CMainScene::OnQueuedWarningClosed(void* context)
+{
+    CMainScene* scene = static_cast<CMainScene*>(context);
+    if (scene->m_warningWindow.IsCreated())
+        scene->m_warningWindow.DestroyWindow();
+    GetWarningMessageStore().RemoveWarning(scene->m_warningShown.id);
+    scene->m_warningShown = CWarningMessageElement();
+}
 
 void CMainScene::UpdateWorld(float) {}
 
 // ---- drawing and input ----
 
 BOOL CMainScene::Render(C3DDevice* device) { return CBaseScene::Render(device); }
-BOOL CMainScene::PreRender(C3DDevice* device) { return CBaseScene::PreRender(device); }
+
+// While the screen is black nothing of the world shows: all three buffers.
+BOOL CMainScene::PreRender(C3DDevice* device)
+{
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL && host->IsFadeBlack()) {
+        if (device != NULL)
+            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+        return TRUE;
+    }
+    ClearScreen(device);
+    return TRUE;
+}
+
+// The world covers the whole screen, so only depth and stencil need
+// clearing, unless the fatal warning's window is shown over no world.
+void CMainScene::ClearScreen(C3DDevice* device)
+{
+    if (device == NULL)
+        return;
+    DWORD flags = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+    if (m_nSceneState >= 1 && m_nSceneState <= 3)
+        flags |= D3DCLEAR_TARGET;
+    device->Clear(flags, 0, 1.0f, 0);
+}
+
+BOOL CMainScene::BeginRender(C3DDevice* device)
+{
+    if (device == NULL)
+        return TRUE;
+    device->SetZEnable(TRUE);
+    device->SetZWriteEnable(TRUE);
+    device->SetFogEnable(TRUE);
+    device->Clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    const float bias = -1.0f;
+    DWORD biasBits = 0;
+    memcpy(&biasBits, &bias, sizeof(biasBits));
+    const DWORD stages = device->GetCaps().MaxTextureBlendStages;
+    for (DWORD stage = 0; stage < stages && stage < 8; ++stage)
+        device->SetSamplerState(stage, D3DSAMP_MIPMAPLODBIAS, biasBits);
+    return TRUE;
+}
+
 BOOL CMainScene::PostRender(C3DDevice* device) { return CBaseScene::PostRender(device); }
-BOOL CMainScene::BeginRender(C3DDevice* device) { return CBaseScene::BeginRender(device); }
-void CMainScene::ClearScreen(C3DDevice* device) { CBaseScene::ClearScreen(device); }
 void CMainScene::ResetCursor() { CBaseScene::ResetCursor(); }
-BOOL CMainScene::OnKeyDown(UINT, UINT, UINT) { return FALSE; }
+// Home puts the camera back behind the player, once per press.
+BOOL CMainScene::OnKeyDown(UINT key, UINT, UINT flags)
+{
+    if ((flags & 0x4000) == 0 && key == VK_HOME && m_pCamera != NULL && !m_eventCameraLock && !m_eventInputLock)
+        m_pCamera->ResetView();
+    return TRUE;
+}
 BOOL CMainScene::OnKeyUp(UINT, UINT, UINT) { return FALSE; }
 BOOL CMainScene::OnLButtonDown(UINT, POINT) { return FALSE; }
 BOOL CMainScene::OnLButtonUp(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnRButtonDown(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnRButtonUp(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnMouseMove(UINT, POINT) { return FALSE; }
-BOOL CMainScene::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+BOOL CMainScene::OnRButtonDown(UINT flags, POINT point)
+{
+    m_dragBits |= kRightDragStarted;
+    m_lastMouseX = point.x;
+    m_lastMouseY = point.y;
+    return CBaseScene::OnRButtonDown(flags, point);
+}
+
+BOOL CMainScene::OnRButtonUp(UINT flags, POINT point)
+{
+    const BOOL click = (m_dragBits & (kRightDragStarted | kRightDragMoved)) == kRightDragStarted;
+    m_dragBits &= ~(kRightDragStarted | kRightDragMoved);
+    if (click && OnRightClick(point))
+        return TRUE;
+    return CBaseScene::OnRButtonUp(flags, point);
+}
+
+BOOL CMainScene::OnMouseMove(UINT flags, POINT point)
+{
+    // The drag starts beyond the system's drag rectangle, width first.
+    if ((m_dragBits & kRightDragStarted) != 0 && (m_dragBits & kRightDragMoved) == 0) {
+        if (abs(point.x - m_lastMouseX) > ::GetSystemMetrics(SM_CXDRAG) ||
+            abs(point.y - m_lastMouseY) > ::GetSystemMetrics(SM_CYDRAG))
+            m_dragBits |= kRightDragMoved;
+    }
+    if ((m_dragBits & kRightDragMoved) != 0) {
+        OnDragTurn(point);
+        m_lastMouseX = point.x;
+        m_lastMouseY = point.y;
+    }
+    return CBaseScene::OnMouseMove(flags, point);
+}
+
+void CMainScene::OnReleaseCapture()
+{
+    m_dragBits &= ~(kRightDragStarted | kRightDragMoved);
+    CBaseScene::OnReleaseCapture();
+}
+BOOL CMainScene::OnMouseWheel(UINT flags, short delta, POINT point)
+{
+    if (m_pCamera != NULL && m_pCamera->OnMouseWheel(flags, delta, point.x, point.y))
+        return TRUE;
+    return CBaseScene::OnMouseWheel(flags, delta, point);
+}
+
+BOOL CMainScene::OnRightClick(POINT) { return m_pCamera != NULL && m_pCamera->TurnBehind(); }
+
+// A drag across the whole client turns the camera by pi.
+void CMainScene::OnDragTurn(POINT point)
+{
+    if (m_pCamera == NULL)
+        return;
+    RECT client = {0, 0, 0, 0};
+    GetScreenRect(&client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const float pi = 3.1415927f;
+    const float delta[4] = {(m_lastMouseY - point.y) * pi / height, (m_lastMouseX - point.x) * pi / width, 0.0f, 0.0f};
+    m_pCamera->RotateBy(delta, 0);
+}
 BOOL CMainScene::PickGround(POINT, D3DXVECTOR3*) { return FALSE; }
 BOOL CMainScene::GetScreenRay(POINT, D3DXVECTOR3*, D3DXVECTOR3*) { return FALSE; }
 CModelObject* CMainScene::PickObjectAtCursor() { return NULL; }

@@ -7,6 +7,8 @@
 
 #include <d3dx9math.h>
 
+#include "scenes/base/WarningMessageStore.h"
+#include "ui/MessageWindow.h"
 #include "world/scene/BaseScene.h"
 #include "world/scene/WorldSceneLink.h"
 
@@ -85,6 +87,11 @@ public:
     BOOL OnRButtonUp(UINT flags, POINT point) override;
     BOOL OnMouseMove(UINT flags, POINT point) override;
     BOOL OnMouseWheel(UINT flags, short delta, POINT point) override;
+    void OnReleaseCapture() override;
+    // A right click without a drag, and a drag step, for the camera; the
+    // click is handled when this answers TRUE.
+    virtual BOOL OnRightClick(POINT point);
+    virtual void OnDragTurn(POINT point);
 
     // The interface to the world scenes (their own field).
     virtual BOOL AddFixModel(CMvFixModel* model);
@@ -203,6 +210,9 @@ public:
     CFieldEffectSlots* m_pFieldEffectSlots;
     CProductionStage* m_pProductionWeapons;
     CPursuitProductionModels* m_pPursuitFixModels;
+    // The queued warning being shown, in its window.
+    CErrorSceneWindow m_warningWindow;
+    CWarningMessageElement m_warningShown;
     // Event locks of the phenomena and scene paths.
     BOOL m_eventCameraLock;
     BOOL m_eventInputLock;
@@ -214,6 +224,7 @@ protected:
     void UpdateCommon(float seconds);
     // The head of the warning queue in warningWindow.
     void UpdateQueuedWarning();
+    static void OnQueuedWarningClosed(void* context);
     // The position report when positionReportInterval has passed.
     void SendPositionIfDue();
     // TRUE when downloads may start; else the downloader's text becomes the

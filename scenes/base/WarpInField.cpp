@@ -14,6 +14,7 @@
 #include "ui/TextRenderer.h"
 #include "ui/WindowManager.h"
 #include "world/affairs/AffairStack.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace

@@ -104,7 +104,9 @@ void CRecScene::OnWindowModeChanged(int width, int height)
 BOOL CRecMainScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
     StandInLogAdd("MainScene.Create(%d)", param);
-    return CMainScene::Create(device, frame, param);
+    // The frame tests carry no world graphic set: the scene base's creation
+    // is what the frame relies on.
+    return CBaseScene::Create(device, frame, param);
 }
 
 BOOL CRecMainScene::Destroy()

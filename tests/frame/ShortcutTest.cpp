@@ -26,7 +26,7 @@ struct SShortcutSetup
     std::function<void(CTestFrame&)> extra;
 };
 
-struct SShortcutRow
+struct SShortcutTestRow
 {
     const char* name;
     SShortcutSetup setup;
@@ -115,7 +115,7 @@ SShortcutSetup With(SShortcutSetup setup, std::function<void(CTestFrame&)> extra
 
 TEST_F(ShortcutTest, KeysReachTheirActionsAndOnlyTheHandledOnesAreConsumed)
 {
-    const SShortcutRow rows[] = {
+    const SShortcutTestRow rows[] = {
         // Screenshots: on the release, only when allowed; the key is consumed either way.
         {"Ctrl+O takes a screenshot with the interface", kCtrl, kUp, 'O', 1, TRUE,
          {"RequestScreenshot(1,0)"}, {}},
@@ -205,7 +205,7 @@ TEST_F(ShortcutTest, KeysReachTheirActionsAndOnlyTheHandledOnesAreConsumed)
         {"grave accent", kPlain, kDown, VK_OEM_3, 1, TRUE, {"SendToParts(2,0,0)"}, {}},
         {"grave accent while modal goes on", kModal, kDown, VK_OEM_3, 1, FALSE, {}, {"SendToParts(2,0,0)"}},
     };
-    for (const SShortcutRow& row : rows) {
+    for (const SShortcutTestRow& row : rows) {
         SCOPED_TRACE(row.name);
         ResetFrameStandIns();
         GetShortcutTable().Clear();

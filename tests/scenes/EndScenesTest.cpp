@@ -109,6 +109,10 @@ class CBoxlessErrorScene : public CErrorScene
 {
 public:
     BOOL boxesFail = FALSE;
+    BOOL RequestChange(BOOL flag, int sceneId, int param) override
+    {
+        return m_pHost != NULL && m_pHost->RequestScene(this, flag, sceneId, param);
+    }
     BOOL ShowBox(DWORD kind, LPCWSTR caption) override
     {
         return boxesFail ? FALSE : CErrorScene::ShowBox(kind, caption);

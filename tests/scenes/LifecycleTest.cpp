@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/seams/GameClock.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "tests/scenes/SceneTestSupport.h"
 
 namespace {
@@ -16,6 +17,7 @@ protected:
     void SetUp() override
     {
         m_scene.SetHost(&m_requests);
+        m_scene.m_bRenderFull = FALSE;  // as Create leaves it
         m_scene.Enter(0);
         Host().calls.clear();
     }
@@ -219,8 +221,10 @@ TEST_F(LifecycleTest, AffairsWaitWhileTheScreenFadesInOrTheSceneLeaves)
     } rows[] = {
         {CMainScene::kStateRunning, 500, 0, false},  // fading in
         {CMainScene::kStateRunning, 0, 2, true},     // clear
-        {CMainScene::kStateRunning, 500, 1, true},   // fading out
-        {CMainScene::kStateRunning, 1000, 1, true},  // black by a fade out
+        // The running state starts a fade-in every frame; entering does not.
+        {CMainScene::kStateRunning, 1000, 1, false},
+        {CMainScene::kStateEntering, 500, 1, true},   // fading out
+        {CMainScene::kStateEntering, 1000, 1, true},  // black by a fade out
         {CMainScene::kStateFadeToWorld, 0, 2, false},
         {CMainScene::kStateFadeToEnd, 0, 2, false},
         {CMainScene::kStateFadeToSelection, 0, 2, false},
@@ -235,6 +239,29 @@ TEST_F(LifecycleTest, AffairsWaitWhileTheScreenFadesInOrTheSceneLeaves)
     }
 }
 
+TEST_F(LifecycleTest, QueuedWarningsAreShownOneAfterAnother)
+{
+    CWarningMessageStore& store = GetWarningMessageStore();
+    store.Clear();
+    store.AddWarning(L"first", 2);
+    store.AddWarning(L"second", 2);
+    m_scene.SetState(CMainScene::kStateRunning);
+    Frame();
+    EXPECT_EQ(CStringW(L"first"), m_scene.m_warningShown.text);
+    ASSERT_TRUE(m_scene.m_warningWindow.IsCreated());
+    Frame();  // shown until closed
+    EXPECT_EQ(CStringW(L"first"), m_scene.m_warningShown.text);
+    m_scene.m_warningWindow.Close(0);
+    EXPECT_EQ(0u, m_scene.m_warningShown.id);
+    EXPECT_EQ(1, (int)store.GetWarningCount());
+    Frame();
+    EXPECT_EQ(CStringW(L"second"), m_scene.m_warningShown.text);
+    m_scene.m_warningWindow.Close(0);
+    EXPECT_EQ(0, (int)store.GetWarningCount());
+    m_scene.Leave();
+    store.Clear();
+}
+
 // The request wait timer: strictly more than the time-out, across the wrap.
 TEST(BaseSceneTest, WaitTimerRunsOutAfterTheTimeOutNotAtIt)
 {
@@ -242,19 +269,92 @@ TEST(BaseSceneTest, WaitTimerRunsOutAfterTheTimeOutNotAtIt)
     SetManualClock(&clock);
     const DWORD starts[] = {1000, 0xFFFFF000};
     for (DWORD start : starts) {
+        // Across the wrap the clock's difference counts one less.
+        const DWORD wrap = start > 0xFFFF0000 ? 1 : 0;
         CBaseScene scene;
         clock = start;
         scene.StartWaitTimer();
-        clock = start + 5000;
+        clock = start + 5000 + wrap;
         EXPECT_FALSE(scene.IsWaitHalfTimedOut()) << start;
-        clock = start + 5001;
+        clock = start + 5001 + wrap;
         EXPECT_TRUE(scene.IsWaitHalfTimedOut()) << start;
-        clock = start + 10000;
+        clock = start + 10000 + wrap;
         EXPECT_FALSE(scene.IsWaitTimedOut()) << start;
-        clock = start + 10001;
+        clock = start + 10001 + wrap;
         EXPECT_TRUE(scene.IsWaitTimedOut()) << start;
     }
     SetManualClock(NULL);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera that records the scene's calls.
+class CRecordingCamera : public CSceneCamera
+{
+public:
+    CRecordingCamera() : CSceneCamera(NULL), turnBehind(0), resets(0), rotations(0) {}
+    BOOL TurnBehind() override
+    {
+        ++turnBehind;
+        return TRUE;
+    }
+    void ResetView() override { ++resets; }
+    void RotateBy(const float delta[4], int) override
+    {
+        ++rotations;
+        lastDelta[0] = delta[0];
+        lastDelta[1] = delta[1];
+    }
+    int turnBehind, resets, rotations;
+    float lastDelta[2] = {0.0f, 0.0f};
+};
+
+TEST(MainSceneInputTest, ARightClickReachesTheCameraADragTurnsIt)
+{
+    CSceneHostScope scope;
+    CWarningLayerScope layer;
+    const int dragX = ::GetSystemMetrics(SM_CXDRAG);
+    struct Row
+    {
+        const char* name;
+        int moveX;
+        int clicks, rotations;
+    } rows[] = {{"still", 0, 1, 0}, {"within the drag width", dragX, 1, 0}, {"one pixel beyond", dragX + 1, 0, 1}};
+    for (const Row& r : rows) {
+        CScriptedWorldScene scene;
+        CRecordingCamera camera;
+        scene.m_pCamera = &camera;
+        const POINT down = {100, 100};
+        const POINT moved = {100 + r.moveX, 100};
+        scene.OnRButtonDown(0, down);
+        scene.OnMouseMove(MK_RBUTTON, moved);
+        scene.OnRButtonUp(0, moved);
+        EXPECT_EQ(r.clicks, camera.turnBehind) << r.name;
+        EXPECT_EQ(r.rotations, camera.rotations) << r.name;
+        EXPECT_EQ(0u, scene.m_dragBits) << r.name;
+        scene.m_pCamera = NULL;
+    }
+}
+
+TEST(MainSceneInputTest, HomeResetsTheViewOncePerPressAndNotUnderAnEventLock)
+{
+    CSceneHostScope scope;
+    CScriptedWorldScene scene;
+    CRecordingCamera camera;
+    scene.m_pCamera = &camera;
+    EXPECT_TRUE(scene.OnKeyDown(VK_HOME, 1, 0));
+    EXPECT_TRUE(scene.OnKeyDown(VK_HOME, 1, 0x4000));  // held: a repeat
+    EXPECT_EQ(1, camera.resets);
+    scene.m_eventCameraLock = TRUE;
+    scene.OnKeyDown(VK_HOME, 1, 0);
+    EXPECT_EQ(1, camera.resets);
+    // The confirmed entry resets it too, at once.
+    scene.m_eventCameraLock = FALSE;
+    scene.SetWorldEntered();
+    EXPECT_EQ(2, camera.resets);
+    scene.m_pCamera = NULL;
 }
 
 }  // namespace

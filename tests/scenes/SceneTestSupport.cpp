@@ -79,14 +79,8 @@ CWarningLayerScope::CWarningLayerScope()
 
 CWarningLayerScope::~CWarningLayerScope() { SetSceneLayerHost(m_previous); }
 
-void CWarningLayerScope::GetScreenRect(RECT* out)
-{
-    if (m_previous != NULL) {
-        m_previous->GetScreenRect(out);
-    } else {
-        SetRect(out, 0, 0, 1280, 1024);
-    }
-}
+// The screen of the tests: 1280 x 1024.
+void CWarningLayerScope::GetScreenRect(RECT* out) { SetRect(out, 0, 0, 1280, 1024); }
 
 BOOL CWarningLayerScope::PeekFatalWarning(SSceneWarning& out)
 {

@@ -119,6 +119,11 @@ public:
         ++updateWorldCount;
         CMainScene::UpdateWorld(seconds);
     }
+    // Scene requests go straight to the recording host (no frame here).
+    BOOL RequestChange(BOOL flag, int sceneId, int param) override
+    {
+        return m_pHost != NULL && m_pHost->RequestScene(this, flag, sceneId, param);
+    }
     int State() const { return m_nSceneState; }
     void SetState(int state) { m_nSceneState = state; }
 

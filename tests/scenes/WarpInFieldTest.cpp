@@ -3,6 +3,7 @@
 
 #include "scenes/base/WarpInField.h"
 #include "world/affairs/AffairStack.h"
+#include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
 
 namespace
