@@ -57,7 +57,7 @@ void OffsetQuad(SBlurVertex* quad, float offset, UINT size, BOOL vertical)
 }
 
 template <typename T>
-void ReleaseInterface(T** p)
+void ReleaseBlurObject(T** p)
 {
     if (*p)
     {
@@ -99,9 +99,9 @@ void CDXBlurTexture::Destroy(CDX3DDevice*)
 
 void CDXBlurTexture::ReleaseObjects()
 {
-    ReleaseInterface(&m_pWorkTexture);
-    ReleaseInterface(&m_pVertexBuffer);
-    ReleaseInterface(&m_pIndexBuffer);
+    ReleaseBlurObject(&m_pWorkTexture);
+    ReleaseBlurObject(&m_pVertexBuffer);
+    ReleaseBlurObject(&m_pIndexBuffer);
 }
 
 void CDXBlurTexture::OnLostDevice(CDX3DDevice*)

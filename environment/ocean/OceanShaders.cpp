@@ -42,7 +42,7 @@ const DWORD* CheckedByteCode(const BYTE* bytes, DWORD size)
 }
 
 template <typename T>
-void ReleaseAndClear(T** p)
+void ReleaseShaderObject(T** p)
 {
     if (*p)
     {
@@ -120,7 +120,7 @@ IDirect3DVertexShader9* AssembleVertexShaderResource(CDX3DDevice* device, WORD i
                                   &code, NULL)) ||
         code == NULL)
     {
-        ReleaseAndClear(&code);
+        ReleaseShaderObject(&code);
         return NULL;
     }
     IDirect3DVertexShader9* shader = NULL;
@@ -148,7 +148,7 @@ IDirect3DPixelShader9* CompilePixelShaderResource(CDX3DDevice* device, WORD id, 
                                  NULL, NULL)) ||
         code == NULL)
     {
-        ReleaseAndClear(&code);
+        ReleaseShaderObject(&code);
         return NULL;
     }
     IDirect3DPixelShader9* shader = NULL;
@@ -171,10 +171,10 @@ IDirect3DPixelShader9* CompileOceanPixelShaderNoCap(CDX3DDevice* device, IOceanS
 
 void SOceanPass::Release()
 {
-    ReleaseAndClear(&applyBlock);
-    ReleaseAndClear(&restoreBlock);
-    ReleaseAndClear(&vertexShader);
-    ReleaseAndClear(&pixelShader);
+    ReleaseShaderObject(&applyBlock);
+    ReleaseShaderObject(&restoreBlock);
+    ReleaseShaderObject(&vertexShader);
+    ReleaseShaderObject(&pixelShader);
 }
 
 BOOL SOceanPass::Validate(CDX3DDevice* device)

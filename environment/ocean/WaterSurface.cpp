@@ -27,8 +27,7 @@ void BuildSurfaceClipTransform(D3DXMATRIX* out, const D3DXMATRIX& view, float cl
     flip._33 = -1.0f;
     D3DXMATRIX toWorld;
     MatrixInverseRigid(&toWorld, &view);
-    D3DXMATRIX pick;
-    memset(&pick, 0, sizeof(pick));
+    D3DXMATRIX pick(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     pick._21 = 1.0f;
     pick._41 = 0.5f - clipHeight;
     D3DXMATRIX temp;
@@ -45,7 +44,7 @@ void BuildDepthFadeTransform(D3DXMATRIX* out, const D3DXMATRIX& view, const D3DX
                              float offset, float range)
 {
     const float k = GetDepthFadeLength(view, range);
-    memset(out, 0, sizeof(*out));
+    *out = D3DXMATRIX(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     out->_11 = -view._21 / k;
     out->_21 = -view._22 / k;
     out->_31 = view._23 / k;

@@ -50,11 +50,11 @@ bool Assemble(const char* textPath, const char* outPath)
     }
     if (errors)
         errors->Release();
-    FILE* f = fopen(outPath, "wb");
     const size_t size = code->GetBufferSize();
-    const bool ok = f && fwrite(code->GetBufferPointer(), 1, size, f) == size;
-    if (f && fclose(f) != 0)
-        return false;
+    FILE* f = fopen(outPath, "wb");
+    bool ok = f != NULL && fwrite(code->GetBufferPointer(), 1, size, f) == size;
+    if (f != NULL && fclose(f) != 0)
+        ok = false;
     code->Release();
     if (!ok)
         fprintf(stderr, "shadertool: cannot write %s\n", outPath);
