@@ -309,7 +309,8 @@ void CDXBlurTexture::Blur(CDX3DDevice* device, IDirect3DTexture9* texture)
         device->SetTexture(1, NULL);
         device->SetRenderTarget(previous);
         // Setting a target resets the device's viewport; the cache's stays true.
-        device->SetViewport(viewport.X, viewport.Y, viewport.Width, viewport.Height);
+        if (viewport.Width && viewport.Height)
+            device->SetViewport(viewport.X, viewport.Y, viewport.Width, viewport.Height);
         device->ApplyCamera();
     }
     device->SetTexCoordIndex(0, 0);

@@ -6,14 +6,15 @@
 # 32-bit libraries get the same byte code.
 include_guard(GLOBAL)
 
+# Cached, so that every folder that includes this file sees them.
 set(MRV_SHADERTOOL_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(MRV_SHADERTOOL_BIN ${CMAKE_BINARY_DIR}/shadertool)
-set(MRV_SHADERTOOL_EXE ${MRV_SHADERTOOL_BIN}/shadertool.exe)
+set(MRV_SHADERTOOL_EXE ${MRV_SHADERTOOL_BIN}/shadertool.exe CACHE INTERNAL "")
 set(MRV_SHADER_WINEPREFIX ${MRV_SHADERTOOL_BIN}/wineprefix)
 set(MRV_SHADER_WINEHOME ${MRV_SHADERTOOL_BIN}/winehome)
 configure_file(${MRV_SHADERTOOL_DIR}/shader-wine.sh.in ${MRV_SHADERTOOL_BIN}/shader-wine.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(MRV_SHADER_WINE ${MRV_SHADERTOOL_BIN}/shader-wine.sh)
+set(MRV_SHADER_WINE ${MRV_SHADERTOOL_BIN}/shader-wine.sh CACHE INTERNAL "")
 
 add_custom_command(OUTPUT ${MRV_SHADERTOOL_EXE}
   COMMAND x86_64-w64-mingw32-g++-posix -O1 -static -o ${MRV_SHADERTOOL_EXE} ${MRV_SHADERTOOL_DIR}/ShaderTool.cpp

@@ -73,7 +73,7 @@ TEST_F(RenderTargetTest, OperationsChangeOnlyWhatTheySay)
     IDirect3DTexture9* texture =
         m_device.CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
     ASSERT_TRUE(texture != NULL);
-    EXPECT_TRUE(m_device.CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED) == NULL);
+    EXPECT_TRUE(m_device.CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, (D3DFORMAT)0x7777, D3DPOOL_DEFAULT) == NULL);
     IDirect3DSurface9* otherDepth = NULL;
     ASSERT_TRUE(SUCCEEDED(
         d3d->CreateDepthStencilSurface(64, 64, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &otherDepth, NULL)));
