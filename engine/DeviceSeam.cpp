@@ -94,6 +94,11 @@ HRESULT CDeviceSeam::Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp)
     return device->Reset(pp);
 }
 
+HRESULT CDeviceSeam::ValidateDevice(IDirect3DDevice9* device, DWORD* passes)
+{
+    return device->ValidateDevice(passes);
+}
+
 HRESULT CDeviceSeam::SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries)
 {
     return device->SetPaletteEntries(number, entries);

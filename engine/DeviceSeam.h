@@ -58,6 +58,8 @@ public:
     virtual HRESULT GetCreatedDeviceCaps(IDirect3DDevice9* device, D3DCAPS9* caps);
     virtual HRESULT TestCooperativeLevel(IDirect3DDevice9* device);
     virtual HRESULT Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* pp);
+    // Whether the device accepts the states in force for one draw.
+    virtual HRESULT ValidateDevice(IDirect3DDevice9* device, DWORD* passes);
     // Texture palettes (the palette manager's uploads and binds).
     virtual HRESULT SetPaletteEntries(IDirect3DDevice9* device, UINT number, const PALETTEENTRY* entries);
     virtual HRESULT SetCurrentTexturePalette(IDirect3DDevice9* device, UINT number);

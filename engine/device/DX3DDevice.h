@@ -48,6 +48,20 @@ public:
     CCamera* GetCamera() const { return m_pCamera; }
     const CViewFrustum& GetViewFrustum() const { return m_frustum; }
 
+    // Off-screen targets and target switching. Every surface or texture
+    // returned carries a reference for the caller; failures give NULL or FALSE.
+    IDirect3DSurface9* CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
+                                          D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL lockable);
+    IDirect3DTexture9* CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                     D3DPOOL pool);
+    IDirect3DSurface9* GetRenderTarget(UINT index);
+    IDirect3DSurface9* GetDepthStencilSurface();
+    // Render target 0 only; the depth-stencil surface stays.
+    BOOL SetRenderTarget(IDirect3DSurface9* surface);
+    // Render target 0 and the depth-stencil surface (NULL: none). The depth
+    // surface is set even when the target is refused; TRUE only when both took.
+    BOOL SetRenderTargets(IDirect3DSurface9* target, IDirect3DSurface9* depthStencil);
+
     void SetGammaLevel(int step);
     void ApplyGamma();
     void ResetGamma();

@@ -25,6 +25,7 @@ const UINT kMaxCachedStages = 8;
 const UINT kMaxLights = 8;
 const UINT kMaxTextureLayers = 4;
 const UINT kVSConstantBlockSize = 32;
+const UINT kFogConstant = 26;
 
 // The device object's Direct3D handles, chosen modes and window state.
 class CDX3DDeviceBase
@@ -375,6 +376,27 @@ public:
     BOOL DrawPrimitiveShader(D3DPRIMITIVETYPE type, UINT start, UINT count);
     BOOL DrawIndexedPrimitiveShader(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex,
                                     UINT numVertices, UINT startIndex, UINT primitiveCount);
+
+    // The same operations under the names the sea and sky code uses.
+    void SetColorWriteRGB(BOOL on) { SetRGBWriteEnable(on); }
+    void SetColorWriteAlpha(BOOL on) { SetAlphaWriteEnable(on); }
+    BOOL SupportsAddressModes(D3DTEXTUREADDRESS u, D3DTEXTUREADDRESS v) const
+    {
+        return IsTextureAddressSupported(u, v);
+    }
+    UINT GetFreeTextureStages() const { return GetFreeStageCount(); }
+    // Device state was changed outside the cache (state blocks, validation).
+    void NotifyShaderGenerator() { RefreshVertexShaderGenerator(); }
+    void BuildViewProjection(D3DXMATRIX* out, const CCamera* camera) const { GetViewProjectionRH(out, camera); }
+    // The reserved extra texture stage is texture layer 0: it follows the
+    // stages the drawing code uses, so a scene drawn into an ocean map keeps
+    // its own stages and the ramp stage rides after them.
+    void SetExtraStageCount(UINT n) { SetLayerCount(n ? 1 : 0); }
+    UINT GetExtraStageCount() const { return m_layerCount ? 1 : 0; }
+    CDXTextureLayer& GetExtraStage() { return m_layers[0]; }
+    void ApplyExtraStage() { ApplyTextureLayers(); }
+    // The fog factors kept for the vertex shaders (constant c26).
+    const D3DXVECTOR4& GetFogParameters() const { return m_constants[kFogConstant]; }
 
     // Read by the vertex-shader generator and by tests.
     const SRenderStateBlock& GetCache() const { return m_cache; }

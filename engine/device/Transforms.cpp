@@ -26,7 +26,7 @@ const UINT kViewProjRegister = 1;
 const UINT kViewRegister = 5;
 const UINT kWorldRegister = 9;
 const UINT kEyeRegister = 25;
-const UINT kFogRegister = 26;
+const UINT kFogRegister = kFogConstant;
 const UINT kAmbientRegister = 27;
 const UINT kMaterialRegister = 28;
 

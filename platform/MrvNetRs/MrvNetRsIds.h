@@ -18,3 +18,7 @@
 #define IDS_MRV_3D_INIT_ERROR    30003 // the 3D device could not be created
 #define IDS_MRV_SOUND_DEVICE     30010 // the chosen sound device is unusable (%s: its name)
 #define IDS_MRV_APP_TITLE        57344 // the application title
+
+// "SHADER" resources: vertex-shader byte code assembled at build time from
+// the texts in shaders/.
+#define IDR_SHADER_PASSTHROUGH   590   // position through c0-c3, colour and texture coordinates copied

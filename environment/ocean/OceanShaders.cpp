@@ -1,0 +1,207 @@
+#include "environment/ocean/OceanShaders.h"
+
+#include "engine/DeviceSeam.h"
+#include "engine/device/DX3DDevice.h"
+#include "platform/afx/AfxCore.h"
+
+namespace
+{
+const char kShaderResourceType[] = "SHADER";
+const DWORD kShaderEndToken = 0x0000FFFF;
+
+const D3DXMACRO kMacroTemplate[kOceanShaderMacroCount] = {
+    {"SHOAL", "0"}, {"REFRACT", "0"}, {"REFLECT", "0"}, {"FOAM", "0"},  {"SUN", "0"},
+    {"SHADOW", "0"}, {"SHADOW_TEX", "0"}, {"CAP", "0"}, {NULL, NULL},
+};
+
+// The bytes of a "SHADER" resource of the resource module, or FALSE.
+BOOL FindShaderResource(WORD id, const BYTE** bytes, DWORD* size)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), kShaderResourceType);
+    if (info == NULL)
+        return FALSE;
+    HGLOBAL data = LoadResource(module, info);
+    const void* locked = data ? LockResource(data) : NULL;
+    const DWORD length = SizeofResource(module, info);
+    if (locked == NULL || length == 0)
+        return FALSE;
+    *bytes = static_cast<const BYTE*>(locked);
+    *size = length;
+    return TRUE;
+}
+
+// Direct3D reads byte code up to its end token without being told the
+// length: only whole tokens that close with one are handed over.
+const DWORD* CheckedByteCode(const BYTE* bytes, DWORD size)
+{
+    if (size < 2 * sizeof(DWORD) || size % sizeof(DWORD) != 0)
+        return NULL;
+    const DWORD* tokens = reinterpret_cast<const DWORD*>(bytes);
+    return tokens[size / sizeof(DWORD) - 1] == kShaderEndToken ? tokens : NULL;
+}
+
+template <typename T>
+void ReleaseShaderObject(T** p)
+{
+    if (*p)
+    {
+        (*p)->Release();
+        *p = NULL;
+    }
+}
+}  // namespace
+
+void BuildOceanShaderMacros(D3DXMACRO out[kOceanShaderMacroCount], IOceanShaderOptions* options, BOOL flag1,
+                            BOOL flag2)
+{
+    for (UINT i = 0; i < kOceanShaderMacroCount; ++i)
+        out[i] = kMacroTemplate[i];
+    const BOOL on[8] = {
+        options->GetShoalMode() != 0, options->IsRefractionEnabled(), options->IsReflectionEnabled(),
+        options->IsFoamEnabled(),     options->IsSunEnabled(),        options->IsShadowEnabled(),
+        flag1,                        flag2,
+    };
+    for (UINT i = 0; i < 8; ++i)
+    {
+        if (on[i])
+            out[i].Definition = "1";
+    }
+}
+
+void GetOceanPixelShaderTarget(const D3DCAPS9& caps, IOceanShaderOptions* options, const char** profile,
+                               DWORD* flags)
+{
+    *profile = (caps.PS20Caps.Caps & D3DPS20CAPS_ARBITRARYSWIZZLE) ? "ps_2_a" : "ps_2_0";
+    *flags = options->IsPartialPrecisionEnabled() ? D3DXSHADER_PARTIALPRECISION : 0;
+}
+
+IDirect3DVertexShader9* LoadVertexShaderResource(CDX3DDevice* device, WORD id)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    const BYTE* bytes = NULL;
+    DWORD size = 0;
+    if (d3d == NULL || !FindShaderResource(id, &bytes, &size))
+        return NULL;
+    const DWORD* code = CheckedByteCode(bytes, size);
+    IDirect3DVertexShader9* shader = NULL;
+    if (code == NULL || FAILED(d3d->CreateVertexShader(code, &shader)))
+        return NULL;
+    return shader;
+}
+
+IDirect3DPixelShader9* LoadPixelShaderResource(CDX3DDevice* device, WORD id)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    const BYTE* bytes = NULL;
+    DWORD size = 0;
+    if (d3d == NULL || !FindShaderResource(id, &bytes, &size))
+        return NULL;
+    const DWORD* code = CheckedByteCode(bytes, size);
+    IDirect3DPixelShader9* shader = NULL;
+    if (code == NULL || FAILED(d3d->CreatePixelShader(code, &shader)))
+        return NULL;
+    return shader;
+}
+
+IDirect3DVertexShader9* AssembleVertexShaderResource(CDX3DDevice* device, WORD id, IOceanShaderOptions* options,
+                                                     BOOL flag1, BOOL flag2)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    const BYTE* text = NULL;
+    DWORD size = 0;
+    if (d3d == NULL || !FindShaderResource(id, &text, &size))
+        return NULL;
+    D3DXMACRO macros[kOceanShaderMacroCount];
+    BuildOceanShaderMacros(macros, options, flag1, flag2);
+    // The text is passed with its resource size: it carries no terminator.
+    ID3DXBuffer* code = NULL;
+    if (FAILED(D3DXAssembleShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, D3DXSHADER_SKIPVALIDATION,
+                                  &code, NULL)) ||
+        code == NULL)
+    {
+        ReleaseShaderObject(&code);
+        return NULL;
+    }
+    IDirect3DVertexShader9* shader = NULL;
+    if (FAILED(d3d->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &shader)))
+        shader = NULL;
+    code->Release();
+    return shader;
+}
+
+IDirect3DPixelShader9* CompilePixelShaderResource(CDX3DDevice* device, WORD id, IOceanShaderOptions* options,
+                                                  BOOL flag1, BOOL flag2)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    const BYTE* text = NULL;
+    DWORD size = 0;
+    if (d3d == NULL || !FindShaderResource(id, &text, &size))
+        return NULL;
+    D3DXMACRO macros[kOceanShaderMacroCount];
+    BuildOceanShaderMacros(macros, options, flag1, flag2);
+    const char* profile = NULL;
+    DWORD flags = 0;
+    GetOceanPixelShaderTarget(device->GetCaps(), options, &profile, &flags);
+    ID3DXBuffer* code = NULL;
+    if (FAILED(D3DXCompileShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, "main", profile, flags, &code,
+                                 NULL, NULL)) ||
+        code == NULL)
+    {
+        ReleaseShaderObject(&code);
+        return NULL;
+    }
+    IDirect3DPixelShader9* shader = NULL;
+    if (FAILED(d3d->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &shader)))
+        shader = NULL;
+    code->Release();
+    return shader;
+}
+
+IDirect3DPixelShader9* CompileOceanPixelShader(CDX3DDevice* device, IOceanShaderOptions* options, BOOL flag1,
+                                               BOOL flag2)
+{
+    return CompilePixelShaderResource(device, kOceanPixelShaderText, options, flag1, flag2);
+}
+
+IDirect3DPixelShader9* CompileOceanPixelShaderNoCap(CDX3DDevice* device, IOceanShaderOptions* options, BOOL flag1)
+{
+    return CompilePixelShaderResource(device, kOceanPixelShaderTextNoCap, options, flag1, FALSE);
+}
+
+void SOceanPass::Release()
+{
+    ReleaseShaderObject(&applyBlock);
+    ReleaseShaderObject(&restoreBlock);
+    ReleaseShaderObject(&vertexShader);
+    ReleaseShaderObject(&pixelShader);
+}
+
+BOOL SOceanPass::Validate(CDX3DDevice* device)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    if (d3d == NULL || applyBlock == NULL || restoreBlock == NULL)
+        return FALSE;
+    // Without vertex shaders 1.1 the pass can only run in software.
+    const BOOL software = (device->GetStateBits() & CDXRenderState::SB_SOFTWAREVP) != 0;
+    const BOOL belowVS11 = device->GetCaps().VertexShaderVersion < D3DVS_VERSION(1, 1);
+    if (belowVS11)
+        device->SetSoftwareVertexProcessing(TRUE);
+    restoreBlock->Capture();
+    applyBlock->Apply();
+    device->NotifyShaderGenerator();
+    DWORD passes = 0;
+    const HRESULT hr = GetDeviceSeam()->ValidateDevice(d3d, &passes);
+    restoreBlock->Apply();
+    device->NotifyShaderGenerator();
+    if (belowVS11)
+        device->SetSoftwareVertexProcessing(software);
+    return SUCCEEDED(hr);
+}
+
+void ClearOceanPasses(COceanPassList* passes)
+{
+    for (SOceanPass& pass : *passes)
+        pass.Release();
+    passes->clear();
+}
