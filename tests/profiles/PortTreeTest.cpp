@@ -13,6 +13,7 @@
 #include "engine/File.h"
 #include "engine/texture/Texture.h"
 #include "models/common/ModelTables.h"
+#include "scenes/records/ItemAppearanceTable.h"
 #include "tests/support/TestProductApp.h"
 #include "tests/support/TreeFiles.h"
 #include "tests/ui/DrawTestSupport.h"
@@ -126,6 +127,8 @@ protected:
 TEST_F(PortTree, GameCoreLoadsTheWorldFieldsAndTheWeatherZonesGrid)
 {
     CGameCore core;
+    // The application hands the core its item appearance table as it makes it.
+    core.SetItemAppearances(&GetItemAppearanceTable());
     ASSERT_TRUE(core.Load()) << "load stopped at data file " << core.GetLoadFailure().fileIndex;
     const CMvMap& map = core.GetMap();
     const struct
