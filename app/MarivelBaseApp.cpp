@@ -18,6 +18,7 @@
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
@@ -585,3 +586,10 @@ CString CMarivelBaseApp::GetHomePageUrl() const { return WebPagesOf(GetCodePage(
 CString CMarivelBaseApp::GetInformationPageUrl() const { return WebPagesOf(GetCodePage()).information; }
 CString CMarivelBaseApp::GetAccountPageUrl() const { return WebPagesOf(GetCodePage()).account; }
 CString CMarivelBaseApp::GetPlayPageUrl() const { return WebPagesOf(GetCodePage()).play; }
+
+void CMarivelBaseApp::OnConnectionError(int reason)
+{
+    CMMORPGBaseApp::OnConnectionError(reason);
+    if (GetMainScene() != NULL)
+        GetWarningMessageStore().SetFatalWarningCodes(2, reason);
+}
