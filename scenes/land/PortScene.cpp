@@ -3,11 +3,13 @@
 #include "scenes/land/PortScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <math.h>
 
 #include "battle/AccessoryManager.h"
 #include "data/DataFileNames.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/objects/ModelObject.h"
 #include "environment/clouds/CloudController.h"
 #include "environment/clouds/FarSky.h"
 #include "environment/ocean/OceanFactory.h"

@@ -3,6 +3,7 @@
 #include "scenes/land/RealTimeLandScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <math.h>
 
 #include "battle/AccessoryManager.h"
@@ -10,6 +11,7 @@
 #include "data/DataFileNames.h"
 #include "data/tables/PlacementEffects.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/objects/ModelObject.h"
 #include "environment/clouds/CloudController.h"
 #include "environment/effects/LensFlare.h"
 #include "environment/effects/Shadow.h"
@@ -168,7 +170,7 @@ float SkyHeadingOfRecord(const BYTE* record)
     memcpy(&z, record + 8, 4);
     const float length = sqrtf(x * x + z * z);
     const float heading = length > 0.0f ? acosf(z / length) : acosf(NAN);
-    return _isnan(heading) ? 0.0f : heading;
+    return std::isnan(heading) ? 0.0f : heading;
 }
 
 void MakeOceanSunLight(CParallelLight& out, const CParallelLight& sunLight, float cover)
