@@ -128,7 +128,7 @@ BOOL IsHiddenShortcut(DWORD id)
 
 struct SShortcutRowTable
 {
-    SShortcutRow rows[kActionTableSize];
+    SShortcutTableRow rows[kActionTableSize];
 
     SShortcutRowTable()
     {
@@ -361,7 +361,7 @@ BOOL SendQuickSlots()
     return socket->SendCharacter84(body) >= 0;
 }
 
-const SShortcutRow& GetShortcutRow(DWORD id)
+const SShortcutTableRow& GetShortcutRow(DWORD id)
 {
     static const SShortcutRowTable table;
     return table.rows[id % kActionTableSize];

@@ -52,7 +52,7 @@ void ClearQuickSlots();
 BOOL SendQuickSlots();
 
 // One row of the shortcut table; ids are taken modulo 137.
-struct SShortcutRow
+struct SShortcutTableRow
 {
     WORD battleFlags;  // kActionSkillPanel, kActionSeaBattle, kActionLandBattle
     BYTE listFlags;    // bit 0: not shown in the shortcut list
@@ -60,7 +60,7 @@ struct SShortcutRow
     int name;          // >= 0 a message text id (0 none); top bit set: a name record
     DWORD order;       // position in the shortcut list
 };
-const SShortcutRow& GetShortcutRow(DWORD id);
+const SShortcutTableRow& GetShortcutRow(DWORD id);
 // The listed shortcut ids in list order; the count.
 int BuildShortcutList(CList<DWORD, DWORD>& out);
 CStringW GetShortcutName(DWORD id);

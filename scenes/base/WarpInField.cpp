@@ -238,9 +238,15 @@ void CWarpInField::Update(float elapsed)
             Reset();
             return;
         }
+        // The window's phase is that of the time before its last step; once
+        // its time has reached the end the sequence is over (phase 4), so a
+        // target of phase 4 is reached although the window closes here.
+        int phase = m_window.m_phase;
         if (m_window.m_elapsed >= kWarpInFieldEnd)
+        {
             m_window.Close();
-        const int phase = m_window.m_phase;
+            phase = 4;
+        }
         if (phase == m_lastPhase)
             return;
         m_lastPhase = phase;

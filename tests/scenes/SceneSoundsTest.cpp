@@ -306,10 +306,12 @@ TEST(ScenePresentationTest, ScenePathAndItsCue)
 
     CTestEffectMaker maker;
     CScenePath path;
-    EXPECT_FALSE(path.StartScenePath(&record, 0x10000 | 3231, 0, 0, TRUE, &maker));  // another id
+    EXPECT_FALSE(path.StartScenePath(&record, 3231, 0, 0, TRUE, &maker));  // another id
+    CScenePath high;
+    EXPECT_TRUE(high.StartScenePath(&record, 0x10000 | 3230, 0, 0, FALSE, &maker));  // the low 16 bits count
     EXPECT_FALSE(path.StartScenePath(NULL, 3230, 0, 0, TRUE, &maker));
     path.AdvanceCueClock(4.0f);
-    EXPECT_TRUE(path.StartScenePath(&record, 0x10000 | 3230, 2.0f, 3.0f, TRUE, &maker));
+    EXPECT_TRUE(path.StartScenePath(&record, 3230, 2.0f, 3.0f, TRUE, &maker));
     EXPECT_FLOAT_EQ(3.5f, path.GetScenePathTotal());  // mode 2: the first three phases
     EXPECT_FLOAT_EQ(2.0f, path.GetScenePathTime(1));
     EXPECT_FLOAT_EQ(4.0f, path.pathEndEye.y);
