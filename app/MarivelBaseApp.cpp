@@ -590,6 +590,8 @@ CString CMarivelBaseApp::GetPlayPageUrl() const { return WebPagesOf(GetCodePage(
 void CMarivelBaseApp::OnConnectionError(int reason)
 {
     CMMORPGBaseApp::OnConnectionError(reason);
-    if (GetMainScene() != NULL)
+    // A close the client made over a refused record carries the record's
+    // code in the high word: that is not a lost connection.
+    if (GetMainScene() != NULL && (reason >> 16) == 0)
         GetWarningMessageStore().SetFatalWarningCodes(2, reason);
 }

@@ -297,12 +297,13 @@ TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
         Run([&] { return Requests("0a0c").size() >= 3; }, 300);
         EXPECT_TRUE(GetScreenFade().IsBrightening() || GetScreenFade().IsClear()) << "the screen fades in";
 
-        // 14/1 first; position reports at least 250 ms apart at the peer.
+        // 14/1 first; position reports 250 ms apart at the peer, which stamps
+        // each when its loop reads it: a few milliseconds late at times.
         ASSERT_GE(Requests("0e01").size(), 1u) << Transcript();
         const std::vector<std::string> reports = Requests("0a0c");
         ASSERT_GE(reports.size(), 2u) << Transcript();
         for (size_t i = 1; i < reports.size(); ++i)
-            EXPECT_GE(atoi(JsonText(reports[i], "ms").c_str()) - atoi(JsonText(reports[i - 1], "ms").c_str()), 250)
+            EXPECT_GE(atoi(JsonText(reports[i], "ms").c_str()) - atoi(JsonText(reports[i - 1], "ms").c_str()), 245)
                 << reports[i - 1] << "\n" << reports[i];
 
         if (r->sceneId == kPortSceneId) {
