@@ -19,6 +19,7 @@
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
 #include "world/services/SceneServices.h"
+#include "scenes/base/WarningMessageStore.h"
 #include "scenes/base/WorldNames.h"
 
 IMPLEMENT_DYNAMIC(CMarivelBaseApp, CMMORPGBaseApp)
@@ -587,3 +588,12 @@ CString CMarivelBaseApp::GetHomePageUrl() const { return WebPagesOf(GetCodePage(
 CString CMarivelBaseApp::GetInformationPageUrl() const { return WebPagesOf(GetCodePage()).information; }
 CString CMarivelBaseApp::GetAccountPageUrl() const { return WebPagesOf(GetCodePage()).account; }
 CString CMarivelBaseApp::GetPlayPageUrl() const { return WebPagesOf(GetCodePage()).play; }
+
+void CMarivelBaseApp::OnConnectionError(int reason)
+{
+    CMMORPGBaseApp::OnConnectionError(reason);
+    // A close the client made over a refused record carries the record's
+    // code in the high word: that is not a lost connection.
+    if (GetMainScene() != NULL && (reason >> 16) == 0)
+        GetWarningMessageStore().SetFatalWarningCodes(2, reason);
+}

@@ -53,6 +53,9 @@ public:
     virtual CRuntimeClass* GetSceneClass(int sceneId);
     virtual int GetFirstSceneId() { return 1; }
     virtual void OnGameMessage(int kind, int category, int a, int b, void* c);
+    // In the world a lost connection is fatal: the notice goes to the fatal
+    // warning, which leads the world scene to the error scene.
+    void OnConnectionError(int reason) override;
     virtual CTavrinOnlineGameBaseSocket* GetSocket() { return &m_socket; }
     virtual void ResetNetworkState() { CMMORPGBaseApp::ResetNetworkState(); m_pingTracker.Reset(); }
 

@@ -7,6 +7,7 @@
 #include "platform/seams/GameClock.h"
 #include "engine/device/DX3DDevice.h"
 #include "scenes/base/MainSceneHost.h"
+#include "scenes/base/SceneSounds.h"
 #include "scenes/cameras/SceneCamera.h"
 #include "ui/GraphicManager.h"
 #include "ui/WindowManager.h"
@@ -37,6 +38,8 @@ CMainScene::CMainScene()
       m_pFixModelTable(NULL), m_pFieldEffectSlots(NULL), m_pProductionWeapons(NULL), m_pPursuitFixModels(NULL),
       m_eventCameraLock(FALSE), m_eventInputLock(FALSE)
 {
+    m_pSeObjectsA = new CMvSeObjSet;
+    m_pSeObjectsB = new CMvSeObjSet;
 }
 
 CMainScene::~CMainScene()
@@ -44,6 +47,8 @@ CMainScene::~CMainScene()
     if (g_mainScene == this)
         SetMainScene(NULL);
     ReleaseParts();
+    delete m_pSeObjectsA;
+    delete m_pSeObjectsB;
 }
 
 const SSceneParamRecord* CMainScene::GetSceneParamRecord() const
@@ -134,10 +139,21 @@ void CMainScene::SetWorldEntered()
     OnWorldReady();
 }
 
+// The fields on land have the base ambience under their own sounds.
+BOOL MainSceneFieldHasAmbience(int kind)
+{
+    return kind == 1 || kind == 3 || kind == 4 || kind == 5 || kind == 16 || kind == 22;
+}
+
 void CMainScene::OnWorldReady()
 {
     if (m_pCamera != NULL)
         m_pCamera->ResetView();
+    m_pSeObjectsA->StartLoops();
+    m_pSeObjectsB->StartLoops();
+    IMainSceneHost* host = GetMainSceneHost();
+    if (host != NULL && MainSceneFieldHasAmbience(host->GetFieldKind()))
+        m_pSeObjectsA->StartBaseAmbience();
 }
 
 void CMainScene::UpdateCameraAspect() {}

@@ -1,0 +1,443 @@
+// The port and the town made by id through the frame, on the generated port
+// tree, against the test peer's in-world side: the walk from loading to the
+// running world, and the failures that end in the error scene or in the
+// frame's fatal start-up box.
+#include "platform/pch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameText.h"
+#include "app/settings/ScreenFade.h"
+#include "sound/SeObj.h"
+#include "data/MessageText.h"
+#include "engine/device/DX3DDevice.h"
+#include "platform/seams/GameClock.h"
+#include "models/character/MvCharacter.h"
+#include "scenes/base/MainScene.h"
+#include "scenes/base/SceneSounds.h"
+#include "scenes/base/WarningMessageStore.h"
+#include "scenes/base/EndScenes.h"
+#include "tests/frame/FrameTestSupport.h"
+#include "tests/scenes/LandTestFiles.h"
+#include "tests/net/PeerControl.h"
+#include "tests/ui/DrawTestSupport.h"
+#include "ui/GraphicManager.h"
+#include "world/GameCore.h"
+
+namespace {
+
+typedef CTavrinOnlineGameBaseSocket Base;
+
+const DWORD kPlayerId = 1001;
+const DWORD kPortField = 6001;
+const DWORD kTownField = 6002;
+const int kPortSceneId = 20;
+const int kTownSceneId = 14;
+
+struct SWorldRole
+{
+    const char* role;
+    DWORD field;
+    int sceneId;
+};
+const SWorldRole kPort = {"port", kPortField, kPortSceneId};
+const SWorldRole kTown = {"town", kTownField, kTownSceneId};
+
+// The peer's transcript lines of one event since a point.
+std::vector<std::string> TranscriptLines(const std::string& whole, size_t from, const std::string& event)
+{
+    std::vector<std::string> out;
+    const std::string t = whole.size() >= from ? whole.substr(from) : whole;
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t end = t.find('\n', start);
+        if (end == std::string::npos) end = t.size();
+        const std::string line = t.substr(start, end - start);
+        if (line.find("\"event\": \"" + event + "\"") != std::string::npos ||
+            line.find("\"event\":\"" + event + "\"") != std::string::npos)
+            out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string JsonText(const std::string& line, const char* key)
+{
+    size_t at = line.find(std::string("\"") + key + "\"");
+    if (at == std::string::npos) return "";
+    at = line.find(':', at) + 1;
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at < line.size() && line[at] == '"') {
+        const size_t end = line.find('"', at + 1);
+        return line.substr(at + 1, end - at - 1);
+    }
+    size_t end = at;
+    while (end < line.size() && (isdigit((unsigned char)line[end]) || line[end] == '-')) ++end;
+    return line.substr(at, end - at);
+}
+
+// The thread's messages, a bounded number: the device window repaints for
+// ever while nobody validates it.
+void DrainSomeMessages(MSG* quit = NULL)
+{
+    MSG msg;
+    for (int i = 0; i < 500 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT) {
+            if (quit != NULL) *quit = msg;
+            continue;
+        }
+        if (msg.message == WM_PAINT && msg.hwnd != NULL) ::ValidateRect(msg.hwnd, NULL);
+        ::DispatchMessage(&msg);
+    }
+}
+
+class WorldLifecycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Without the peer or a device these rows cannot run: a failure.
+        ASSERT_TRUE(m_peer.Open()) << m_peer.Error();
+        ASSERT_TRUE(m_peer.Command("reset"));
+        const char* why = NULL;
+        m_device = GetTestDevice(&why);
+        ASSERT_TRUE(m_device != NULL) << why;
+        SetCurrent3DDevice(m_device);
+        // One application at a time: the game core is the newest one's.
+        m_app.reset();
+        m_app.reset(new CFrameTestApp);
+        ResetFrameStandIns();
+        ASSERT_TRUE(m_app->GetGraphicManager().LoadCommonGraphics()) << "the port tree's common graphics are missing";
+        ASSERT_TRUE(LoadGameMessageTables()) << "the port tree's message tables are missing";
+        GetWarningMessageStore().Clear();
+        GetScreenFade().ResetClear();
+        // The game clock in whole milliseconds of real time, so that the
+        // client's report interval is the one the peer measures.
+        ::QueryPerformanceFrequency(&m_frequency);
+        ::QueryPerformanceCounter(&m_start);
+        m_clock = 9000000;
+        SetManualClock(&m_clock);
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            m_app->GetGameSocket().Close();
+            if (m_frame != NULL) {
+                m_frame->ChangeScene(NULL, 0, TRUE);
+                m_app->m_pMainWnd = NULL;
+                delete m_frame;
+                m_frame = NULL;
+            }
+            SetMainScene(NULL);
+            DrainSomeMessages();
+            m_app.reset();
+        }
+        GetWarningMessageStore().Clear();
+        ClearGameMessageTables();
+        SetManualClock(nullptr);
+    }
+
+    CGameCore& Core() { return *m_app->GetGameCore(); }
+
+    // The field of the role is current, the player listed; "" or why not.
+    std::string PrepareField(const SWorldRole& r)
+    {
+        if (Core().GetMap().GetField(r.field) == NULL && !Core().GetMap().Load())
+            return "the port tree's field files are missing";
+        if (!Core().GetMap().SetCurrentField(r.field)) return "the generated map lacks the field";
+        Core().GetPlayer().SetID((int)kPlayerId);
+        return "";
+    }
+
+    // Connects in game mode with the peer's settings for this connection.
+    std::string Connect(const SWorldRole& r, const std::string& settings)
+    {
+        if (!m_peer.Command(std::string("next role=") + r.role + " " + settings))
+            return std::string("the peer did not take: next role=") + r.role + " " + settings;
+        const char* ready = getenv("MRV_PEER_READY");
+        if (ready == NULL || *ready == 0) return "MRV_PEER_READY is not set: run through ctest";
+        const unsigned port = ReadyNumber(ReadHostFile(ready), "game_server");
+        if (port == 0) return "no game_server port in the peer's ready file";
+        m_transcriptStart = Transcript().size();
+        CMvSocket& sock = m_app->GetGameSocket();
+        if (sock.Init() != TRUE) return "the socket did not start";
+        m_app->BeginConnect();
+        if (sock.Connect("127.0.0.1", static_cast<uint16_t>(port), Base::kModeGame) != 0)
+            return "the connect was refused at once";
+        if (!PumpUntil(sock, [this] { return m_app->GetLoginConnectStatus() >= 4; })) return "no admission notice";
+        return "";
+    }
+
+    std::string Transcript()
+    {
+        const char* ready = getenv("MRV_PEER_READY");
+        return ready != NULL ? ReadHostFile(ReadyText(ReadHostFile(ready), "transcript")) : std::string();
+    }
+    std::vector<std::string> Requests(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : TranscriptLines(Transcript(), m_transcriptStart, "request"))
+            if (JsonText(line, "hex").rfind(prefix, 0) == 0) out.push_back(line);
+        return out;
+    }
+
+    // The scene of the id, made by the frame.
+    CMainScene* MakeScene(int sceneId)
+    {
+        m_frame = new CTestFrame;
+        m_app->m_pMainWnd = m_frame;
+        m_frame->SetPendingScene(sceneId, 0);
+        m_frame->Update(0.016f);
+        return m_frame->GetMainScene();
+    }
+    static std::string FatalText()
+    {
+        CWarningMessageElement fatal;
+        GetWarningMessageStore().PeekFatalWarning(fatal);
+        return std::string(CStringA(fatal.text).GetString());
+    }
+    CMainScene* Scene() { return m_frame != NULL ? m_frame->GetMainScene() : NULL; }
+
+    // One frame: the frame's update, the socket's bundle out and its input in.
+    void Frame()
+    {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        m_clock = 9000000 + (DWORD)((now.QuadPart - m_start.QuadPart) * 1000 / m_frequency.QuadPart);
+        m_frame->Update(0.016f);
+        m_app->GetGameSocket().FlushQueue();
+        m_app->GetGameSocket().Run(1);
+        Sleep(5);
+    }
+    // Frames until done or the passes run out; the scene's states on the way.
+    bool Run(const std::function<bool()>& done, int passes = 1500)
+    {
+        for (int i = 0; i < passes; ++i) {
+            Frame();
+            if (CMainScene* s = Scene()) {
+                const int st = s->GetSceneState();
+                if (m_states.empty() || m_states.back() != st) m_states.push_back(st);
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    // The fatal warning of the text comes up; once it is closed (or when it
+    // cannot be shown) the frame goes on to the error scene. "" or why not.
+    std::string EndsInErrorScene(CMainScene* scene, UINT text)
+    {
+        if (!Run([] {
+                CWarningMessageElement fatal;
+                return GetWarningMessageStore().PeekFatalWarning(fatal) != FALSE;
+            }))
+            return "no fatal warning; state " + std::to_string(scene->GetSceneState()) + "\n" + Transcript();
+        CWarningMessageElement fatal;
+        GetWarningMessageStore().PeekFatalWarning(fatal);
+        const CStringW expected = GetMessageText(text);
+        if (expected.IsEmpty())
+            return "the port tree has no message text " + std::to_string(text) +
+                   ": the fatal warning cannot be told apart from another";
+        if (fatal.text.Left(7) != expected.Left(7))
+            return "the fatal text is " + std::string(CStringA(fatal.text).GetString()) + ", not text " +
+                   std::to_string(text) + " (" + std::string(CStringA(expected).GetString()) + ")";
+        // The warning window is up in state 2: the player closes it.
+        for (int i = 0; i < 50 && m_frame->GetMainScene() == scene && scene->GetSceneState() != 2; ++i) Frame();
+        if (m_frame->GetMainScene() == scene && scene->GetSceneState() == 2) CBaseScene::OnFatalWarningClosed(scene);
+        for (int i = 0; i < 50 && !IsErrorScene(); ++i) Frame();
+        return IsErrorScene() ? "" : "the frame did not go on to the error scene";
+    }
+    bool IsErrorScene() { return m_frame->Scene() != NULL && m_frame->Scene()->IsKindOf(RUNTIME_CLASS(CErrorScene)); }
+
+    // A failed scene change shows its box through the seam: never modal here.
+    CBoxRecorder m_boxes;
+    CPeerControl m_peer;
+    C3DDevice* m_device = NULL;
+    std::unique_ptr<CFrameTestApp> m_app;
+    CTestFrame* m_frame = NULL;
+    volatile DWORD m_clock = 0;
+    LARGE_INTEGER m_frequency = {}, m_start = {};
+    size_t m_transcriptStart = 0;
+    std::vector<int> m_states;
+};
+
+}  // namespace
+
+TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
+{
+    for (const SWorldRole* r : {&kPort, &kTown}) {
+        SCOPED_TRACE(r->role);
+        SetUp();
+        ASSERT_EQ("", PrepareField(*r));
+        ASSERT_EQ("", Connect(*r, ""));
+        CMainScene* scene = MakeScene(r->sceneId);
+        ASSERT_TRUE(scene != NULL) << "the frame made no world scene for id " << r->sceneId << ": "
+                                   << CBoxRecorder::s_boxes.size() << " boxes";
+        EXPECT_STREQ(r->sceneId == kPortSceneId ? "CRealTimePortScene" : "CRealTimeLandScene",
+                     scene->GetRuntimeClass()->m_lpszClassName);
+        EXPECT_EQ(CMainScene::kStateLoading, scene->GetSceneState());
+        EXPECT_FALSE(scene->m_bRenderFull);
+        m_states.assign(1, CMainScene::kStateLoading);
+
+        ASSERT_TRUE(Run([&] { return scene->GetSceneState() == CMainScene::kStateRunning; }))
+            << "states " << ::testing::PrintToString(m_states) << ", fatal: " << FatalText() << "\n" << Transcript();
+        // 8 waits for flag 1; 9 waits for flag 2; 4 is passed within the frame.
+        EXPECT_EQ((std::vector<int>{6, 8, 9, 5}), m_states);
+        EXPECT_TRUE(scene->m_bRenderFull) << "isReady";
+        EXPECT_FALSE(scene->m_bRenderPlain);
+        CWarningMessageElement fatal;
+        EXPECT_FALSE(GetWarningMessageStore().PeekFatalWarning(fatal)) << CStringA(fatal.text).GetString();
+        // The running world goes on reporting its position.
+        Run([&] { return Requests("0a0c").size() >= 3; }, 300);
+        EXPECT_TRUE(GetScreenFade().IsBrightening() || GetScreenFade().IsClear()) << "the screen fades in";
+
+        // 14/1 first; position reports 250 ms apart at the peer, which stamps
+        // each when its loop reads it: a few milliseconds late at times.
+        ASSERT_GE(Requests("0e01").size(), 1u) << Transcript();
+        const std::vector<std::string> reports = Requests("0a0c");
+        ASSERT_GE(reports.size(), 2u) << Transcript();
+        for (size_t i = 1; i < reports.size(); ++i)
+            EXPECT_GE(atoi(JsonText(reports[i], "ms").c_str()) - atoi(JsonText(reports[i - 1], "ms").c_str()), 245)
+                << reports[i - 1] << "\n" << reports[i];
+
+        if (r->sceneId == kPortSceneId) {
+            EXPECT_EQ(1u, Requests("0a3f").size()) << "the port sends 63 once\n" << Transcript();
+            EXPECT_TRUE(Core().GetPlayer().GetPortController() != NULL);
+        } else {
+            EXPECT_EQ(0u, Requests("0a3f").size());
+            EXPECT_TRUE(Core().GetPlayer().GetLandController() != NULL);
+            ASSERT_TRUE(scene->m_pSeObjectsA->GetBaseAmbience() != NULL) << "the town's base ambience";
+            EXPECT_EQ(kBaseAmbienceSound, scene->m_pSeObjectsA->GetBaseAmbience()->soundId);
+        }
+        TearDown();
+    }
+}
+
+// Each row ends with the fatal warning of its text and then the error scene.
+TEST_F(WorldLifecycleTest, FailuresOnTheWireEndInTheErrorScene)
+{
+    struct Row
+    {
+        const char* name;
+        const char* settings;
+        bool connect;
+        UINT text;
+    } rows[] = {
+        {"no connection at state 6", "", false, 2553},
+        {"the field request fails", "field-fail=-1", true, 2552},
+        {"the peer drops the connection in the world", "drop-in-world=0.3", true, 2549},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        ASSERT_EQ("", PrepareField(kPort));
+        if (r.connect) ASSERT_EQ("", Connect(kPort, r.settings));
+        CMainScene* scene = MakeScene(kPortSceneId);
+        ASSERT_TRUE(scene != NULL);
+        EXPECT_EQ("", EndsInErrorScene(scene, r.text));
+        TearDown();
+    }
+}
+
+TEST_F(WorldLifecycleTest, AServerNotReadyWaitsInState8)
+{
+    ASSERT_EQ("", PrepareField(kPort));
+    ASSERT_EQ("", Connect(kPort, "field-fail=-1044"));
+    CMainScene* scene = MakeScene(kPortSceneId);
+    ASSERT_TRUE(scene != NULL);
+    ASSERT_TRUE(Run([&] { return Requests("0e01").size() >= 1; }, 600)) << Transcript();
+    Run([] { return false; }, 200);
+    EXPECT_EQ(CMainScene::kStateFieldBuilt, scene->GetSceneState());
+    CWarningMessageElement fatal;
+    EXPECT_FALSE(GetWarningMessageStore().PeekFatalWarning(fatal));
+}
+
+namespace {
+// A file of the tree moved aside (and another put in its place) while it lives.
+class CMovedFile
+{
+public:
+    CMovedFile(const char* relative, const char* replacement)
+    {
+        GetDataFileName(57, m_path);
+        m_path += relative;
+        m_path.Replace('/', '\\');
+        m_aside = m_path + ".aside";
+        m_ok = ::MoveFileA(m_path, m_aside) != FALSE;
+        if (m_ok && replacement != NULL) {
+            CString from;
+            GetDataFileName(57, from);
+            from += replacement;
+            from.Replace('/', '\\');
+            m_ok = ::CopyFileA(from, m_path, FALSE) != FALSE;
+        }
+    }
+    ~CMovedFile()
+    {
+        ::DeleteFileA(m_path);
+        ::MoveFileA(m_aside, m_path);
+    }
+    bool m_ok;
+
+private:
+    CString m_path, m_aside;
+};
+}  // namespace
+
+// Broken or missing files of the port and the town: the field is built and
+// then the world cannot be made (20969 and the error scene), or the frame
+// cannot make the scene at all (its start-up failure box, -1), or the scene
+// runs on.
+TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
+{
+    enum { kRuns, kWorldFails, kCreateFails };
+    const char* const kPortEnvironment = "0002/00071537.bin";
+    const char* const kPortGround = "0002/00137073.bin";
+    struct Row
+    {
+        const char* name;
+        const SWorldRole* role;
+        const char* file;
+        const char* replacement;
+        int outcome;
+    } rows[] = {
+        {"environment of version 2", &kPort, kPortEnvironment, "broken/port/ground_version_2.bin", kWorldFails},
+        {"environment of another id", &kPort, kPortEnvironment, "broken/port/ground_other_id.bin", kWorldFails},
+        {"environment section past its end", &kPort, kPortEnvironment, "broken/port/ground_section_past_end.bin",
+         kWorldFails},
+        {"0x7FFFFFFF point-light definitions", &kPort, kPortEnvironment, "broken/port/ground_point_lights_huge.bin",
+         kWorldFails},
+        {"colour table 75 missing", &kTown, "0003/cm000001.bin", NULL, kWorldFails},
+        {"ground file of another id", &kPort, kPortGround, "broken/port/device_other_id.bin", kWorldFails},
+        {"set 37 missing", &kPort, "0010/local/gm000002.bin", NULL, kCreateFails},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        CMovedFile moved(r.file, r.replacement);
+        ASSERT_TRUE(moved.m_ok) << r.file;
+        ASSERT_EQ("", PrepareField(*r.role));
+        ASSERT_EQ("", Connect(*r.role, ""));
+        if (r.outcome == kCreateFails) {
+            CBoxRecorder::s_boxes.clear();
+            EXPECT_TRUE(MakeScene(r.role->sceneId) == NULL);
+            ASSERT_EQ(1u, CBoxRecorder::s_boxes.size());
+            EXPECT_EQ(std::string(CStringA(LoadFatalStartText()).GetString()), CBoxRecorder::s_boxes[0].text);
+            MSG quit = {};
+            DrainSomeMessages(&quit);
+            EXPECT_EQ(static_cast<UINT>(WM_QUIT), quit.message);
+            EXPECT_EQ(-1, static_cast<int>(quit.wParam));
+        } else {
+            CMainScene* scene = MakeScene(r.role->sceneId);
+            ASSERT_TRUE(scene != NULL);
+            EXPECT_EQ("", EndsInErrorScene(scene, 20969));
+        }
+        TearDown();
+    }
+}
