@@ -377,19 +377,24 @@ void CRealTimeLandScene::UpdateLighting()
     }
 }
 
+void CRealTimeLandScene::AddCharacterModelsToRenderer(C3DDevice* device)
+{
+    m_pRenderer->SetDevice(device);
+    POSITION pos = m_characterModels.GetStartPosition();
+    while (pos != NULL) {
+        int id;
+        CModelObject* model;
+        m_characterModels.GetNextAssoc(pos, id, model);
+        m_pRenderer->Add(model);
+    }
+}
+
 BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
 {
     using namespace RealTimeLandScene;
     if (m_pRenderer != NULL) {
         // The visible list: the people of the field that may be shown.
-        m_pRenderer->SetDevice(device);
-        POSITION pos = m_characterModels.GetStartPosition();
-        while (pos != NULL) {
-            int id;
-            CModelObject* model;
-            m_characterModels.GetNextAssoc(pos, id, model);
-            m_pRenderer->Add(model);
-        }
+        AddCharacterModelsToRenderer(device);
         m_pRenderer->UpdateVisibleList();
         m_pRenderer->ClearDrawList();
     }
@@ -430,14 +435,7 @@ void CRealTimeLandScene::GetWeatherSounds(int w, int* nightSound, int* rainSound
 BOOL CRealTimeLandScene::RenderScene(C3DDevice* device)
 {
     if (m_pRenderer == NULL || device == NULL) return FALSE;
-    m_pRenderer->SetDevice(device);
-    POSITION pos = m_characterModels.GetStartPosition();
-    while (pos != NULL) {
-        int id;
-        CModelObject* model;
-        m_characterModels.GetNextAssoc(pos, id, model);
-        m_pRenderer->Add(model);
-    }
+    AddCharacterModelsToRenderer(device);
     if (m_pGroundInfo != NULL) m_pGroundInfo->AddToRenderer(device, m_pRenderer);
     m_pRenderer->Render();
     return TRUE;
