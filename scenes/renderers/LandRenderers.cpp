@@ -163,10 +163,7 @@ void CDeckRenderer::Render()
     GroupDrawList(&a, &b, TRUE, FALSE);
     device->SetDefaultState();
     const D3DXCOLOR haze = scene->GetHazeColor();
-    if (scene->HasSkyController())
-        DrawWeatherSky(haze);
-    device->SetDefaultState();
-    device->SetAlphaBlendEnable(FALSE);
+    BeginWeatherFrame(device, haze, scene->HasSkyController());
     scene->SetSceneFog(device, haze, -1.0f);
     scene->SetSceneLights(device);
     device->SetCullMode(kCullNone);
@@ -190,10 +187,7 @@ void CRealTimeLandRenderer::Render()
     device->SetDefaultState();
     const D3DXCOLOR haze = scene->GetHazeColor();
     const BOOL hasSky = scene->HasSkyController();
-    if (hasSky)
-        DrawWeatherSky(haze);
-    device->SetDefaultState();
-    device->SetAlphaBlendEnable(FALSE);
+    BeginWeatherFrame(device, haze, hasSky);
     scene->SetSceneLights(device);
     device->SetCullMode(kCullNone);
 
