@@ -43,15 +43,6 @@ CMvMap* WorldMap()
     return core != NULL ? &core->GetMap() : NULL;
 }
 
-void CopyLight(CParallelLight& out, const SSceneLightRecord& in)
-{
-    out.m_color = in.diffuse;
-    out.m_ambient = in.ambient;
-    D3DXVECTOR3 d(in.direction.x, in.direction.y, in.direction.z);
-    if (D3DXVec3LengthSq(&d) > 0.0f) D3DXVec3Normalize(&d, &d);
-    out.m_direction = d;
-}
-
 // The world state keeps no field-environment byte or weather zone yet.
 DWORD EnvironmentByte()
 {
@@ -82,10 +73,7 @@ CRealTimePortScene::CRealTimePortScene()
 {
     SetDefaultSceneFog(m_fogMain);
     SetDefaultSceneFog(m_fogSecond);
-    for (int i = 0; i < 4; ++i) {
-        m_sceneLights[i].m_color = m_sceneLights[i].m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
-        m_sceneLights[i].m_direction = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    }
+    ResetSceneLightSet(m_sceneLights);
     m_shipModels.SetOwningModels(TRUE);
 }
 
@@ -173,7 +161,7 @@ BOOL CRealTimePortScene::ReadSharedRecords(CSceneEnvironmentFile& file,
     m_waterHeight = water.height;
     SSceneLightSet lights;
     if (!file.ReadLightSet(lights)) return FALSE;
-    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    for (int i = 0; i < 3; ++i) CopySceneLight(m_sceneLights[i], lights.lights[i]);
     // The point-light words are not used here, but their count must still
     // fit the file like every other count.
     CPointLightDefArray defs;
@@ -362,7 +350,7 @@ BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
     if (!file.ReadFog(CSceneEnvironmentFile::kFogSecondAt, m_fogSecond)) return FALSE;
     SSceneLightSet lights;
     if (!file.ReadLightSet(lights)) return FALSE;
-    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    for (int i = 0; i < 3; ++i) CopySceneLight(m_sceneLights[i], lights.lights[i]);
     CPointLightDefArray defs;
     if (!file.ReadPointLightDefs(lights, defs)) return FALSE;
     BYTE first[CSceneEnvironmentFile::kFirstSkyBytes];
