@@ -21,6 +21,27 @@ const float kNightBrightness = 0.8f;
 const int kRippleWave = 3;
 }  // namespace
 
+CMvMap* WorldMap()
+{
+    CGameCore* core = GetGameCore();
+    return core != NULL ? &core->GetMap() : NULL;
+}
+
+DWORD FieldEnvironmentWord()
+{
+    return 0;
+}
+
+DWORD EnvironmentByte()
+{
+    return FieldEnvironmentWord() & 0xFF;
+}
+
+DWORD WeatherZone()
+{
+    return 0;
+}
+
 float Clamp1(float v)
 {
     return v > 1.0f ? 1.0f : v;

@@ -10,6 +10,7 @@
 class C3DDevice;
 class CBaseScene;
 class CCloudController;
+class CMvMap;
 class COcean;
 class CSeaGridLocator;
 class CSkyController;
@@ -17,6 +18,14 @@ class CSkyEnvironmentTable;
 class CWeatherController;
 
 namespace LandSky {
+
+// The world's map; NULL without a game core.
+CMvMap* WorldMap();
+// The world state keeps no field-environment word, environment number or
+// weather zone yet: clear weather, record 0, no zone.
+DWORD FieldEnvironmentWord();
+DWORD EnvironmentByte();
+DWORD WeatherZone();
 
 // The sky's overcast is kept at or below 1.
 float Clamp1(float v);

@@ -37,21 +37,6 @@ const int kOceanMode = 1;
 const DWORD kPortFieldKind = 6;
 const float kDefaultFarClip = 100000.0f;
 
-CMvMap* WorldMap()
-{
-    CGameCore* core = GetGameCore();
-    return core != NULL ? &core->GetMap() : NULL;
-}
-
-// The world state keeps no field-environment byte or weather zone yet.
-DWORD EnvironmentByte()
-{
-    return 0;
-}
-DWORD WeatherZone()
-{
-    return 0;
-}
 DWORD TownField()
 {
     return 0;
@@ -131,7 +116,7 @@ BOOL CRealTimePortScene::MakeGround(C3DDevice* device, DWORD fieldDataId)
 
 BOOL CRealTimePortScene::BuildWorld()
 {
-    CMvMap* map = PortScene::WorldMap();
+    CMvMap* map = LandSky::WorldMap();
     const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
     if (field == NULL) return FALSE;
     C3DDevice* device = GetCurrent3DDevice();
@@ -187,7 +172,7 @@ BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
 void CRealTimePortScene::UpdateWorld(float dt)
 {
     if (m_pColorManager != NULL && m_pGridLocator != NULL)
-        m_pColorManager->UpdateToRecord(PortScene::EnvironmentByte(), dt);
+        m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     if (m_pSkyController != NULL && m_pColorManager != NULL) {
         m_pSkyController->UpdateTime(dt, GetLatitude());
         m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
@@ -290,7 +275,7 @@ BOOL CRealTimePortScene::CreateOcean()
 
 void CRealTimePortScene::ResetWeather()
 {
-    LandSky::ResetWeather(PortScene::WeatherZone(), PortScene::EnvironmentByte(), m_pGridLocator, m_pColorManager,
+    LandSky::ResetWeather(LandSky::WeatherZone(), LandSky::EnvironmentByte(), m_pGridLocator, m_pColorManager,
                           m_pClouds, m_pSkyController, m_pWeatherParticles);
 }
 

@@ -79,26 +79,6 @@ D3DXCOLOR Modulate(const D3DXCOLOR& a, const D3DXCOLOR& b)
     return D3DXCOLOR(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
 }
 
-CMvMap* WorldMap()
-{
-    CGameCore* core = GetGameCore();
-    return core != NULL ? &core->GetMap() : NULL;
-}
-
-// The world state keeps no field-environment word, environment number or
-// weather zone yet: clear weather, record 0, no zone.
-DWORD FieldEnvironmentWord()
-{
-    return 0;
-}
-DWORD EnvironmentByte()
-{
-    return FieldEnvironmentWord() & 0xFF;
-}
-DWORD WeatherZone()
-{
-    return 0;
-}
 }  // namespace RealTimeLandScene
 
 SRealTimeLighting::SRealTimeLighting()
@@ -243,7 +223,7 @@ BOOL CRealTimeLandScene::CreateWorld()
 BOOL CRealTimeLandScene::CreateLandWorld()
 {
     using namespace RealTimeLandScene;
-    CMvMap* map = WorldMap();
+    CMvMap* map = LandSky::WorldMap();
     const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
     if (field == NULL) return FALSE;
     const DWORD fieldDataId = field->GetId();
@@ -335,7 +315,7 @@ BOOL CRealTimeLandScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
 void CRealTimeLandScene::UpdateWorld(float dt)
 {
     using namespace RealTimeLandScene;
-    if (m_pColorManager != NULL && m_pGridLocator != NULL) m_pColorManager->UpdateToRecord(EnvironmentByte(), dt);
+    if (m_pColorManager != NULL && m_pGridLocator != NULL) m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     D3DXVECTOR4 sunDirection(0.0f, -1.0f, 0.0f, 0.0f);
     float overcast = 0.0f;
     if (m_pSkyController != NULL) {
@@ -454,7 +434,7 @@ BOOL CRealTimeLandScene::CreateOcean()
 void CRealTimeLandScene::OnWorldReady()
 {
     CMainScene::OnWorldReady();
-    LandSky::ResetWeather(RealTimeLandScene::WeatherZone(), RealTimeLandScene::EnvironmentByte(), m_pGridLocator,
+    LandSky::ResetWeather(LandSky::WeatherZone(), LandSky::EnvironmentByte(), m_pGridLocator,
                           m_pColorManager, m_pClouds, m_pSkyController, m_pWeatherParticles);
     GetAccessoryManager().AttachScene(this, kAccessoryMask);
     CGameCore* core = GetGameCore();
