@@ -60,6 +60,17 @@ IDirect3DDevice9* FindDeviceShaderResource(CDX3DDevice* device, WORD id, const B
     return d3d;
 }
 
+// The device, the text of a shader resource and the macros of the options;
+// NULL without the device or the resource.
+IDirect3DDevice9* FindShaderText(CDX3DDevice* device, WORD id, IOceanShaderOptions* options, BOOL flag1, BOOL flag2,
+                                 const BYTE** text, DWORD* size, D3DXMACRO macros[kOceanShaderMacroCount])
+{
+    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, text, size);
+    if (d3d != NULL)
+        BuildOceanShaderMacros(macros, options, flag1, flag2);
+    return d3d;
+}
+
 HRESULT CreateShader(IDirect3DDevice9* d3d, const DWORD* code, IDirect3DVertexShader9** shader)
 {
     return d3d->CreateVertexShader(code, shader);
@@ -79,6 +90,18 @@ T* ShaderFromCode(IDirect3DDevice9* d3d, const DWORD* code)
     if (code == NULL || FAILED(CreateShader(d3d, code, &shader)))
         return NULL;
     return shader;
+}
+
+// The shader of a byte-code resource, or NULL.
+template <typename T>
+T* LoadShaderResource(CDX3DDevice* device, WORD id)
+{
+    const BYTE* bytes = NULL;
+    DWORD size = 0;
+    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &bytes, &size);
+    if (d3d == NULL)
+        return NULL;
+    return ShaderFromCode<T>(d3d, CheckedByteCode(bytes, size));
 }
 
 // The shader made from the byte code an assembler or compiler built (its
@@ -123,22 +146,12 @@ void GetOceanPixelShaderTarget(const D3DCAPS9& caps, IOceanShaderOptions* option
 
 IDirect3DVertexShader9* LoadVertexShaderResource(CDX3DDevice* device, WORD id)
 {
-    const BYTE* bytes = NULL;
-    DWORD size = 0;
-    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &bytes, &size);
-    if (d3d == NULL)
-        return NULL;
-    return ShaderFromCode<IDirect3DVertexShader9>(d3d, CheckedByteCode(bytes, size));
+    return LoadShaderResource<IDirect3DVertexShader9>(device, id);
 }
 
 IDirect3DPixelShader9* LoadPixelShaderResource(CDX3DDevice* device, WORD id)
 {
-    const BYTE* bytes = NULL;
-    DWORD size = 0;
-    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &bytes, &size);
-    if (d3d == NULL)
-        return NULL;
-    return ShaderFromCode<IDirect3DPixelShader9>(d3d, CheckedByteCode(bytes, size));
+    return LoadShaderResource<IDirect3DPixelShader9>(device, id);
 }
 
 IDirect3DVertexShader9* AssembleVertexShaderResource(CDX3DDevice* device, WORD id, IOceanShaderOptions* options,
@@ -146,11 +159,10 @@ IDirect3DVertexShader9* AssembleVertexShaderResource(CDX3DDevice* device, WORD i
 {
     const BYTE* text = NULL;
     DWORD size = 0;
-    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &text, &size);
+    D3DXMACRO macros[kOceanShaderMacroCount];
+    IDirect3DDevice9* d3d = FindShaderText(device, id, options, flag1, flag2, &text, &size, macros);
     if (d3d == NULL)
         return NULL;
-    D3DXMACRO macros[kOceanShaderMacroCount];
-    BuildOceanShaderMacros(macros, options, flag1, flag2);
     // The text is passed with its resource size: it carries no terminator.
     ID3DXBuffer* code = NULL;
     const HRESULT hr =
@@ -163,11 +175,10 @@ IDirect3DPixelShader9* CompilePixelShaderResource(CDX3DDevice* device, WORD id, 
 {
     const BYTE* text = NULL;
     DWORD size = 0;
-    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &text, &size);
+    D3DXMACRO macros[kOceanShaderMacroCount];
+    IDirect3DDevice9* d3d = FindShaderText(device, id, options, flag1, flag2, &text, &size, macros);
     if (d3d == NULL)
         return NULL;
-    D3DXMACRO macros[kOceanShaderMacroCount];
-    BuildOceanShaderMacros(macros, options, flag1, flag2);
     const char* profile = NULL;
     DWORD flags = 0;
     GetOceanPixelShaderTarget(device->GetCaps(), options, &profile, &flags);
