@@ -50,6 +50,74 @@ void ReleaseShaderObject(T** p)
         *p = NULL;
     }
 }
+
+// The device and the bytes of a shader resource; NULL without either.
+IDirect3DDevice9* FindDeviceShaderResource(CDX3DDevice* device, WORD id, const BYTE** bytes, DWORD* size)
+{
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    if (d3d == NULL || !FindShaderResource(id, bytes, size))
+        return NULL;
+    return d3d;
+}
+
+// The device, the text of a shader resource and the macros of the options;
+// NULL without the device or the resource.
+IDirect3DDevice9* FindShaderText(CDX3DDevice* device, WORD id, IOceanShaderOptions* options, BOOL flag1, BOOL flag2,
+                                 const BYTE** text, DWORD* size, D3DXMACRO macros[kOceanShaderMacroCount])
+{
+    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, text, size);
+    if (d3d != NULL)
+        BuildOceanShaderMacros(macros, options, flag1, flag2);
+    return d3d;
+}
+
+HRESULT CreateShader(IDirect3DDevice9* d3d, const DWORD* code, IDirect3DVertexShader9** shader)
+{
+    return d3d->CreateVertexShader(code, shader);
+}
+
+HRESULT CreateShader(IDirect3DDevice9* d3d, const DWORD* code, IDirect3DPixelShader9** shader)
+{
+    return d3d->CreatePixelShader(code, shader);
+}
+
+// The shader made from byte code, or NULL without code or when the device
+// refuses it.
+template <typename T>
+T* ShaderFromCode(IDirect3DDevice9* d3d, const DWORD* code)
+{
+    T* shader = NULL;
+    if (code == NULL || FAILED(CreateShader(d3d, code, &shader)))
+        return NULL;
+    return shader;
+}
+
+// The shader of a byte-code resource, or NULL.
+template <typename T>
+T* LoadShaderResource(CDX3DDevice* device, WORD id)
+{
+    const BYTE* bytes = NULL;
+    DWORD size = 0;
+    IDirect3DDevice9* d3d = FindDeviceShaderResource(device, id, &bytes, &size);
+    if (d3d == NULL)
+        return NULL;
+    return ShaderFromCode<T>(d3d, CheckedByteCode(bytes, size));
+}
+
+// The shader made from the byte code an assembler or compiler built (its
+// result hr); the buffer is released either way.
+template <typename T>
+T* ShaderFromBuffer(IDirect3DDevice9* d3d, HRESULT hr, ID3DXBuffer* code)
+{
+    if (FAILED(hr) || code == NULL)
+    {
+        ReleaseShaderObject(&code);
+        return NULL;
+    }
+    T* shader = ShaderFromCode<T>(d3d, static_cast<const DWORD*>(code->GetBufferPointer()));
+    code->Release();
+    return shader;
+}
 }  // namespace
 
 void BuildOceanShaderMacros(D3DXMACRO out[kOceanShaderMacroCount], IOceanShaderOptions* options, BOOL flag1,
@@ -78,84 +146,46 @@ void GetOceanPixelShaderTarget(const D3DCAPS9& caps, IOceanShaderOptions* option
 
 IDirect3DVertexShader9* LoadVertexShaderResource(CDX3DDevice* device, WORD id)
 {
-    IDirect3DDevice9* d3d = device->GetD3DDevice();
-    const BYTE* bytes = NULL;
-    DWORD size = 0;
-    if (d3d == NULL || !FindShaderResource(id, &bytes, &size))
-        return NULL;
-    const DWORD* code = CheckedByteCode(bytes, size);
-    IDirect3DVertexShader9* shader = NULL;
-    if (code == NULL || FAILED(d3d->CreateVertexShader(code, &shader)))
-        return NULL;
-    return shader;
+    return LoadShaderResource<IDirect3DVertexShader9>(device, id);
 }
 
 IDirect3DPixelShader9* LoadPixelShaderResource(CDX3DDevice* device, WORD id)
 {
-    IDirect3DDevice9* d3d = device->GetD3DDevice();
-    const BYTE* bytes = NULL;
-    DWORD size = 0;
-    if (d3d == NULL || !FindShaderResource(id, &bytes, &size))
-        return NULL;
-    const DWORD* code = CheckedByteCode(bytes, size);
-    IDirect3DPixelShader9* shader = NULL;
-    if (code == NULL || FAILED(d3d->CreatePixelShader(code, &shader)))
-        return NULL;
-    return shader;
+    return LoadShaderResource<IDirect3DPixelShader9>(device, id);
 }
 
 IDirect3DVertexShader9* AssembleVertexShaderResource(CDX3DDevice* device, WORD id, IOceanShaderOptions* options,
                                                      BOOL flag1, BOOL flag2)
 {
-    IDirect3DDevice9* d3d = device->GetD3DDevice();
     const BYTE* text = NULL;
     DWORD size = 0;
-    if (d3d == NULL || !FindShaderResource(id, &text, &size))
-        return NULL;
     D3DXMACRO macros[kOceanShaderMacroCount];
-    BuildOceanShaderMacros(macros, options, flag1, flag2);
+    IDirect3DDevice9* d3d = FindShaderText(device, id, options, flag1, flag2, &text, &size, macros);
+    if (d3d == NULL)
+        return NULL;
     // The text is passed with its resource size: it carries no terminator.
     ID3DXBuffer* code = NULL;
-    if (FAILED(D3DXAssembleShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, D3DXSHADER_SKIPVALIDATION,
-                                  &code, NULL)) ||
-        code == NULL)
-    {
-        ReleaseShaderObject(&code);
-        return NULL;
-    }
-    IDirect3DVertexShader9* shader = NULL;
-    if (FAILED(d3d->CreateVertexShader(static_cast<const DWORD*>(code->GetBufferPointer()), &shader)))
-        shader = NULL;
-    code->Release();
-    return shader;
+    const HRESULT hr =
+        D3DXAssembleShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, D3DXSHADER_SKIPVALIDATION, &code, NULL);
+    return ShaderFromBuffer<IDirect3DVertexShader9>(d3d, hr, code);
 }
 
 IDirect3DPixelShader9* CompilePixelShaderResource(CDX3DDevice* device, WORD id, IOceanShaderOptions* options,
                                                   BOOL flag1, BOOL flag2)
 {
-    IDirect3DDevice9* d3d = device->GetD3DDevice();
     const BYTE* text = NULL;
     DWORD size = 0;
-    if (d3d == NULL || !FindShaderResource(id, &text, &size))
-        return NULL;
     D3DXMACRO macros[kOceanShaderMacroCount];
-    BuildOceanShaderMacros(macros, options, flag1, flag2);
+    IDirect3DDevice9* d3d = FindShaderText(device, id, options, flag1, flag2, &text, &size, macros);
+    if (d3d == NULL)
+        return NULL;
     const char* profile = NULL;
     DWORD flags = 0;
     GetOceanPixelShaderTarget(device->GetCaps(), options, &profile, &flags);
     ID3DXBuffer* code = NULL;
-    if (FAILED(D3DXCompileShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, "main", profile, flags, &code,
-                                 NULL, NULL)) ||
-        code == NULL)
-    {
-        ReleaseShaderObject(&code);
-        return NULL;
-    }
-    IDirect3DPixelShader9* shader = NULL;
-    if (FAILED(d3d->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &shader)))
-        shader = NULL;
-    code->Release();
-    return shader;
+    const HRESULT hr = D3DXCompileShader(reinterpret_cast<LPCSTR>(text), size, macros, NULL, "main", profile, flags,
+                                         &code, NULL, NULL);
+    return ShaderFromBuffer<IDirect3DPixelShader9>(d3d, hr, code);
 }
 
 IDirect3DPixelShader9* CompileOceanPixelShader(CDX3DDevice* device, IOceanShaderOptions* options, BOOL flag1,

@@ -32,7 +32,7 @@ D3DXVECTOR4 Point(float x, float y, float z)
 
 using namespace BattleSceneCamerasFile;
 
-CArenaSceneCamera::CArenaSceneCamera(ISceneCameraHost* owner) : CLandSceneCamera(owner)
+CArenaSceneCamera::CArenaSceneCamera(ISceneCameraHost* owner) : CBattleLandSceneCamera(owner)
 {
     const SGraphicSettings& options = GetGraphicOptions().m_current;
     SetProjection(kFieldsOfView[Choice(options.seaFov)], 1.0f, 50.0f, kBattleFar[Choice(options.seaFar)]);
@@ -77,7 +77,7 @@ void CArenaSceneCamera::PreBattleStep(float)
     SetEyeTarget(&eye, &target);
 }
 
-CDeckSceneCamera::CDeckSceneCamera(ISceneCameraHost* owner) : CLandSceneCamera(owner)
+CDeckSceneCamera::CDeckSceneCamera(ISceneCameraHost* owner) : CBattleLandSceneCamera(owner)
 {
     SetProjection(kBattleFieldOfView, 1.0f, 50.0f, kBattleFar[Choice(GetGraphicOptions().m_current.seaFar)]);
     UpdateView();

@@ -44,6 +44,16 @@ D3DXVECTOR4 LerpPoint(const D3DXVECTOR4& p, const D3DXVECTOR4& q, float f)
 {
     return D3DXVECTOR4(p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f, p.z + (q.z - p.z) * f, p.w);
 }
+
+// A point held at p until start, led to q over length, then held at q.
+D3DXVECTOR4 PointAlong(const D3DXVECTOR4& p, const D3DXVECTOR4& q, float e, float start, float length)
+{
+    if (e <= start)
+        return p;
+    if (e < start + length)
+        return LerpPoint(p, q, (e - start) / length);
+    return q;
+}
 }  // namespace SceneCameraFile
 
 using namespace SceneCameraFile;
@@ -201,26 +211,11 @@ BOOL CSceneCamera::FollowScenePath(float dt, const D3DXVECTOR4& A, const D3DXVEC
     case 0: return FALSE;
     case 1:
         if (t[3] == 0.0f && t[4] == 0.0f) {
-            if (e <= t[0])
-                eye = B;
-            else if (e < t[0] + t[1])
-                eye = LerpPoint(B, D, (e - t[0]) / t[1]);
-            else
-                eye = D;
+            eye = PointAlong(B, D, e, t[0], t[1]);
         } else if (t[1] == 0.0f && t[2] == 0.0f) {
-            if (e <= t[0])
-                target = A;
-            else if (e < t[0] + t[3])
-                target = LerpPoint(A, C, (e - t[0]) / t[3]);
-            else
-                target = C;
+            target = PointAlong(A, C, e, t[0], t[3]);
         } else if (e <= t[0] + t[1] + t[2]) {
-            if (e <= t[0])
-                eye = B;
-            else if (e < t[0] + t[1])
-                eye = LerpPoint(B, D, (e - t[0]) / t[1]);
-            else
-                eye = D;
+            eye = PointAlong(B, D, e, t[0], t[1]);
         } else {
             eye = D;
             target = R <= t[4] ? C : LerpPoint(A, C, (t[3] + t[4] - R) / t[3]);

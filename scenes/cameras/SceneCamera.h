@@ -222,28 +222,30 @@ protected:
     BOOL ComputeFollowEnd(float pitch, float dist);
 };
 
-class CArenaSceneCamera : public CLandSceneCamera
+// The limits the battle cameras of the arena and the deck share.
+class CBattleLandSceneCamera : public CLandSceneCamera
 {
 public:
-    explicit CArenaSceneCamera(ISceneCameraHost* scene);
+    explicit CBattleLandSceneCamera(ISceneCameraHost* scene) : CLandSceneCamera(scene) {}
     float GetMinDistance() const override { return 450.0f; }
     float GetMaxDistance() const override { return 800.0f; }
     float GetMaxPitch() const override { return 0.0f; }
     float GetMinPitch() const override { return -1.4835298f; }
     float GetDefaultDistance() const override { return 600.0f; }
+};
+
+class CArenaSceneCamera : public CBattleLandSceneCamera
+{
+public:
+    explicit CArenaSceneCamera(ISceneCameraHost* scene);
     // The fly-over of the start countdown; overrides this frame's follow pose.
     void PreBattleStep(float dt);
 };
 
-class CDeckSceneCamera : public CLandSceneCamera
+class CDeckSceneCamera : public CBattleLandSceneCamera
 {
 public:
     explicit CDeckSceneCamera(ISceneCameraHost* scene);
-    float GetMinDistance() const override { return 450.0f; }
-    float GetMaxDistance() const override { return 800.0f; }
-    float GetMaxPitch() const override { return 0.0f; }
-    float GetMinPitch() const override { return -1.4835298f; }
-    float GetDefaultDistance() const override { return 600.0f; }
     void PreBattleStep(float dt);
 };
 

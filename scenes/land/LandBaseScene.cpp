@@ -31,7 +31,13 @@ float Lattice(int i)
     return (float)(n & 0x7FFFFFFFu) / 2147483647.0f;
 }
 
-void CopyLight(CParallelLight& out, const SSceneLightRecord& in)
+D3DXCOLOR Scaled(const D3DXCOLOR& c, float f)
+{
+    return D3DXCOLOR(c.r * f, c.g * f, c.b * f, c.a * f);
+}
+}  // namespace LandBaseScene
+
+void CopySceneLight(CParallelLight& out, const SSceneLightRecord& in)
 {
     out.m_color = in.diffuse;
     out.m_ambient = in.ambient;
@@ -40,11 +46,13 @@ void CopyLight(CParallelLight& out, const SSceneLightRecord& in)
     out.m_direction = d;
 }
 
-D3DXCOLOR Scaled(const D3DXCOLOR& c, float f)
+void ResetSceneLightSet(CParallelLight lights[4])
 {
-    return D3DXCOLOR(c.r * f, c.g * f, c.b * f, c.a * f);
+    for (int i = 0; i < 4; ++i) {
+        lights[i].m_color = lights[i].m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
+        lights[i].m_direction = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    }
 }
-}  // namespace LandBaseScene
 
 float Noise1D(float x)
 {
@@ -73,10 +81,7 @@ CLandBaseScene::CLandBaseScene()
     SetDefaultSceneFog(m_fogSecond);
     m_fogMain.color[0] = m_fogMain.color[1] = m_fogMain.color[2] = m_fogMain.color[3] = 0.0f;
     m_fogSecond = m_fogMain;
-    for (int i = 0; i < 4; ++i) {
-        m_sceneLights[i].m_color = m_sceneLights[i].m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
-        m_sceneLights[i].m_direction = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    }
+    ResetSceneLightSet(m_sceneLights);
     m_characterModels.SetOwningModels(TRUE);
 }
 
@@ -355,7 +360,7 @@ BOOL CLandBaseScene::ReadFogRecords(CSceneEnvironmentFile& file)
 BOOL CLandBaseScene::ReadLightRecord(CSceneEnvironmentFile& file, SSceneLightSet& lights)
 {
     if (!file.ReadLightSet(lights)) return FALSE;
-    for (int i = 0; i < 3; ++i) LandBaseScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    for (int i = 0; i < 3; ++i) CopySceneLight(m_sceneLights[i], lights.lights[i]);
     return TRUE;
 }
 

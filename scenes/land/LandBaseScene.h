@@ -36,6 +36,12 @@ struct SScenePointLight {
 // One-dimensional smooth value noise in 0..1 with a period of 256 (one octave).
 float Noise1D(float x);
 
+// A scene light from its record: diffuse, ambient and the direction,
+// normalised unless it is zero.
+void CopySceneLight(CParallelLight& out, const SSceneLightRecord& in);
+// The four scene lights black and without a direction.
+void ResetSceneLightSet(CParallelLight lights[4]);
+
 class CLandBaseScene : public CMainScene, public IRendererScene
 {
     DECLARE_DYNCREATE(CLandBaseScene)

@@ -20,6 +20,7 @@
 #include "models/ship/MvShipModel.h"
 #include "protocol/CharacterRequests.h"
 #include "scenes/land/LandSceneOptions.h"
+#include "scenes/land/LandSky.h"
 #include "scenes/renderers/SeaRenderers.h"
 #include "scenes/sea/SeaGridLocator.h"
 #include "terrain/ground/GroundDeviceResource.h"
@@ -28,51 +29,14 @@
 #include "world/services/NetServices.h"
 
 namespace PortScene {
-const float kNightBrightness = 0.8f;
 const UINT kGroundFileIndex = 58;
 const DWORD kGroundFileBase = 0x20000;
 const int kSeaMode = 0;
 const int kLandColorTable = 1;
 const int kOceanMode = 1;
-const int kRippleWave = 3;
 const DWORD kPortFieldKind = 6;
 const float kDefaultFarClip = 100000.0f;
 
-CMvMap* WorldMap()
-{
-    CGameCore* core = GetGameCore();
-    return core != NULL ? &core->GetMap() : NULL;
-}
-
-float Clamp1(float v)
-{
-    return v > 1.0f ? 1.0f : v;
-}
-
-D3DXCOLOR Saturate(const D3DXCOLOR& c)
-{
-    return D3DXCOLOR(std::min(std::max(c.r, 0.0f), 1.0f), std::min(std::max(c.g, 0.0f), 1.0f),
-                     std::min(std::max(c.b, 0.0f), 1.0f), std::min(std::max(c.a, 0.0f), 1.0f));
-}
-
-void CopyLight(CParallelLight& out, const SSceneLightRecord& in)
-{
-    out.m_color = in.diffuse;
-    out.m_ambient = in.ambient;
-    D3DXVECTOR3 d(in.direction.x, in.direction.y, in.direction.z);
-    if (D3DXVec3LengthSq(&d) > 0.0f) D3DXVec3Normalize(&d, &d);
-    out.m_direction = d;
-}
-
-// The world state keeps no field-environment byte or weather zone yet.
-DWORD EnvironmentByte()
-{
-    return 0;
-}
-DWORD WeatherZone()
-{
-    return 0;
-}
 DWORD TownField()
 {
     return 0;
@@ -94,10 +58,7 @@ CRealTimePortScene::CRealTimePortScene()
 {
     SetDefaultSceneFog(m_fogMain);
     SetDefaultSceneFog(m_fogSecond);
-    for (int i = 0; i < 4; ++i) {
-        m_sceneLights[i].m_color = m_sceneLights[i].m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
-        m_sceneLights[i].m_direction = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    }
+    ResetSceneLightSet(m_sceneLights);
     m_shipModels.SetOwningModels(TRUE);
 }
 
@@ -109,22 +70,10 @@ CRealTimePortScene::~CRealTimePortScene()
 
 void CRealTimePortScene::ReleaseWorldParts()
 {
-    C3DDevice* device = GetCurrent3DDevice();
-    if (m_pSkyController != NULL) m_pSkyController->Destroy(device);
-    delete m_pSkyController;
-    m_pSkyController = NULL;
-    if (m_pClouds != NULL) m_pClouds->Release(device);
-    delete m_pClouds;
-    m_pClouds = NULL;
-    if (m_pWeatherParticles != NULL) m_pWeatherParticles->Release(device);
-    delete m_pWeatherParticles;
-    m_pWeatherParticles = NULL;
-    ReleaseOcean(m_pOcean, device);
-    m_pOcean = NULL;
+    LandSky::ReleaseSkyParts(GetCurrent3DDevice(), m_pColorManager, m_pSkyController, m_pClouds, m_pWeatherParticles,
+                             m_pOcean);
     delete m_pGridLocator;
     m_pGridLocator = NULL;
-    delete m_pColorManager;
-    m_pColorManager = NULL;
     delete m_pGroundInfo;
     m_pGroundInfo = NULL;
 }
@@ -167,7 +116,7 @@ BOOL CRealTimePortScene::MakeGround(C3DDevice* device, DWORD fieldDataId)
 
 BOOL CRealTimePortScene::BuildWorld()
 {
-    CMvMap* map = PortScene::WorldMap();
+    CMvMap* map = LandSky::WorldMap();
     const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
     if (field == NULL) return FALSE;
     C3DDevice* device = GetCurrent3DDevice();
@@ -197,7 +146,7 @@ BOOL CRealTimePortScene::ReadSharedRecords(CSceneEnvironmentFile& file,
     m_waterHeight = water.height;
     SSceneLightSet lights;
     if (!file.ReadLightSet(lights)) return FALSE;
-    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    for (int i = 0; i < 3; ++i) CopySceneLight(m_sceneLights[i], lights.lights[i]);
     // The point-light words are not used here, but their count must still
     // fit the file like every other count.
     CPointLightDefArray defs;
@@ -209,18 +158,11 @@ BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
     BYTE firstSky[CSceneEnvironmentFile::kFirstSkyBytes];
     if (!ReadSharedRecords(file, firstSky)) return FALSE;
     delete m_pColorManager;
-    m_pColorManager = new CSkyEnvironmentTable;
-    if (!m_pColorManager->Load(PortScene::kLandColorTable)) return TraceError("ColorManager.Create Error"), FALSE;
-    m_pSkyController = new CSkyController;
-    if (!m_pSkyController->Create(device, PortScene::kSeaMode)) return TraceError("Sky.Create Error"), FALSE;
-    m_pSkyController->SetHeading(SkyHeadingOfRecord(firstSky));
-    m_pClouds = new CCloudController;
-    if (!m_pClouds->Create(device, PortScene::kSeaMode)) return TraceError("Clouds.Create Error"), FALSE;
-    m_pWeatherParticles = new CWeatherController;
-    if (!m_pWeatherParticles->Create(device, GetLandSceneOptions().oceanWave == PortScene::kRippleWave,
-                                     PortScene::kSeaMode))
-        return TraceError("FallParticle.Create Error"), FALSE;
-    m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
+    const LandSky::SSkyModes modes = {PortScene::kLandColorTable, PortScene::kSeaMode, PortScene::kSeaMode,
+                                      PortScene::kSeaMode, PortScene::kOceanMode};
+    if (!LandSky::CreateSkyParts(device, *this, modes, SkyHeadingOfRecord(firstSky), m_pColorManager,
+                                 m_pSkyController, m_pClouds, m_pWeatherParticles, m_pOcean))
+        return FALSE;
     CEffectPlacementArray placements;
     if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
     if (m_pGroundInfo != NULL) m_pGroundInfo->ReadEnvironment(file.GetHeader(), file.GetPack());
@@ -230,7 +172,7 @@ BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
 void CRealTimePortScene::UpdateWorld(float dt)
 {
     if (m_pColorManager != NULL && m_pGridLocator != NULL)
-        m_pColorManager->UpdateToRecord(PortScene::EnvironmentByte(), dt);
+        m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     if (m_pSkyController != NULL && m_pColorManager != NULL) {
         m_pSkyController->UpdateTime(dt, GetLatitude());
         m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
@@ -240,7 +182,7 @@ void CRealTimePortScene::UpdateWorld(float dt)
         D3DXVECTOR4 direction(m_lighting.sunLight.m_direction.x, m_lighting.sunLight.m_direction.y,
                               m_lighting.sunLight.m_direction.z, 0.0f);
         if (m_pSkyController != NULL) {
-            overcast = PortScene::Clamp1(m_pSkyController->GetOvercast());
+            overcast = LandSky::Clamp1(m_pSkyController->GetOvercast());
             m_pSkyController->GetLightDirection(direction);
         }
         m_pClouds->Update(m_pGridLocator, NULL, dt, overcast, direction);
@@ -251,14 +193,7 @@ void CRealTimePortScene::UpdateWorld(float dt)
 
 float CRealTimePortScene::GetLatitude() const
 {
-    if (m_pGridLocator == NULL) return 0.0f;
-    CGameCore* core = GetGameCore();
-    if (core == NULL) return 0.0f;
-    float x, y, z, w;
-    core->GetPlayer().GetPosition(x, y, z, w);
-    D3DXVECTOR4 origin;
-    m_pGridLocator->GetOriginPosition(origin);
-    return LatitudeOfWorldZ(z + (m_pGridLocator->IsWrapping() ? origin.z : 0.0f));
+    return LandSky::PlayerLatitude(m_pGridLocator);
 }
 
 void CRealTimePortScene::UpdateLighting()
@@ -273,11 +208,7 @@ BOOL CRealTimePortScene::BeginRender(C3DDevice* device)
     if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
         m_pSkyController->Render(device, m_pClouds->GetCover());
         UpdateLighting();
-        D3DXCOLOR sky;
-        m_pSkyController->GetSkyColor(sky, NULL);
-        const D3DXCOLOR cloud = PortScene::Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
-        const float t = std::max(PortScene::Clamp1(m_pSkyController->GetOvercast()), m_pClouds->GetMix());
-        D3DXColorLerp(&m_hazeColor, &sky, &cloud, t);
+        m_hazeColor = LandSky::HazeColor(m_pSkyController, m_pClouds);
     }
     if (m_pWeatherParticles != NULL) m_pWeatherParticles->Render(device);
     ::DrawOcean(m_pOcean, device);
@@ -325,8 +256,7 @@ void CRealTimePortScene::SetSceneLights(C3DDevice* device)
 
 BOOL CRealTimePortScene::IsNight()
 {
-    const CScatteringContinuousSky* sun = m_pSkyController != NULL ? m_pSkyController->GetSunObject() : NULL;
-    return !(sun != NULL && sun->m_sunBrightness > PortScene::kNightBrightness);
+    return LandSky::IsNight(m_pSkyController);
 }
 
 CModelObject* CRealTimePortScene::GetPlayerShipModel()
@@ -340,29 +270,13 @@ CModelObject* CRealTimePortScene::GetPlayerShipModel()
 
 BOOL CRealTimePortScene::CreateOcean()
 {
-    C3DDevice* device = GetCurrent3DDevice();
-    ReleaseOcean(m_pOcean, device);
-    m_pOcean = ::CreateOcean(device, NULL, PortScene::kOceanMode);
-    if (m_pOcean == NULL) return FALSE;
-    if (m_pWeatherParticles != NULL) {
-        if (GetLandSceneOptions().oceanWave == PortScene::kRippleWave)
-            m_pWeatherParticles->CreateRippleLayer(device);
-        else
-            m_pWeatherParticles->DestroyRippleLayer();
-    }
-    return TRUE;
+    return LandSky::RecreateOcean(GetCurrent3DDevice(), PortScene::kOceanMode, m_pOcean, m_pWeatherParticles);
 }
 
 void CRealTimePortScene::ResetWeather()
 {
-    const DWORD zone = PortScene::WeatherZone();
-    if (zone != 0 && m_pGridLocator != NULL) {
-        m_pGridLocator->InitForField(zone);
-        if (m_pColorManager != NULL) m_pColorManager->SelectRecordImmediate(PortScene::EnvironmentByte());
-    }
-    if (m_pClouds != NULL) m_pClouds->Start(m_pGridLocator);
-    if (m_pSkyController != NULL) m_pSkyController->InitWeather();
-    if (m_pWeatherParticles != NULL) m_pWeatherParticles->ResetNow();
+    LandSky::ResetWeather(LandSky::WeatherZone(), LandSky::EnvironmentByte(), m_pGridLocator, m_pColorManager,
+                          m_pClouds, m_pSkyController, m_pWeatherParticles);
 }
 
 void CRealTimePortScene::OnWorldReady()
@@ -378,21 +292,12 @@ void CRealTimePortScene::OnWorldReady()
 
 void CRealTimePortScene::UpdateFogColors()
 {
-    if (m_pSkyController == NULL || m_pClouds == NULL) return;
-    D3DXCOLOR sky;
-    m_pSkyController->GetSkyColor(sky, NULL);
-    const D3DXCOLOR cloud = PortScene::Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
-    const D3DXCOLOR fog = MixFogColor(sky, cloud, m_pClouds->GetMix());
-    const float c[4] = {fog.r, fog.g, fog.b, fog.a};
-    memcpy(m_fogMain.color, c, sizeof(c));
-    memcpy(m_fogSecond.color, c, sizeof(c));
+    LandSky::UpdateFogColors(m_pSkyController, m_pClouds, m_fogMain, m_fogSecond);
 }
 
 float CRealTimePortScene::GetCloudCover()
 {
-    const float overcast = m_pSkyController != NULL ? PortScene::Clamp1(m_pSkyController->GetOvercast()) : 0.0f;
-    const float cover = m_pClouds != NULL ? m_pClouds->GetCover() : 0.0f;
-    return std::max(overcast, cover);
+    return LandSky::CloudCover(m_pSkyController, m_pClouds);
 }
 
 IMPLEMENT_DYNCREATE(CPortScene, CRealTimePortScene)
@@ -430,7 +335,7 @@ BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
     if (!file.ReadFog(CSceneEnvironmentFile::kFogSecondAt, m_fogSecond)) return FALSE;
     SSceneLightSet lights;
     if (!file.ReadLightSet(lights)) return FALSE;
-    for (int i = 0; i < 3; ++i) PortScene::CopyLight(m_sceneLights[i], lights.lights[i]);
+    for (int i = 0; i < 3; ++i) CopySceneLight(m_sceneLights[i], lights.lights[i]);
     CPointLightDefArray defs;
     if (!file.ReadPointLightDefs(lights, defs)) return FALSE;
     BYTE first[CSceneEnvironmentFile::kFirstSkyBytes];

@@ -21,6 +21,7 @@
 #include "environment/weather/WeatherController.h"
 #include "models/character/MvCharacter.h"
 #include "scenes/land/LandSceneOptions.h"
+#include "scenes/land/LandSky.h"
 #include "scenes/renderers/LandRenderers.h"
 #include "scenes/sea/SeaGridLocator.h"
 #include "terrain/ground/GroundDeviceResource.h"
@@ -28,7 +29,6 @@
 #include "world/map/MvMap.h"
 
 namespace RealTimeLandScene {
-const float kNightBrightness = 0.8f;
 const float kEquatorZ = 40960000.0f;
 const float kRegionDepth = 2560000.0f;
 const float kPi = 3.14159265358979f;
@@ -38,7 +38,6 @@ const DWORD kGroundFileBase = 0x20000;
 const DWORD kMaxDeviceLights = 8;
 const DWORD kSpecialMapId = 0x8A40000;
 const int kLandMode = 1;
-const int kRippleWave = 3;
 
 // Point-light definitions by effect id.
 struct SLightEffect {
@@ -75,42 +74,11 @@ D3DXCOLOR Lerp(const D3DXCOLOR& a, const D3DXCOLOR& b, float t)
     return out;
 }
 
-D3DXCOLOR Saturate(const D3DXCOLOR& c)
-{
-    return D3DXCOLOR(std::min(std::max(c.r, 0.0f), 1.0f), std::min(std::max(c.g, 0.0f), 1.0f),
-                     std::min(std::max(c.b, 0.0f), 1.0f), std::min(std::max(c.a, 0.0f), 1.0f));
-}
-
 D3DXCOLOR Modulate(const D3DXCOLOR& a, const D3DXCOLOR& b)
 {
     return D3DXCOLOR(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
 }
 
-float Clamp1(float v)
-{
-    return v > 1.0f ? 1.0f : v;
-}
-
-CMvMap* WorldMap()
-{
-    CGameCore* core = GetGameCore();
-    return core != NULL ? &core->GetMap() : NULL;
-}
-
-// The world state keeps no field-environment word, environment number or
-// weather zone yet: clear weather, record 0, no zone.
-DWORD FieldEnvironmentWord()
-{
-    return 0;
-}
-DWORD EnvironmentByte()
-{
-    return FieldEnvironmentWord() & 0xFF;
-}
-DWORD WeatherZone()
-{
-    return 0;
-}
 }  // namespace RealTimeLandScene
 
 SRealTimeLighting::SRealTimeLighting()
@@ -126,6 +94,7 @@ void SRealTimeLighting::Update(const CSkyController* sky, const CCloudController
                                const D3DXVECTOR3& eye, const D3DXVECTOR3& target)
 {
     using namespace RealTimeLandScene;
+    using LandSky::Clamp1;
     const CScatteringContinuousSky* sun = sky != NULL ? sky->GetSunObject() : NULL;
     const float b = sun != NULL ? std::max(sun->m_sunBrightness, sun->m_moonBrightness) : 0.0f;
     const float d = sun != NULL ? 1.0f - sun->m_sunBrightness : 0.0f;
@@ -228,19 +197,7 @@ BOOL CRealTimeLandScene::Create(C3DDevice* device, CGameMainFrame* frame, int pa
 
 void CRealTimeLandScene::ReleaseWeatherParts(C3DDevice* device)
 {
-    if (m_pSkyController != NULL) m_pSkyController->Destroy(device);
-    delete m_pSkyController;
-    m_pSkyController = NULL;
-    if (m_pClouds != NULL) m_pClouds->Release(device);
-    delete m_pClouds;
-    m_pClouds = NULL;
-    if (m_pWeatherParticles != NULL) m_pWeatherParticles->Release(device);
-    delete m_pWeatherParticles;
-    m_pWeatherParticles = NULL;
-    ReleaseOcean(m_pOcean, device);
-    m_pOcean = NULL;
-    delete m_pColorManager;
-    m_pColorManager = NULL;
+    LandSky::ReleaseSkyParts(device, m_pColorManager, m_pSkyController, m_pClouds, m_pWeatherParticles, m_pOcean);
 }
 
 BOOL CRealTimeLandScene::Destroy()
@@ -266,7 +223,7 @@ BOOL CRealTimeLandScene::CreateWorld()
 BOOL CRealTimeLandScene::CreateLandWorld()
 {
     using namespace RealTimeLandScene;
-    CMvMap* map = WorldMap();
+    CMvMap* map = LandSky::WorldMap();
     const CMvField* field = map != NULL ? map->GetCurrentField() : NULL;
     if (field == NULL) return FALSE;
     const DWORD fieldDataId = field->GetId();
@@ -341,18 +298,12 @@ BOOL CRealTimeLandScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
     m_pShadow = new CShadow(lights.shadowDirection, lights.shadowColour, 0);
 
     ReleaseWeatherParts(device);
-    m_pColorManager = new CSkyEnvironmentTable;
-    if (!m_pColorManager->Load(kLandMode)) return TraceError("ColorManager.Create Error"), FALSE;
-    m_pSkyController = new CSkyController;
-    if (!m_pSkyController->Create(device, kLandMode)) return TraceError("Sky.Create Error"), FALSE;
     // Towns turn their sky by the record's direction, a quarter turn back.
-    m_pSkyController->SetHeading(fieldKind == 1 ? SkyHeadingOfRecord(firstSky) - kPi / 2.0f : 0.0f);
-    m_pClouds = new CCloudController;
-    if (!m_pClouds->Create(device, kLandMode)) return TraceError("Clouds.Create Error"), FALSE;
-    m_pWeatherParticles = new CWeatherController;
-    if (!m_pWeatherParticles->Create(device, GetLandSceneOptions().oceanWave == kRippleWave, kLandMode))
-        return TraceError("FallParticle.Create Error"), FALSE;
-    m_pOcean = ::CreateOcean(device, NULL, kLandMode);
+    const float heading = fieldKind == 1 ? SkyHeadingOfRecord(firstSky) - kPi / 2.0f : 0.0f;
+    const LandSky::SSkyModes modes = {kLandMode, kLandMode, kLandMode, kLandMode, kLandMode};
+    if (!LandSky::CreateSkyParts(device, *this, modes, heading, m_pColorManager, m_pSkyController, m_pClouds,
+                                 m_pWeatherParticles, m_pOcean))
+        return FALSE;
 
     // The sound objects and effect placements are read by the main scene;
     // their counts must fit the file before anybody reads them.
@@ -364,12 +315,12 @@ BOOL CRealTimeLandScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
 void CRealTimeLandScene::UpdateWorld(float dt)
 {
     using namespace RealTimeLandScene;
-    if (m_pColorManager != NULL && m_pGridLocator != NULL) m_pColorManager->UpdateToRecord(EnvironmentByte(), dt);
+    if (m_pColorManager != NULL && m_pGridLocator != NULL) m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     D3DXVECTOR4 sunDirection(0.0f, -1.0f, 0.0f, 0.0f);
     float overcast = 0.0f;
     if (m_pSkyController != NULL) {
         m_pSkyController->GetLightDirection(sunDirection);
-        overcast = Clamp1(m_pSkyController->GetOvercast());
+        overcast = LandSky::Clamp1(m_pSkyController->GetOvercast());
         if (m_pColorManager != NULL) {
             m_pSkyController->UpdateTime(dt, GetLatitude());
             m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
@@ -383,17 +334,7 @@ void CRealTimeLandScene::UpdateWorld(float dt)
 
 float CRealTimeLandScene::GetLatitude() const
 {
-    if (m_pGridLocator == NULL) return 0.0f;
-    CGameCore* core = GetGameCore();
-    if (core == NULL) return 0.0f;
-    float x, y, z, w;
-    core->GetPlayer().GetPosition(x, y, z, w);
-    D3DXVECTOR4 origin;
-    m_pGridLocator->GetOriginPosition(origin);
-    // The map region byte of wrapped-off maps is not kept by the world state:
-    // region 0.
-    const float offset = m_pGridLocator->IsWrapping() ? origin.z : 0.0f;
-    return LatitudeOfWorldZ(z + offset);
+    return LandSky::PlayerLatitude(m_pGridLocator);
 }
 
 void CRealTimeLandScene::UpdateLighting()
@@ -416,30 +357,31 @@ void CRealTimeLandScene::UpdateLighting()
     }
 }
 
+void CRealTimeLandScene::AddCharacterModelsToRenderer(C3DDevice* device)
+{
+    m_pRenderer->SetDevice(device);
+    POSITION pos = m_characterModels.GetStartPosition();
+    while (pos != NULL) {
+        int id;
+        CModelObject* model;
+        m_characterModels.GetNextAssoc(pos, id, model);
+        m_pRenderer->Add(model);
+    }
+}
+
 BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
 {
     using namespace RealTimeLandScene;
     if (m_pRenderer != NULL) {
         // The visible list: the people of the field that may be shown.
-        m_pRenderer->SetDevice(device);
-        POSITION pos = m_characterModels.GetStartPosition();
-        while (pos != NULL) {
-            int id;
-            CModelObject* model;
-            m_characterModels.GetNextAssoc(pos, id, model);
-            m_pRenderer->Add(model);
-        }
+        AddCharacterModelsToRenderer(device);
         m_pRenderer->UpdateVisibleList();
         m_pRenderer->ClearDrawList();
     }
     if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
         m_pSkyController->Render(device, m_pClouds->GetCover());
         UpdateLighting();
-        D3DXCOLOR sky;
-        m_pSkyController->GetSkyColor(sky, NULL);
-        const D3DXCOLOR cloud = Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
-        const float t = std::max(Clamp1(m_pSkyController->GetOvercast()), m_pClouds->GetMix());
-        m_hazeColor = Lerp(sky, cloud, t);
+        m_hazeColor = LandSky::HazeColor(m_pSkyController, m_pClouds);
     }
     if (m_pWeatherParticles != NULL) m_pWeatherParticles->Render(device);
     ::DrawOcean(m_pOcean, device);
@@ -452,8 +394,7 @@ BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
 
 BOOL CRealTimeLandScene::IsNight()
 {
-    const CScatteringContinuousSky* sun = m_pSkyController != NULL ? m_pSkyController->GetSunObject() : NULL;
-    return !(sun != NULL && sun->m_sunBrightness > RealTimeLandScene::kNightBrightness);
+    return LandSky::IsNight(m_pSkyController);
 }
 
 float CRealTimeLandScene::GetDaylight()
@@ -474,14 +415,7 @@ void CRealTimeLandScene::GetWeatherSounds(int w, int* nightSound, int* rainSound
 BOOL CRealTimeLandScene::RenderScene(C3DDevice* device)
 {
     if (m_pRenderer == NULL || device == NULL) return FALSE;
-    m_pRenderer->SetDevice(device);
-    POSITION pos = m_characterModels.GetStartPosition();
-    while (pos != NULL) {
-        int id;
-        CModelObject* model;
-        m_characterModels.GetNextAssoc(pos, id, model);
-        m_pRenderer->Add(model);
-    }
+    AddCharacterModelsToRenderer(device);
     if (m_pGroundInfo != NULL) m_pGroundInfo->AddToRenderer(device, m_pRenderer);
     m_pRenderer->Render();
     return TRUE;
@@ -494,30 +428,14 @@ BOOL CRealTimeLandScene::OnRButtonDown(UINT flags, POINT point)
 
 BOOL CRealTimeLandScene::CreateOcean()
 {
-    C3DDevice* device = GetCurrent3DDevice();
-    ReleaseOcean(m_pOcean, device);
-    m_pOcean = ::CreateOcean(device, NULL, RealTimeLandScene::kLandMode);
-    if (m_pOcean == NULL) return FALSE;
-    if (m_pWeatherParticles != NULL) {
-        if (GetLandSceneOptions().oceanWave == RealTimeLandScene::kRippleWave)
-            m_pWeatherParticles->CreateRippleLayer(device);
-        else
-            m_pWeatherParticles->DestroyRippleLayer();
-    }
-    return TRUE;
+    return LandSky::RecreateOcean(GetCurrent3DDevice(), RealTimeLandScene::kLandMode, m_pOcean, m_pWeatherParticles);
 }
 
 void CRealTimeLandScene::OnWorldReady()
 {
     CMainScene::OnWorldReady();
-    const DWORD zone = RealTimeLandScene::WeatherZone();
-    if (zone != 0 && m_pGridLocator != NULL) {
-        m_pGridLocator->InitForField(zone);
-        if (m_pColorManager != NULL) m_pColorManager->SelectRecordImmediate(RealTimeLandScene::EnvironmentByte());
-    }
-    if (m_pClouds != NULL) m_pClouds->Start(m_pGridLocator);
-    if (m_pSkyController != NULL) m_pSkyController->InitWeather();
-    if (m_pWeatherParticles != NULL) m_pWeatherParticles->ResetNow();
+    LandSky::ResetWeather(LandSky::WeatherZone(), LandSky::EnvironmentByte(), m_pGridLocator,
+                          m_pColorManager, m_pClouds, m_pSkyController, m_pWeatherParticles);
     GetAccessoryManager().AttachScene(this, kAccessoryMask);
     CGameCore* core = GetGameCore();
     if (core != NULL) core->GetPlayer().SetController(1);
@@ -525,19 +443,10 @@ void CRealTimeLandScene::OnWorldReady()
 
 void CRealTimeLandScene::UpdateFogColors()
 {
-    if (m_pSkyController == NULL || m_pClouds == NULL) return;
-    D3DXCOLOR sky;
-    m_pSkyController->GetSkyColor(sky, NULL);
-    const D3DXCOLOR cloud = RealTimeLandScene::Saturate(m_pClouds->GetColor(0) + m_pClouds->GetColor(1));
-    const D3DXCOLOR fog = MixFogColor(sky, cloud, m_pClouds->GetMix());
-    const float c[4] = {fog.r, fog.g, fog.b, fog.a};
-    memcpy(m_fogMain.color, c, sizeof(c));
-    memcpy(m_fogSecond.color, c, sizeof(c));
+    LandSky::UpdateFogColors(m_pSkyController, m_pClouds, m_fogMain, m_fogSecond);
 }
 
 float CRealTimeLandScene::GetCloudCover()
 {
-    const float overcast = m_pSkyController != NULL ? RealTimeLandScene::Clamp1(m_pSkyController->GetOvercast()) : 0.0f;
-    const float cover = m_pClouds != NULL ? m_pClouds->GetCover() : 0.0f;
-    return std::max(overcast, cover);
+    return LandSky::CloudCover(m_pSkyController, m_pClouds);
 }

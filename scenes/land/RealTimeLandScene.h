@@ -87,6 +87,8 @@ public:
 
 protected:
     void ReleaseWeatherParts(C3DDevice* device);
+    // Hands the renderer the device and every character model.
+    void AddCharacterModelsToRenderer(C3DDevice* device);
 
     CSeaGridLocator* m_pGridLocator;
     CSkyController* m_pSkyController;

@@ -69,6 +69,31 @@ void CLandFamilyRenderer::DrawTranslucent(const Group& a, const Group& b, BOOL s
         (*it)->RenderTranslucent(m_pDevice);
 }
 
+void CLandFamilyRenderer::FinishWeatherFrame(C3DDevice* device, const Group& a, const Group& b, BOOL overlays)
+{
+    if (overlays)
+    {
+        DrawOverlay(1);
+        DrawOverlay(2);
+    }
+    scene->SetSceneLights(device);
+    device->SetAlphaBlendEnable(TRUE);
+    device->SetCullMode(kCullNone);
+    DrawTranslucent(a, b, TRUE);
+    scene->ClearSceneLights(device);
+    if (overlays)
+        DrawOverlay(3);
+    device->SetAlphaTestEnable(FALSE);
+    DrawEffects();
+    if (scene->HasWeatherParticles())
+        scene->DrawWeatherParticles(device);
+    DrawWeatherLensFlare(1.0f - scene->GetCloudCover(), TRUE);
+    device->SetFogEnable(FALSE);
+    if (overlays)
+        DrawOverlay(4);
+    m_objects.clear();
+}
+
 void CLandRenderer::RenderLand(BOOL drawCharacters, BOOL fixModelsLate, BOOL overlays, BOOL ocean)
 {
     C3DDevice* device = m_pDevice;
@@ -138,10 +163,7 @@ void CDeckRenderer::Render()
     GroupDrawList(&a, &b, TRUE, FALSE);
     device->SetDefaultState();
     const D3DXCOLOR haze = scene->GetHazeColor();
-    if (scene->HasSkyController())
-        DrawWeatherSky(haze);
-    device->SetDefaultState();
-    device->SetAlphaBlendEnable(FALSE);
+    BeginWeatherFrame(device, haze, scene->HasSkyController());
     scene->SetSceneFog(device, haze, -1.0f);
     scene->SetSceneLights(device);
     device->SetCullMode(kCullNone);
@@ -150,27 +172,7 @@ void CDeckRenderer::Render()
     scene->SetSceneFogSimple(device, haze);
     if (scene->HasOcean())
         scene->DrawOcean(device);
-    if (overlays)
-    {
-        DrawOverlay(1);
-        DrawOverlay(2);
-    }
-    scene->SetSceneLights(device);
-    device->SetAlphaBlendEnable(TRUE);
-    device->SetCullMode(kCullNone);
-    DrawTranslucent(a, b, TRUE);
-    scene->ClearSceneLights(device);
-    if (overlays)
-        DrawOverlay(3);
-    device->SetAlphaTestEnable(FALSE);
-    DrawEffects();
-    if (scene->HasWeatherParticles())
-        scene->DrawWeatherParticles(device);
-    DrawWeatherLensFlare(1.0f - scene->GetCloudCover(), TRUE);
-    device->SetFogEnable(FALSE);
-    if (overlays)
-        DrawOverlay(4);
-    m_objects.clear();
+    FinishWeatherFrame(device, a, b, overlays);
 }
 
 void CRealTimeLandRenderer::Render()
@@ -185,10 +187,7 @@ void CRealTimeLandRenderer::Render()
     device->SetDefaultState();
     const D3DXCOLOR haze = scene->GetHazeColor();
     const BOOL hasSky = scene->HasSkyController();
-    if (hasSky)
-        DrawWeatherSky(haze);
-    device->SetDefaultState();
-    device->SetAlphaBlendEnable(FALSE);
+    BeginWeatherFrame(device, haze, hasSky);
     scene->SetSceneLights(device);
     device->SetCullMode(kCullNone);
 
@@ -231,25 +230,5 @@ void CRealTimeLandRenderer::Render()
         ApplySceneFog(device, scene->GetFogMain());
         device->SetFogEnable(TRUE);
     }
-    if (overlays)
-    {
-        DrawOverlay(1);
-        DrawOverlay(2);
-    }
-    scene->SetSceneLights(device);
-    device->SetAlphaBlendEnable(TRUE);
-    device->SetCullMode(kCullNone);
-    DrawTranslucent(a, b, TRUE);
-    scene->ClearSceneLights(device);
-    if (overlays)
-        DrawOverlay(3);
-    device->SetAlphaTestEnable(FALSE);
-    DrawEffects();
-    if (scene->HasWeatherParticles())
-        scene->DrawWeatherParticles(device);
-    DrawWeatherLensFlare(1.0f - scene->GetCloudCover(), TRUE);
-    device->SetFogEnable(FALSE);
-    if (overlays)
-        DrawOverlay(4);
-    m_objects.clear();
+    FinishWeatherFrame(device, a, b, overlays);
 }

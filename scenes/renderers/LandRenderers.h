@@ -23,6 +23,11 @@ protected:
     void GroupDrawList(Group* a, Group* b, BOOL drawCharacters, BOOL fixModelsLate) const;
     static void DrawOpaque(C3DDevice* device, const Group& a, const Group& b);
     void DrawTranslucent(const Group& a, const Group& b, BOOL shadows);
+    // The end of a frame under the real-time sky (deck and real-time land):
+    // overlays 1 and 2, the see-through pass with shadows, overlay 3,
+    // effects, rain and snow, the lens flare dimmed by the cloud cover and
+    // overlay 4; then the draw list is emptied.
+    void FinishWeatherFrame(C3DDevice* device, const Group& a, const Group& b, BOOL overlays);
 };
 
 class CLandRenderer : public CLandFamilyRenderer

@@ -332,6 +332,14 @@ void CMainRenderer::UpdateVisibleListPort()
     }
 }
 
+void CMainRenderer::BeginWeatherFrame(C3DDevice* device, const D3DXCOLOR& haze, BOOL hasSky)
+{
+    if (hasSky)
+        DrawWeatherSky(haze);
+    device->SetDefaultState();
+    device->SetAlphaBlendEnable(FALSE);
+}
+
 void CMainRenderer::DrawWeatherSky(const D3DXCOLOR& colour)
 {
     C3DDevice* device = m_pDevice;

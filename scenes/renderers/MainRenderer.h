@@ -210,6 +210,10 @@ protected:
     void DrawWeatherLensFlare(float strength, BOOL needCamera);
     // The weather sky pass with the scene's sky controller and clouds.
     void DrawWeatherSky(const D3DXCOLOR& colour);
+    // The start of a frame under the real-time sky: the weather sky pass when
+    // the scene has a sky controller, then the default state without alpha
+    // blending for the opaque pass.
+    void BeginWeatherFrame(C3DDevice* device, const D3DXCOLOR& haze, BOOL hasSky);
     void DrawOverlay(int pass);
     void DrawEffects();
 

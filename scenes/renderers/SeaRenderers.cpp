@@ -202,10 +202,7 @@ void CRealTimePortRenderer::Render()
     scene->UpdateFogColors();
     const D3DXCOLOR haze = scene->GetHazeColor();
     const BOOL hasSky = scene->HasSkyController();
-    if (hasSky)
-        DrawWeatherSky(haze);
-    device->SetDefaultState();
-    device->SetAlphaBlendEnable(FALSE);
+    BeginWeatherFrame(device, haze, hasSky);
     scene->SetSceneFog(device, haze, -1.0f);
     float factor = 1.0f;
     if (hasSky)

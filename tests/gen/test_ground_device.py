@@ -4,11 +4,10 @@ the damaged variants each breaking the one rule their row names."""
 
 import os
 import struct
-import tempfile
 import unittest
 
-import gentest  # noqa: F401  (the generator on the path)
-from gentest import u16, u32
+import gentest  # the generator on the path
+from gentest import f32, u16, u32
 
 import broken_variants  # noqa: F401  (before a rows module: it imports them all)
 import broken_rows_port_device
@@ -20,29 +19,8 @@ import yard
 PORT_FIELD = scenario.load()["port_field"]["id"]
 
 
-def f32(*values):
-    return struct.pack("<%df" % len(values), *values)
-
-
-class Ctx:
-    """Collects what a module writes."""
-
-    def __init__(self):
-        self.files = {}
-        self.broken = []
-        self.scenario = scenario.load()
-
-    def write_file(self, rel, data):
-        self.files[rel] = data
-
-    def note_broken(self, rel, rule):
-        self.broken.append((rel, rule))
-
-
 def written(broken=False):
-    ctx = Ctx()
-    gd.write(tempfile.gettempdir(), ctx, broken)
-    return ctx
+    return gentest.written(gd, broken, scenario.load())
 
 
 IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]

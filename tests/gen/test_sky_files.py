@@ -4,12 +4,10 @@ each breaking the one rule their row names."""
 
 import math
 import os
-import struct
-import tempfile
 import unittest
 
-import gentest  # noqa: F401  (the generator on the path)
-from gentest import u32
+import gentest  # the generator on the path
+from gentest import f32, u32
 
 import broken_variants  # noqa: F401  (before a rows module: it imports them all)
 import broken_rows_port_sky
@@ -17,26 +15,8 @@ import port_checks as chk
 import sky_files as sky
 
 
-def f32(*values):
-    return struct.pack("<%df" % len(values), *values)
-
-
-class Ctx:
-    def __init__(self):
-        self.files = {}
-        self.broken = []
-
-    def write_file(self, rel, data):
-        self.files[rel] = data
-
-    def note_broken(self, rel, rule):
-        self.broken.append((rel, rule))
-
-
 def written(broken=False):
-    ctx = Ctx()
-    sky.write(tempfile.gettempdir(), ctx, broken)
-    return ctx
+    return gentest.written(sky, broken)
 
 
 KEY = {
