@@ -17,6 +17,7 @@
 #include "sound/SeObj.h"
 #include "data/MessageText.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/texture/Texture.h"
 #include "platform/seams/GameClock.h"
 #include "models/character/MvCharacter.h"
 #include "scenes/base/MainScene.h"
@@ -119,6 +120,11 @@ protected:
         // textures resolve through them), the part tables and the game core.
         int error = 0;
         ASSERT_TRUE(m_app->LoadGameData(&error)) << "the port tree's game data: " << std::hex << error;
+        // The engine start's resource manager, with textures made on the
+        // test device (the application's own device is not created here).
+        ASSERT_TRUE(m_app->GetResourceManager().Init(static_cast<IFileManager*>(m_app.get()), 8));
+        m_textures.SetDevice(m_device);
+        m_app->GetResourceManager().SetCreator(0, &m_textures);
         GetWarningMessageStore().Clear();
         GetScreenFade().ResetClear();
         // The game clock in whole milliseconds of real time, so that the
@@ -263,6 +269,7 @@ protected:
     CBoxRecorder m_boxes;
     CPeerControl m_peer;
     C3DDevice* m_device = NULL;
+    CTextureCreator m_textures;
     std::unique_ptr<CFrameTestApp> m_app;
     CTestFrame* m_frame = NULL;
     volatile DWORD m_clock = 0;
@@ -275,7 +282,7 @@ protected:
 
 TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
 {
-    for (const SWorldRole* r : {&kPort}) {
+    for (const SWorldRole* r : {&kPort, &kTown}) {
         SCOPED_TRACE(r->role);
         SetUp();
         ASSERT_EQ("", PrepareField(*r));
@@ -298,17 +305,18 @@ TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
         CWarningMessageElement fatal;
         EXPECT_FALSE(GetWarningMessageStore().PeekFatalWarning(fatal)) << CStringA(fatal.text).GetString();
         // The running world goes on reporting its position.
-        Run([&] { return Requests("0a0c").size() >= 3; }, 300);
+        Run([&] { return Requests("0a0c").size() >= 6; }, 400);
         EXPECT_TRUE(GetScreenFade().IsBrightening() || GetScreenFade().IsClear()) << "the screen fades in";
 
-        // 14/1 first; position reports 250 ms apart at the peer, which stamps
-        // each when its loop reads it: a few milliseconds late at times.
+        // 14/1 first; then position reports at least 250 ms apart. The peer
+        // stamps each when its loop reads it, so one report read late makes
+        // the next gap short: the average over the run is what the client's
+        // interval decides.
         ASSERT_GE(Requests("0e01").size(), 1u) << Transcript();
         const std::vector<std::string> reports = Requests("0a0c");
-        ASSERT_GE(reports.size(), 2u) << Transcript();
-        for (size_t i = 1; i < reports.size(); ++i)
-            EXPECT_GE(atoi(JsonText(reports[i], "ms").c_str()) - atoi(JsonText(reports[i - 1], "ms").c_str()), 245)
-                << reports[i - 1] << "\n" << reports[i];
+        ASSERT_GE(reports.size(), 6u) << Transcript();
+        const int span = atoi(JsonText(reports.back(), "ms").c_str()) - atoi(JsonText(reports.front(), "ms").c_str());
+        EXPECT_GE(span / (int)(reports.size() - 1), 240) << reports.front() << "\n" << reports.back();
 
         if (r->sceneId == kPortSceneId) {
             EXPECT_EQ(1u, Requests("0a3f").size()) << "the port sends 63 once\n" << Transcript();
