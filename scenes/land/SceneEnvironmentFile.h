@@ -9,6 +9,7 @@
 #include <d3dx9math.h>
 
 #include "data/mempack/MemPack.h"
+#include "scenes/base/SceneSounds.h"
 #include "scenes/renderers/MainRenderer.h"
 #include "terrain/ground/GroundDeviceResource.h"
 
@@ -55,10 +56,6 @@ struct SSceneWater {
 
 // One effect placement: the object number and its world matrix (translation
 // in the fourth row).
-struct SEffectPlacement {
-    DWORD objectNumber;
-    D3DXMATRIX matrix;
-};
 typedef CArray<SEffectPlacement, const SEffectPlacement&> CEffectPlacementArray;
 typedef CArray<SPointLightDef, const SPointLightDef&> CPointLightDefArray;
 
