@@ -9,6 +9,7 @@
 #include "app/MarivelApp.h"
 #include "platform/seams/GameClock.h"
 #include "platform/seams/MessageBoxSeam.h"
+#include "bench/support/BenchApp.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/FrameFloor.h"
 
@@ -32,12 +33,6 @@ public:
     }
 };
 
-int PrintBox(HWND, const char* text, const char*, UINT)
-{
-    std::printf("box: %s\n", text != NULL ? text : "");
-    return IDOK;
-}
-
 void Report(const char* label, long frames, double wallMs, double cpuMs)
 {
     std::printf("%s\n", label);
@@ -51,25 +46,9 @@ void Report(const char* label, long frames, double wallMs, double cpuMs)
 
 int main()
 {
-    SetMessageBoxHandler(PrintBox);
     CBenchApp app;
-    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_SHOWNOACTIVATE);
-    if (!app.InitInstance()) {
-        std::printf("the application did not start\n");
-        app.ExitInstance();
+    if (!StartBenchApp(app))
         return 1;
-    }
-    // The start message brings up the engine and the interface services.
-    MSG msg;
-    while (app.GetFrameInterval() == 0 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    if (app.GetFrameInterval() == 0) {
-        std::printf("the engine did not start\n");
-        app.ExitInstance();
-        return 1;
-    }
     std::printf("display modes: %d\n", static_cast<int>(app.GetDisplayModes().GetCount()));
 
     SFrameFloorSetup floorSetup;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MarivelApp.h"
+#include "bench/support/BenchApp.h"
 #include "bench/support/BenchMeasure.h"
 #include "models/character/MvCharacter.h"
 #include "platform/seams/GameClock.h"
@@ -27,12 +28,6 @@ const DWORD kTownField = 6002;
 class CBenchApp : public CMarivelApp
 {
 };
-
-int PrintBox(HWND, const char* text, const char*, UINT)
-{
-    std::printf("box: %s\n", text != NULL ? text : "");
-    return IDOK;
-}
 
 void Pump()
 {
@@ -74,25 +69,9 @@ double RunFrames(CBenchApp& app, CRealTimeLandScene* town)
 
 int main()
 {
-    SetMessageBoxHandler(PrintBox);
     CBenchApp app;
-    AfxWinInit(::GetModuleHandle(NULL), NULL, (LPSTR) "", SW_SHOWNOACTIVATE);
-    if (!app.InitInstance()) {
-        std::printf("the application did not start\n");
-        app.ExitInstance();
+    if (!StartBenchApp(app))
         return 1;
-    }
-    while (app.GetFrameInterval() == 0) {
-        MSG msg;
-        if (!::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    if (app.GetFrameInterval() == 0) {
-        std::printf("the engine did not start\n");
-        app.ExitInstance();
-        return 1;
-    }
 
     int result = 1;
     RunFrames(app, NULL);  // warm-up: first draws load what the interface needs
