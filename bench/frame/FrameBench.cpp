@@ -49,6 +49,7 @@ int main()
     CBenchApp app;
     if (!StartBenchApp(app))
         return 1;
+    MSG msg;
     std::printf("display modes: %d\n", static_cast<int>(app.GetDisplayModes().GetCount()));
 
     SFrameFloorSetup floorSetup;
