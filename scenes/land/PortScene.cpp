@@ -36,11 +36,6 @@ const int kLandColorTable = 1;
 const int kOceanMode = 1;
 const DWORD kPortFieldKind = 6;
 const float kDefaultFarClip = 100000.0f;
-
-DWORD TownField()
-{
-    return 0;
-}
 }  // namespace PortScene
 
 IMPLEMENT_DYNCREATE(CRealTimePortScene, CMainScene)
