@@ -19,6 +19,6 @@
 #define IDS_MRV_SOUND_DEVICE     30010 // the chosen sound device is unusable (%s: its name)
 #define IDS_MRV_APP_TITLE        57344 // the application title
 
-// "SHADER" resources: vertex-shader byte code assembled at build time from
-// the texts in shaders/.
+// "SHADER" resources: byte code assembled at build time from the texts in
+// shaders/, each named after its id (shaders/590_passthrough.vsh).
 #define IDR_SHADER_PASSTHROUGH   590   // position through c0-c3, colour and texture coordinates copied
