@@ -24,6 +24,7 @@
 #include "scenes/base/SceneSounds.h"
 #include "scenes/base/WarningMessageStore.h"
 #include "scenes/base/EndScenes.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/scenes/LandTestFiles.h"
 #include "tests/net/PeerControl.h"
@@ -287,6 +288,9 @@ TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
         SetUp();
         ASSERT_EQ("", PrepareField(*r));
         ASSERT_EQ("", Connect(*r, ""));
+        // The player faces +x: the land camera's reset at the entry turns
+        // its yaw to -90 degrees behind it.
+        Core().GetPlayer().m_direction = D3DXVECTOR4(1.0f, 0.0f, 0.0f, 0.0f);
         CMainScene* scene = MakeScene(r->sceneId);
         ASSERT_TRUE(scene != NULL) << "the frame made no world scene for id " << r->sceneId << ": "
                                    << CBoxRecorder::s_boxes.size() << " boxes";
@@ -318,6 +322,28 @@ TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
         const int span = atoi(JsonText(reports.back(), "ms").c_str()) - atoi(JsonText(reports.front(), "ms").c_str());
         EXPECT_GE(span / (int)(reports.size() - 1), 240) << reports.front() << "\n" << reports.back();
 
+        // The environment file's one sound object (loop 3) was read at
+        // creation into the field's sound set.
+        EXPECT_EQ(kLoopSoundCount, scene->m_pSeObjectsA->GetLoopCount());
+        if (CMv2dLoopSE* loop = scene->m_pSeObjectsA->GetLoop(3)) EXPECT_EQ(1u, loop->points.size());
+        EXPECT_TRUE(scene->GetEffManager() != NULL && scene->GetEffFoamManager() != NULL);
+        // The scene's camera is the device's and the ocean environment's.
+        ASSERT_TRUE(scene->GetCamera() != NULL);
+        EXPECT_EQ(static_cast<CSceneCamera*>(scene->GetCamera()),
+                  static_cast<IOceanEnvironment*>(scene)->GetCamera());
+        if (r->sceneId == kPortSceneId) {
+            EXPECT_TRUE(dynamic_cast<CPortSceneCamera*>(scene->GetCamera()) != NULL);
+            EXPECT_FLOAT_EQ(51500.0f, scene->GetCamera()->GetEye().x);
+        } else {
+            CRealTimeLandSceneCamera* camera = dynamic_cast<CRealTimeLandSceneCamera*>(scene->GetCamera());
+            ASSERT_TRUE(camera != NULL);
+            const D3DXVECTOR4 facing = Core().GetPlayer().m_direction;
+            ASSERT_TRUE(facing.x != 0.0f || facing.z != 0.0f) << "the entry left the player no facing";
+            const float length = sqrtf(facing.x * facing.x + facing.z * facing.z);
+            const float a = acosf(-facing.z / length);
+            EXPECT_NEAR(facing.x < 0.0f ? a : -a, camera->angles[1], 1e-3f) << "ResetView at the entry";
+            EXPECT_FLOAT_EQ(camera->GetDefaultDistance(), camera->distance);
+        }
         if (r->sceneId == kPortSceneId) {
             EXPECT_EQ(1u, Requests("0a3f").size()) << "the port sends 63 once\n" << Transcript();
             EXPECT_TRUE(Core().GetPlayer().GetPortController() != NULL);

@@ -11,7 +11,7 @@
 IMPLEMENT_DYNCREATE(CScriptedWorldScene, CMainScene)
 
 CScriptedSceneHost::CScriptedSceneHost()
-    : filesPresent(TRUE), repairTool(FALSE), downloaderBusy(FALSE), connected(TRUE), socketClosed(FALSE),
+    : filesPresent(TRUE), repairTool(FALSE), downloaderBusy(FALSE), connected(TRUE), socketClosed(FALSE), worldInput(FALSE),
       soundBank(0), musicBank(0), fieldKind(1), fieldSubKind(0), fieldSceneId(14), fadeLevel(0), fadeMode(2)
 {
 }

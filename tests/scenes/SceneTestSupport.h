@@ -50,7 +50,7 @@ public:
     int GetFieldSubKind() override { return fieldSubKind; }
 
     void ClearActionHold() override {}
-    BOOL CanTakeWorldInput() override { return FALSE; }
+    BOOL CanTakeWorldInput() override { return worldInput; }
     void PumpAffairs() override { Record("PumpAffairs"); }
 
     void CloseGameConnection() override { Record("CloseGameConnection"); }
@@ -69,7 +69,7 @@ public:
     std::vector<std::string> calls;
     std::vector<DWORD> positionReportTimes;
 
-    BOOL filesPresent, repairTool, downloaderBusy, connected, socketClosed;
+    BOOL filesPresent, repairTool, downloaderBusy, connected, socketClosed, worldInput;
     DWORD soundBank, musicBank;
     int fieldKind, fieldSubKind, fieldSceneId;
     int fadeLevel, fadeMode;
