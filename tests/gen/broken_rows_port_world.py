@@ -48,5 +48,9 @@ ROWS = [
         NO_PICTURE),
     Row(F + "town_map_picture_small.bin", "a picture that inflates to 180 x 139 pixels, below 100,800 bytes",
         TOWN_MAP, NO_PICTURE),
+    Row(F + "grid_without_weather_field.bin",
+        "file 18 without field 0x4010000's grid block (the other fields' blocks kept)",
+        "sea grid locator of the town and the port (CSeaGridLocator::InitForField (0x4010000))",
+        "FALSE: the town's Create fails (the frame's start-up box, exit -1); the port runs with an empty locator"),
 ] + [Row(F + "graphic_%d_%s.bin" % (file, name), "set %d: %s" % (file, rule), set_reader(file), SET_RESULT)
      for file in (37, 38) for name, rule in SET_DAMAGE]

@@ -239,6 +239,22 @@ class PortProfile(unittest.TestCase):
                 r, g, b, a = colour
                 self.assertEqual(bytes([b, g, r, a]) * 2304, inflate_block(data[at:at + length]))
 
+    def test_the_grid_variant_lacks_only_the_weather_zone(self):
+        def blocks(data):
+            grids = inflate_block(data)
+            n = struct.unpack_from("<i", grids)[0]
+            ids = struct.unpack_from("<%dI" % n, grids, 4)
+            out = {}
+            for i, fid in enumerate(ids):
+                offset, size = struct.unpack_from("<II", grids, 4 + 4 * n + 8 * i)
+                out[fid] = grids[offset:offset + size]
+            return out
+        good = blocks(read(self.root, paths.path_of(18)))
+        broken = blocks(read(self.root, "broken/port/grid_without_weather_field.bin"))
+        self.assertIn(0x4010000, good)
+        self.assertNotIn(0x4010000, broken)
+        self.assertEqual({k: v for k, v in good.items() if k != 0x4010000}, broken)
+
     def test_effect_textures_are_packed_under_their_table_ids(self):
         tables = static_tables.load()
         listed = read_index(read(self.root, "0001/0002.tbl"))

@@ -437,6 +437,7 @@ TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
     enum { kRuns, kWorldFails, kCreateFails };
     const char* const kPortEnvironment = "0002/00071537.bin";
     const char* const kPortGround = "0002/00137073.bin";
+    const char* const kGridFile = "0000/bin/10000000.bin";
     struct Row
     {
         const char* name;
@@ -454,6 +455,10 @@ TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
         {"colour table 75 missing", &kTown, "0003/cm000001.bin", NULL, kWorldFails},
         {"ground file of another id", &kPort, kPortGround, "broken/port/device_other_id.bin", kWorldFails},
         {"set 37 missing", &kPort, "0010/local/gm000002.bin", NULL, kCreateFails},
+        {"the town without the weather zone's grid", &kTown, kGridFile, "broken/port/grid_without_weather_field.bin",
+         kCreateFails},
+        {"the port without the weather zone's grid", &kPort, kGridFile, "broken/port/grid_without_weather_field.bin",
+         kRuns},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -471,6 +476,11 @@ TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
             DrainSomeMessages(&quit);
             EXPECT_EQ(static_cast<UINT>(WM_QUIT), quit.message);
             EXPECT_EQ(-1, static_cast<int>(quit.wParam));
+        } else if (r.outcome == kRuns) {
+            CMainScene* scene = MakeScene(r.role->sceneId);
+            ASSERT_TRUE(scene != NULL);
+            EXPECT_TRUE(Run([&] { return scene->GetSceneState() == CMainScene::kStateRunning; }))
+                << "states " << ::testing::PrintToString(m_states) << ", fatal: " << FatalText();
         } else {
             CMainScene* scene = MakeScene(r.role->sceneId);
             ASSERT_TRUE(scene != NULL);

@@ -316,6 +316,20 @@ def write(out, ctx, broken):
         ctx.write_file(path_of(CELL_DATA_FILE), envelope(cell_data_file()))
     if broken:
         write_broken(ctx)
+        if builds_on(ctx, "port"):
+            write_broken_port(ctx)
+
+
+# The grid file of the port tree without the weather zone's grid: the town
+# cannot be made, the port runs with an empty locator.
+GRID_WITHOUT_WEATHER_FIELD = "broken/port/grid_without_weather_field.bin"
+GRID_WITHOUT_WEATHER_FIELD_RULE = "file 18 without field 0x4010000's grid block (the other fields' blocks kept)"
+
+
+def write_broken_port(ctx):
+    grids = [(fid, block) for fid, block in sea_grids(ctx)[18] if fid != WEATHER_FIELD]
+    ctx.write_file(GRID_WITHOUT_WEATHER_FIELD, envelope(sea_grid_file(grids)))
+    ctx.note_broken(GRID_WITHOUT_WEATHER_FIELD, GRID_WITHOUT_WEATHER_FIELD_RULE)
 
 
 def write_broken(ctx):
