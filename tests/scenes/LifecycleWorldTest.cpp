@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +30,9 @@
 #include "tests/frame/FrameTestSupport.h"
 #include "tests/scenes/LandTestFiles.h"
 #include "tests/net/PeerControl.h"
+#include "tests/engine/EngineTestUtil.h"
 #include "tests/ui/DrawTestSupport.h"
+#include "ui/WindowManager.h"
 #include "ui/GraphicManager.h"
 #include "world/GameCore.h"
 
@@ -108,7 +112,7 @@ protected:
         ASSERT_TRUE(m_peer.Open()) << m_peer.Error();
         ASSERT_TRUE(m_peer.Command("reset"));
         const char* why = NULL;
-        m_device = GetTestDevice(&why);
+        m_device = MakeDevice(&why);
         ASSERT_TRUE(m_device != NULL) << why;
         SetCurrent3DDevice(m_device);
         // One application at a time: the game core is the newest one's.
@@ -155,6 +159,7 @@ protected:
     }
 
     CGameCore& Core() { return *m_app->GetGameCore(); }
+    virtual C3DDevice* MakeDevice(const char** why) { return GetTestDevice(why); }
 
     // The field of the role is current, the player listed; "" or why not.
     std::string PrepareField(const SWorldRole& r)
@@ -488,4 +493,185 @@ TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
         }
         TearDown();
     }
+}
+
+namespace {
+
+// The screenshot rows run on a client of 1280 x 1024, the display's size.
+class WorldScreenshotTest : public WorldLifecycleTest
+{
+protected:
+    enum { kWidth = 1280, kHeight = 1024 };
+    C3DDevice* MakeDevice(const char** why) override
+    {
+        static C3DDevice* s_device = NULL;
+        static const char* s_why = NULL;
+        static BOOL s_tried = FALSE;
+        if (!s_tried) {
+            s_tried = TRUE;
+            static CDX3DDeviceRequirement s_req;
+            HWND hwnd = ::CreateWindowA("STATIC", "world screenshots", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                        NULL, NULL, ::GetModuleHandle(NULL), NULL);
+            C3DDevice* device = hwnd != NULL ? new C3DDevice : NULL;
+            DWORD error = 0;
+            if (device == NULL) {
+                s_why = "no window of 1280 x 1024";
+            } else if (!device->Create(hwnd, hwnd, &s_req, &error)) {
+                s_why = "no Direct3D device under Wine";
+                delete device;
+            } else if (device->GetBackBufferWidth() != kWidth || device->GetBackBufferHeight() != kHeight) {
+                s_why = "the display gave no back buffer of 1280 x 1024";
+                delete device;
+            } else {
+                device->SetDefaultState();
+                s_device = device;
+            }
+        }
+        *why = s_why;
+        return s_device;
+    }
+    void SetUp() override
+    {
+        WorldLifecycleTest::SetUp();
+        CDxWindowManager::OnScreenSize(kWidth, kHeight);
+    }
+    // The scene's 2D layer and the windows over a green background.
+    std::vector<DWORD> Shot(CBaseScene* scene, const char* name)
+    {
+        std::vector<DWORD> pixels;
+        ClearBack(m_device, kGreen);
+        scene->PostRender(m_device);
+        CDxWindowManager::DrawWindows();
+        EXPECT_TRUE(ReadBack(m_device, &pixels));
+        KeepPicturePng(pixels, kWidth, kHeight, name);
+        return pixels;
+    }
+    DWORD At(const std::vector<DWORD>& pixels, int x, int y) { return PixelAt(m_device, pixels, x, y); }
+    static const DWORD kGreen = 0xFF00FF00;
+};
+
+// The colours of still set 10's pictures of group 0 by number, as the
+// generator wrote them into the tree's manifest.
+std::map<int, DWORD> StillSetColours(int set)
+{
+    std::map<int, DWORD> out;
+    char module[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, module, MAX_PATH);
+    std::string path(module);
+    path = path.substr(0, path.find_last_of("\\/") + 1) + "manifest.json";
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == NULL) return out;
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
+    fclose(f);
+    auto number = [](const std::string& object, const char* key, int* value) {
+        const size_t at = object.find(std::string("\"") + key + "\":");
+        if (at == std::string::npos) return false;
+        *value = atoi(object.c_str() + at + strlen(key) + 3);
+        return true;
+    };
+    // The picture records hold no nested objects.
+    for (size_t open = text.find('{', 1); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string object = text.substr(open, close - open);
+        if (object.find('{', 1) != std::string::npos) continue;
+        int s = -1, group = -1, num = -1;
+        const size_t colour = object.find("\"colour\":");
+        if (!number(object, "set", &s) || !number(object, "group", &group) || !number(object, "number", &num) ||
+            colour == std::string::npos || s != set || group != 0)
+            continue;
+        int rgb[3] = {};
+        const char* p = object.c_str() + object.find('[', colour) + 1;
+        for (int i = 0; i < 3; ++i) {
+            rgb[i] = (int)strtol(p, const_cast<char**>(&p), 10);
+            while (*p == ',' || *p == ' ' || *p == '\n' || *p == '\r') ++p;
+        }
+        out[num] = 0xFF000000u | ((DWORD)rgb[0] << 16) | ((DWORD)rgb[1] << 8) | (DWORD)rgb[2];
+    }
+    return out;
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+}  // namespace
+
+// The error scene on 1280 x 1024: the picture is 1368 wide from x = -44 over
+// the backdrop tile, twelve tiles of 342 x 342 in still set 10's pictures 20
+// to 31, four to a row; the yes/no box is up over it.
+TEST_F(WorldScreenshotTest, TheErrorSceneShowsItsPictureAndTheQuestion)
+{
+    const std::map<int, DWORD> colours = StillSetColours(CErrorScene::kStillSet);
+    ASSERT_EQ(24u, colours.size()) << "still set 10's pictures in the tree's manifest";
+    GetWarningMessageStore().SetFatalWarning(L"The connection to the server was lost.");
+    m_frame = new CTestFrame;
+    m_app->m_pMainWnd = m_frame;
+    m_frame->SetPendingScene(28, 0);
+    for (int i = 0; i < 3; ++i) m_frame->Update(0.016f);
+    CErrorScene* scene = dynamic_cast<CErrorScene*>(m_frame->Scene());
+    ASSERT_TRUE(scene != NULL) << "the frame made no error scene";
+    ASSERT_TRUE(scene->GetQuestionWindow().IsCreated()) << "the yes/no box";
+    ASSERT_TRUE(scene->GetDrawLink() != NULL);
+    EXPECT_EQ(13u, scene->GetDrawLink()->GetPrimitiveCount()) << "the backdrop tile and twelve pictures";
+    int width = 0, left = 0;
+    CErrorScene::GetPictureLayout(kWidth, kHeight, &width, &left);
+    EXPECT_EQ(1368, width);
+    EXPECT_EQ(-44, left);
+
+    const std::vector<DWORD> pixels = Shot(scene, "error_scene.png");
+    const RECT box = scene->GetQuestionWindow().GetWindowRect();
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const RECT tile = {left + (i % 4) * 342, (i / 4) * 342, left + (i % 4 + 1) * 342, (i / 4 + 1) * 342};
+        const DWORD expected = colours.at(20 + i);
+        const POINT probes[] = {{std::max<int>(tile.left, 0) + 12, tile.top + 12},
+                                {std::min<int>(tile.right, kWidth) - 13, std::min<int>(tile.bottom, kHeight) - 13},
+                                {(std::max<int>(tile.left, 0) + std::min<int>(tile.right, kWidth)) / 2,
+                                 (tile.top + std::min<int>(tile.bottom, kHeight)) / 2}};
+        for (const POINT& p : probes) {
+            if (Inside(box, p.x, p.y)) continue;
+            EXPECT_TRUE(IsNear(expected, At(pixels, p.x, p.y), 12))
+                << std::hex << At(pixels, p.x, p.y) << " at " << std::dec << p.x << "," << p.y << ", not " << std::hex
+                << expected;
+        }
+    }
+    // The box covers its part of the picture.
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    ASSERT_TRUE(box.right > box.left && box.bottom > box.top);
+    EXPECT_FALSE(IsNear(colours.at(20 + 4 * (cy / 342) + (cx - left) / 342), At(pixels, cx, cy), 12))
+        << "the box is not drawn over the picture";
+}
+
+// The end-connection scene: black, and its text only in the rectangle that
+// ends 32 pixels from the bottom-right corner.
+TEST_F(WorldScreenshotTest, TheEndConnectionSceneIsBlackWithItsTextAtTheBottomRight)
+{
+    ASSERT_TRUE(*GetMessageText(CEndConnectScene::kMessageText) != 0) << "message text 287 in the tree";
+    m_frame = new CTestFrame;
+    m_app->m_pMainWnd = m_frame;
+    m_frame->SetPendingScene(27, 0);
+    for (int i = 0; i < 12; ++i) m_frame->Update(0.016f);
+    CBaseScene* scene = dynamic_cast<CEndConnectScene*>(m_frame->Scene());
+    ASSERT_TRUE(scene != NULL) << "the frame made no end-connection scene";
+    const std::vector<DWORD> pixels = Shot(scene, "end_connection_scene.png");
+    int textPixels = 0, outside = 0;
+    RECT bounds = {kWidth, kHeight, 0, 0};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const DWORD p = At(pixels, x, y) & 0xFFFFFF;
+            if (p == 0) continue;
+            ++textPixels;
+            bounds.left = std::min<LONG>(bounds.left, x);
+            bounds.top = std::min<LONG>(bounds.top, y);
+            bounds.right = std::max<LONG>(bounds.right, x + 1);
+            bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
+            if (x >= kWidth - 32 || y >= kHeight - 32) ++outside;
+        }
+    EXPECT_GT(textPixels, 20) << "no text drawn";
+    EXPECT_EQ(0, outside) << "pixels beyond the 32-pixel margin";
+    // Everything lit lies in the text's rectangle: near the bottom right.
+    EXPECT_GT(bounds.left, kWidth / 2);
+    EXPECT_GT(bounds.top, kHeight - 32 - 64);
 }
