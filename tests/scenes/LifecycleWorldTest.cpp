@@ -32,6 +32,8 @@
 #include "tests/net/PeerControl.h"
 #include "tests/engine/EngineTestUtil.h"
 #include "tests/ui/DrawTestSupport.h"
+#include "tests/ui/GlyphTestSupport.h"
+#include "ui/RestoreManager.h"
 #include "ui/WindowManager.h"
 #include "ui/GraphicManager.h"
 #include "world/GameCore.h"
@@ -467,9 +469,12 @@ TEST_F(WorldLifecycleTest, BrokenOrMissingFilesOfThePortAndTheTown)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        // The grid is read with the game data at the start: moved first.
+        const bool early = r.file == kGridFile;
+        std::unique_ptr<CMovedFile> moved(early ? new CMovedFile(r.file, r.replacement) : NULL);
         SetUp();
-        CMovedFile moved(r.file, r.replacement);
-        ASSERT_TRUE(moved.m_ok) << r.file;
+        if (!early) moved.reset(new CMovedFile(r.file, r.replacement));
+        ASSERT_TRUE(moved->m_ok) << r.file;
         ASSERT_EQ("", PrepareField(*r.role));
         ASSERT_EQ("", Connect(*r.role, ""));
         if (r.outcome == kCreateFails) {
@@ -534,13 +539,41 @@ protected:
     {
         WorldLifecycleTest::SetUp();
         CDxWindowManager::OnScreenSize(kWidth, kHeight);
+        // The interface font on the resource library, as the program starts it.
+        static HMODULE s_library = NULL;
+        static BOOL s_fontStarted = StartInterfaceFont(&s_library);
+        ASSERT_TRUE(s_library != NULL && s_fontStarted) << "the resource library's interface font did not start";
+        ASSERT_TRUE(InitFontCaches()) << "the interface glyph cache has no texture";
+    }
+    void TearDown() override
+    {
+        WorldLifecycleTest::TearDown();
+        ReleaseFontCaches();
     }
     // The scene's 2D layer and the windows over a green background.
     std::vector<DWORD> Shot(CBaseScene* scene, const char* name)
     {
         std::vector<DWORD> pixels;
+        SetCurrent3DDevice(m_device);
         ClearBack(m_device, kGreen);
-        scene->PostRender(m_device);
+        EXPECT_TRUE(GetCurrent3DDevice() == m_device);
+        if (CMvDrawLink* link = scene->GetDrawLink()) {
+            // As the frame draws: the links' geometry refreshed, the glyphs
+            // uploaded, then the scene's layer and the windows.
+            if (CRestoreManager* links = GetRestoreManager()) links->RefreshLinks();
+            link->DeviceReset(FALSE);
+            ServiceFontCaches();
+            link->Draw();
+            int drawn = 0;
+            for (CDrawPrimitive* p = link->GetFirst(); p != NULL; p = link->GetNext(p))
+                drawn += p->HasFlags(DPF_DRAWN) ? 1 : 0;
+            RECT screen;
+            CDxWindowManager::GetScreenRect(&screen);
+            const RECT r = link->GetRect();
+            EXPECT_EQ((int)link->GetPrimitiveCount(), drawn)
+                << "link " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " screen " << screen.right
+                << "x" << screen.bottom << " back " << m_device->GetBackBufferWidth();
+        }
         CDxWindowManager::DrawWindows();
         EXPECT_TRUE(ReadBack(m_device, &pixels));
         KeepPicturePng(pixels, kWidth, kHeight, name);

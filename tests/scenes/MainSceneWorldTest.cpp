@@ -67,7 +67,7 @@ TEST(MainSceneWorld, TheEscHoldCounterCountsHeldFramesAndReachesTheRenderers)
         hosts.host.worldInput = r.input;
         SCurrentScene current;
         current.scene.SetState(CMainScene::kStateRunning);
-        ClearHeldKeys();
+        InitKeyState();
         if (r.held) PressKey(VK_ESCAPE);
         for (int i = 0; i < r.frames; ++i) current.scene.Update(0.016f);
         EXPECT_EQ(r.expected, current.scene.GetEscHoldFrames());
