@@ -332,7 +332,9 @@ TEST_F(WorldLifecycleTest, ThePortAndTheTownWalkFromLoadingToTheRunningWorld)
         // The environment file's one sound object (loop 3) was read at
         // creation into the field's sound set.
         EXPECT_EQ(kLoopSoundCount, scene->m_pSeObjectsA->GetLoopCount());
-        if (CMv2dLoopSE* loop = scene->m_pSeObjectsA->GetLoop(3)) EXPECT_EQ(1u, loop->points.size());
+        CMv2dLoopSE* loop = scene->m_pSeObjectsA->GetLoop(3);
+        ASSERT_TRUE(loop != NULL);
+        EXPECT_EQ(1u, loop->points.size());
         EXPECT_TRUE(scene->GetEffManager() != NULL && scene->GetEffFoamManager() != NULL);
         // The scene's camera is the device's and the ocean environment's.
         ASSERT_TRUE(scene->GetCamera() != NULL);
