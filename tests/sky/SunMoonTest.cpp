@@ -296,6 +296,14 @@ TEST(SunMoon, TheDot3MoonIsBrighterOnTheSunsSide)
         {
             EXPECT_NEAR(lit, dark, 6) << "left " << left << " right " << right;
         }
+
+        // A moon colour alpha of 0 draws nothing, not even the halo.
+        moon.m_color.a = 0.0f;
+        moon.Update(&rig.Device(), towardsMoon, D3DXVECTOR4(c.sunX, 0.0f, 0.0f, 0.0f), D3DXCOLOR(1, 1, 1, 1));
+        ASSERT_TRUE(rig.Begin(0xFF000000));
+        moon.Render(&rig.Device());
+        ASSERT_TRUE(rig.End(&image));
+        EXPECT_EQ(image, std::vector<DWORD>(image.size(), 0xFF000000));
     }
 }
 
