@@ -38,6 +38,12 @@ float RowOf(float y)
     return (1.0f - y) / 2.0f * kSize;
 }
 
+BOOL CALLBACK FirstLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR out)
+{
+    *reinterpret_cast<WORD*>(out) = language;
+    return FALSE;
+}
+
 int Channel(DWORD c, int shift)
 {
     return (int)((c >> shift) & 0xFF);
@@ -99,6 +105,7 @@ TEST(FlatOceanDraw, WithoutReflectionTheWaterBlendsTowardsTheSunColourNotAStaleF
 
     std::vector<DWORD> pixels;
     ASSERT_TRUE(scene.Draw(&pixels, kClear));
+    KeepPicturePng(pixels, kSize, kSize, "flat_ocean_sun_factor.png");
     const D3DXVECTOR4 colours[3] = {scene.environment.m_waterColor, scene.environment.m_deepWaterColor,
                                     scene.environment.sunColour};
     int lo[3], hi[3];
@@ -270,11 +277,7 @@ TEST(FlatOceanDraw, AResetThatFailsHalfwayThroughATechniqueKeepsNoPass)
     WORD language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
     HMODULE original = LoadLibraryExA("MrvNetRs.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(original != NULL);
-    EnumResourceLanguagesA(original, "SHADER", MAKEINTRESOURCEA(613),
-                           [](HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR out) -> BOOL {
-                               *reinterpret_cast<WORD*>(out) = lang;
-                               return FALSE;
-                           },
+    EnumResourceLanguagesA(original, "SHADER", MAKEINTRESOURCEA(613), FirstLanguage,
                            reinterpret_cast<LONG_PTR>(&language));
     FreeLibrary(original);
     HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
