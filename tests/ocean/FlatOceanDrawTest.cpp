@@ -183,6 +183,36 @@ TEST(FlatOceanDraw, LoadsTheRayCameraPlaneAndColourConstants)
     EXPECT_NEAR(w, 0.0f, 1e-2f);
 }
 
+// The band's far edge is where the water lies at the camera's far distance,
+// or at the ocean's minimum far distance when that is further; the rays of
+// the window's rows run from it down to a pixel below the window. A level
+// camera's ray matrix holds the band in c1: (0, (top - bottom) / 2, 0,
+// (top + bottom) / 2).
+TEST(FlatOceanDraw, TheFarEdgeOfTheBandFollowsTheFurtherOfTheFarDistances)
+{
+    const struct
+    {
+        float farZ, minFar, top;
+    } cases[] = {
+        {300.0f, 0.0f, -100.0f / 300.0f},
+        {300.0f, 50000.0f, -100.0f / 50000.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "far " << c.farZ << ", minimum " << c.minFar);
+        CStageSeam seam;
+        CFlatOceanScene scene(&seam, kSize);
+        ASSERT_EQ(scene.Make(8, {kNormalUp}, c.minFar), "");
+        scene.Look({0, 100, 0}, {0, 100, -1000}, c.farZ);
+        std::vector<DWORD> pixels;
+        ASSERT_TRUE(scene.Draw(&pixels, kClear));
+        float band[4] = {};
+        ASSERT_TRUE(SUCCEEDED(scene.rig.D3D()->GetVertexShaderConstantF(1, band, 1)));
+        EXPECT_NEAR(band[3] + band[1], c.top, 1e-4f);
+        EXPECT_NEAR(band[3] - band[1], -1.0f - 2.0f / kSize, 1e-4f);
+    }
+}
+
 TEST(FlatOceanDraw, ShowsTheImageOfTheClockAndNoneFromAnEmptyTexture)
 {
     // Only image 44 has normals facing up: the ripples then blend the water
