@@ -248,3 +248,45 @@ TEST(Spray, SpritesAreQueuedByDepthOnlyWhileThereIsSpray)
     EXPECT_LT(queued, 300u);
     effects.Shutdown();
 }
+
+// The storm's wind level: the kind-18 value while a land battle runs, else the
+// override's byte while the override is on, else the world's. A sprite at the
+// player drifts 100 per level and second along the wind.
+TEST(Spray, TheWindLevelComesFromTheBattleTheOverrideOrTheWorld)
+{
+    CSprayTextures textures;
+    CStormWorld world;
+    CLevelSea sea;
+    CEffectSystem effects;
+    CStormParticle spray;
+    ASSERT_TRUE(spray.Create(kSprayRadius, &effects, 300));
+    world.Weather(4, 1.0f, 0.0f, 5);
+    world.core.SetKind18WindStrength(7);
+    spray.Update(25.0f, &sea);
+    spray.Update(1.0f, &sea);  // spawned
+    const struct
+    {
+        const char* name;
+        BOOL battle;
+        BOOL overridden;
+        int level;
+    } cases[] = {
+        {"the world", FALSE, FALSE, 5},
+        {"the override", FALSE, TRUE, 2},
+        {"the battle over the override", TRUE, TRUE, 7},
+        {"the battle", TRUE, FALSE, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world.core.GetLandBattle().m_active = c.battle;
+        CSkyController::SetWeatherOverride(c.overridden, 4, 2);
+        CStormParticle::SStormParticle& p = spray.GetSprites()[0];
+        p.sprite.position = world.core.GetPlayer().m_position;
+        p.life = 1.0f;
+        spray.Update(1.0f, &sea);
+        EXPECT_FLOAT_EQ(p.sprite.position.x - world.core.GetPlayer().m_position.x, 100.0f * (float)c.level);
+        EXPECT_FLOAT_EQ(p.sprite.position.y, kWaterHeight + 200.0f);
+    }
+    world.core.GetLandBattle().m_active = FALSE;
+}

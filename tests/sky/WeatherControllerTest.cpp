@@ -4,9 +4,14 @@
 // the player's cell, the dry field 0x8A40000), and the ripple intensity.
 #include <gtest/gtest.h>
 
+#include "engine/texture/Texture.h"
 #include "environment/sky/SkyController.h"
+#include "environment/weather/Rain.h"
 #include "environment/weather/RainSplash.h"
+#include "environment/weather/Snow.h"
 #include "environment/weather/WeatherController.h"
+#include "tests/ocean/OceanTestSupport.h"
+#include "tests/sky/WeatherTestSupport.h"
 #include "world/GameCore.h"
 
 namespace
@@ -153,4 +158,59 @@ TEST_F(WeatherControllerTest, CreateFailsWithoutADevice)
     EXPECT_TRUE(weather.GetRain() != NULL);  // kept for Destroy
     weather.Destroy(NULL);
     EXPECT_TRUE(weather.GetRain() == NULL && weather.GetSnow() == NULL);
+}
+
+// On a device with the port tree's textures: full rain at once after
+// ResetNow, drawn around the player, and the wind level of the right source
+// carrying the drops (wind factor 2000 at sea scale: 200 per level in 0.1 s).
+TEST_F(WeatherControllerTest, OnADeviceRainFallsInTheWindOfTheRightSource)
+{
+    COceanSeam seam;
+    COceanRig rig(&seam, 64);
+    ASSERT_STREQ(rig.Failure(), "");
+    CTextureCreator creator;
+    creator.SetDevice(&rig.Device());
+    SetSkyTextureCreator(&creator);
+    m_core.GetMap().GetField(kKind18FieldId)->m_kind = 18;
+    m_core.GetPlayer().m_position = D3DXVECTOR4(100000.0f, 0.0f, 50000.0f, 1.0f);
+    CWeatherController weather;
+    ASSERT_TRUE(weather.Create(&rig.Device(), TRUE, FALSE));
+    ASSERT_TRUE(weather.HasRippleLayer());
+    Cell(4);
+    m_core.SetWindDirection(1.0f, 0.0f, 0.0f, 0.0f);
+    m_core.SetWindStrength(5);
+    m_core.SetKind18WindStrength(7);
+    m_core.SetKind18Weather(4);
+    weather.ResetNow();
+    EXPECT_EQ(weather.GetRain()->GetActiveCount(), 5000u);
+    EXPECT_EQ(weather.GetSnow()->GetActiveCount(), 0u);
+
+    CCamera camera;
+    AimWeatherCamera(rig.Device(), camera, D3DXVECTOR4(100000.0f, 1000.0f, 50000.0f, 1.0f),
+                     D3DXVECTOR4(100000.0f, 1000.0f, 40000.0f, 1.0f), 10.0f, 100000.0f);
+    weather.FillVertices(&rig.Device());
+    EXPECT_GT(weather.GetRain()->GetDrawnCount(), 500u);
+
+    const struct
+    {
+        const char* name;
+        DWORD field;
+        BOOL overridden;
+        int level;
+    } cases[] = {
+        {"the world's wind", kSeaFieldId, FALSE, 5},
+        {"the override's byte", kSeaFieldId, TRUE, 2},
+        {"kind 18 over the override", kKind18FieldId, TRUE, 7},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_core.GetMap().SetCurrentField(c.field));
+        CSkyController::SetWeatherOverride(c.overridden, 4, 2);
+        weather.Update(0.1f, TRUE);
+        EXPECT_FLOAT_EQ(weather.GetRain()->GetDisplacement().x, 200.0f * (float)c.level);
+        EXPECT_FLOAT_EQ(weather.GetRain()->GetDisplacement().y, -6000.0f);
+    }
+    weather.Destroy(&rig.Device());
+    SetSkyTextureCreator(NULL);
 }
