@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/objects/EngineMath.h"
 #include "engine/texture/Texture.h"
 #include "environment/weather/RainSplash.h"
 #include "tests/ocean/OceanTestSupport.h"
@@ -222,5 +224,56 @@ TEST(Ripple, TheGridCoversTheVisibleWaterBand)
             EXPECT_NEAR(v[240 + i].y, 0.0f, 1e-3f);
         }
         layer.GetVertexBuffer()->Unlock();
+    }
+}
+
+// The texture pattern stays fixed in the world: a camera moved by a whole
+// tile along the ripple's turned axis gets the same texture matrix, half a
+// tile moves the pattern by half.
+TEST(Ripple, AWholeTileAlongTheRippleLeavesTheTextureInPlace)
+{
+    COceanSeam seam;
+    COceanRig rig(&seam, kRippleView);
+    ASSERT_STREQ(rig.Failure(), "");
+    CTextureCreator creator;
+    creator.SetDevice(&rig.Device());
+    CRainSplash layer;
+    ASSERT_TRUE(layer.Create(&rig.Device(), &creator));
+    RandomSeed(99);
+    layer.SetIntensity(1.0f);
+    layer.Update(0.1f);
+    ASSERT_EQ(layer.GetRippleCount(), 1u);
+    const float c = layer.GetRipple(0).cosine, s = layer.GetRipple(0).sine;
+    EXPECT_NEAR(c * c + s * s, 1.0f, 1e-4f);
+    const struct
+    {
+        float tiles;
+        BOOL same;
+    } cases[] = {{1.0f, TRUE}, {3.0f, TRUE}, {0.5f, FALSE}};
+    D3DXMATRIX first;
+    for (int i = -1; i < 3; ++i)
+    {
+        // Along (c, s) scaled so that the turned x grows by exactly the tiles
+        // (the engine's sine and cosine are not exactly of unit length).
+        const float move = i < 0 ? 0.0f : cases[i].tiles * 1000.0f / (c * c + s * s);
+        const D3DXVECTOR4 eye(3000.0f + move * c, 100.0f, 2000.0f + move * s, 1.0f);
+        CCamera camera;
+        AimWeatherCamera(rig.Device(), camera, eye, eye + D3DXVECTOR4(0.0f, -100.0f, -1000.0f, 0.0f), 1.0f,
+                         20000.0f);
+        ASSERT_GT(DrawnPixels(rig.Device(), layer), 0u);
+        const D3DXMATRIX m = rig.Device().GetTextureMatrix(0);
+        if (i < 0)
+        {
+            first = m;
+            continue;
+        }
+        SCOPED_TRACE(cases[i].tiles);
+        float difference = 0.0f;
+        for (int k = 0; k < 16; ++k)
+            difference = std::max(difference, fabsf(m.m[k / 4][k % 4] - first.m[k / 4][k % 4]));
+        if (cases[i].same)
+            EXPECT_LT(difference, 1e-4f);
+        else
+            EXPECT_GT(difference, 0.1f);
     }
 }
