@@ -3,6 +3,8 @@
 // and the passes, read back from the map textures after PreRender.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/objects/Camera.h"
 #include "environment/ocean/OceanFactory.h"
 #include "environment/ocean/flat/FlatOcean.h"
@@ -90,20 +92,29 @@ TEST(OceanMaps, OptionsAndDeviceDecideTheMaps)
         {"every map", A8R8G8B8, FALSE, 1, 1, 2, 1, 0, 1, 0, FALSE, FALSE, 256, 256, 256, 256, 0, FALSE, TRUE, 256},
         {"shoal mode 1", A8R8G8B8, FALSE, 0, 0, 1, 0, 0, 1, 0, FALSE, FALSE, 0, 0, 0, 0, 0, FALSE, TRUE, 0},
         {"shadow shared", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 2, FALSE, FALSE, 256, 0, 0, 0, 1, FALSE, TRUE, 256},
-        {"shadow own", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 0, TRUE, FALSE, 256, 0, 0, 0, 2, FALSE, TRUE, 256},
-        {"shadow own blurred", A8R8G8B8, FALSE, 1, 0, 0, 0, 4, 0, 2, TRUE, FALSE, 512, 0, 0, 0, 2, TRUE, TRUE, 512},
         {"sun 1 no shadow", A8R8G8B8, FALSE, 0, 0, 0, 0, 1, 1, 0, FALSE, FALSE, 0, 0, 0, 0, 0, FALSE, TRUE, 0},
         {"no depth format", A8R8G8B8, FALSE, 0, 1, 0, 0, 0, 1, 0, FALSE, TRUE, 0, 256, 0, 0, 0, FALSE, FALSE, 0},
+        {"shadow own", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 0, TRUE, FALSE, 256, 0, 0, 0, 2, FALSE, TRUE, 256},
+        {"shadow own blurred", A8R8G8B8, FALSE, 1, 0, 0, 0, 4, 0, 2, TRUE, FALSE, 512, 0, 0, 0, 2, TRUE, TRUE, 512},
     };
+    CResourceModuleScope shaders("MrvNetRs.dll");
+    ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+    // One device for each colour-write capability (the cases are in that order).
+    CMapSeam seam;
+    std::unique_ptr<COceanRig> device;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CMapSeam seam;
-        seam.noColorWriteMask = c.noColorWrite;
-        COceanRig rig(&seam, 64);
+        seam.refusedTargets.clear();
+        seam.refuseDepth = FALSE;
+        if (!device || seam.noColorWriteMask != c.noColorWrite)
+        {
+            device.reset();
+            seam.noColorWriteMask = c.noColorWrite;
+            device.reset(new COceanRig(&seam, 64));
+        }
+        COceanRig& rig = *device;
         ASSERT_STREQ(rig.Failure(), "");
-        CResourceModuleScope shaders("MrvNetRs.dll");
-        ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
         COceanTextureScope texture(&rig.Device());
         CTestOceanEnvironment env;
         CDXFlatOcean* ocean = dynamic_cast<CDXFlatOcean*>(CreateFlatOcean(&rig.Device(), &env, 0.0f));
