@@ -192,6 +192,8 @@ protected:
     {
         ASSERT_STREQ(m_rig.Failure(), "");
         ASSERT_TRUE(m_shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+        // White ramp texels: colour written past the shadow's mask would show.
+        m_seam.refusedFormats = {D3DFMT_A8, D3DFMT_L8};
         m_env.options.oceanReflect = 1;
         m_env.options.oceanRefract = 1;
         m_env.options.oceanShoal = 2;
