@@ -179,6 +179,37 @@ TEST(OceanMaps, OptionsAndDeviceDecideTheMaps)
     }
 }
 
+TEST(OceanMaps, EachMapTakesItsOwnSizeAndTheDepthSurfaceTheLargest)
+{
+    CMapSeam seam;
+    seam.noColorWriteMask = TRUE;
+    COceanRig rig(&seam, 64);
+    ASSERT_STREQ(rig.Failure(), "");
+    CResourceModuleScope shaders("MrvNetRs.dll");
+    ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+    COceanTextureScope texture(&rig.Device());
+    CTestOceanEnvironment env;
+    CDXFlatOcean* ocean = dynamic_cast<CDXFlatOcean*>(CreateFlatOcean(&rig.Device(), &env, 0.0f));
+    ASSERT_TRUE(ocean != NULL);
+    env.options.oceanReflect = 1;
+    env.options.oceanRefract = 1;
+    env.options.oceanShoal = 2;
+    env.options.oceanWave = 1;
+    env.options.oceanSun = 2;
+    const int sizes[5] = {256, 512, 64, 128, 32};
+    memcpy(env.sizes, sizes, sizeof(sizes));
+    ASSERT_TRUE(ocean->CreateMaps(&rig.Device()));
+    EXPECT_EQ(TextureSize(ocean->m_pReflectionMap), 256u);
+    EXPECT_EQ(TextureSize(ocean->m_pRefractionMap), 512u);
+    EXPECT_EQ(TextureSize(ocean->m_pShoalMap), 64u);
+    EXPECT_EQ(TextureSize(ocean->m_pFoamMap), 128u);
+    EXPECT_EQ(TextureSize(ocean->m_pShadowMap), 32u);
+    const D3DSURFACE_DESC depth = SurfaceDesc(ocean->m_pDepthSurface);
+    EXPECT_EQ(depth.Width, 512u);
+    EXPECT_EQ(depth.Height, 512u);
+    ReleaseOcean(ocean, &rig.Device());
+}
+
 // The scene of the pass test: a camera 50 above the water looking level
 // along -z with a 90 degree view, so the horizon is the middle row; a red
 // wall at z = -200 from 40 below the water to 100 above it, drawn into the
