@@ -363,3 +363,31 @@ TEST_F(OceanPasses, ReflectionOffLeavesTheSharedShadowToClearTheMap)
     EXPECT_EQ(map[100 * 256 + 128], 0u);
     EXPECT_TRUE(Near(map[165 * 256 + 200], 0xFF000000, 2));
 }
+
+TEST(OceanMaps, TextureScrollDriftsAcrossTheWindAndStaysInUnitRange)
+{
+    const struct
+    {
+        float start[4];
+        float direction[3];
+        float elapsed;
+        float expected[4];
+    } cases[] = {
+        // (0.6, 0.8) after normalising, k = 0.25.
+        {{0, 0, 0, 0}, {3, 0, 4}, 2.5f, {0.35f, 0.95f, 0.65f, 0.95f}},
+        // Whole steps wrap back to where they were.
+        {{0.5f, 0.5f, 0.5f, 0.5f}, {1, 0, 0}, 10.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {{0.9f, 0.1f, 0.2f, 0.3f}, {0, 5, 0}, 1.0f, {0.9f, 0.1f, 0.2f, 0.3f}},
+    };
+    for (const auto& c : cases)
+    {
+        float o[4];
+        memcpy(o, c.start, sizeof(o));
+        CDXOcean::UpdateTextureScroll(o, c.direction, c.elapsed);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(o[i], c.expected[i], 1e-4f) << "offset " << i;
+            EXPECT_TRUE(o[i] >= 0.0f && o[i] < 1.0f);
+        }
+    }
+}
