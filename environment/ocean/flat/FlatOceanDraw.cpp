@@ -135,7 +135,9 @@ void CDXFlatOcean::Render(CDX3DDevice* device)
     const float c = sqrtf(std::max(0.0f, 1.0f - s * s));
 
     // The view window at unit distance, a pixel wider on every side.
-    const D3DVIEWPORT9& viewport = device->GetViewport();
+    D3DVIEWPORT9 viewport;
+    if (FAILED(d3d->GetViewport(&viewport)))
+        return;
     const float backWidth = (float)device->GetBackBufferWidth();
     const float backHeight = (float)device->GetBackBufferHeight();
     if (viewport.Height == 0 || backWidth <= 0.0f || backHeight <= 0.0f)

@@ -4,6 +4,8 @@
 ; pass's texture factor gives the colour.
 vs_1_1
 dcl_position v0
+; c95 holds the resource id
+def c95, 500.0, 0.0, 0.0, 0.0
 def c90, 1.0, 1.0, 1.0, 1.0
 mul r0, c9, v0.x
 mad r0, c10, v0.y, r0

@@ -7,6 +7,8 @@
 vs_1_1
 dcl_position v0
 def c90, 0.5, -0.5, 1.0, 0.0
+; c95 holds the resource id: shaders of the same code stay apart
+def c95, 609.0, 0.0, 0.0, 0.0
 ; The grid vertex through c0-c3 is a world direction from the eye; the ray
 ; meets the water plane c20 (relative to the eye c19) at t = c20.w / dir.y.
 dp4 r0.x, v0, c0
