@@ -5,6 +5,8 @@
 // no ocean without its texture file.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/DataFileNames.h"
 #include "environment/ocean/OceanFactory.h"
 #include "environment/ocean/flat/FlatOcean.h"
@@ -58,16 +60,26 @@ TEST(OceanFactory, ChoiceFollowsForcedFlatQualityAndShaderVersions)
         {1, 1, kVS11, kPS20, OCEAN_FLAT},         {1, 2, kVS11, kPS20, OCEAN_FLAT},
         {0, 0, kVS11, kPS20, OCEAN_FLAT},         {0, 3, kVS11, kPS20, OCEAN_FLAT},
         {0, -1, kVS11, kPS20, OCEAN_FLAT},        {0, 1, kVS11, kPS20, OCEAN_SIMPLE_WAVE},
-        {0, 2, kVS11, kPS20, OCEAN_STATISTICAL},  {0, 2, kVS11, kPS14, OCEAN_SIMPLE_WAVE},
-        {0, 2, kVS10, kPS20, OCEAN_SIMPLE_WAVE},  {2, 2, kVS11, kPS20, OCEAN_STATISTICAL},
+        {0, 2, kVS11, kPS20, OCEAN_STATISTICAL},  {2, 2, kVS11, kPS20, OCEAN_STATISTICAL},
+        {0, 2, kVS11, kPS14, OCEAN_SIMPLE_WAVE},  {1, 2, kVS11, kPS14, OCEAN_FLAT},
+        {0, 2, kVS10, kPS20, OCEAN_SIMPLE_WAVE},
     };
+    CResourceModuleScope shaders("MrvNetRs.dll");
+    ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+    // Through the device seam, as CreateOcean sees the device: one device for
+    // each pair of shader versions (the cases are in that order).
+    CMapSeam seam;
+    std::unique_ptr<COceanRig> device;
     for (const auto& c : cases)
     {
-        // Through the device seam, as CreateOcean sees the device.
-        CMapSeam seam;
-        seam.vertexShaderVersion = c.vs;
-        seam.pixelShaderVersion = c.ps;
-        COceanRig rig(&seam, 64);
+        if (!device || seam.vertexShaderVersion != c.vs || seam.pixelShaderVersion != c.ps)
+        {
+            device.reset();
+            seam.vertexShaderVersion = c.vs;
+            seam.pixelShaderVersion = c.ps;
+            device.reset(new COceanRig(&seam, 64));
+        }
+        COceanRig& rig = *device;
         ASSERT_STREQ(rig.Failure(), "");
         SCOPED_TRACE(testing::Message() << "force " << c.forceFlat << " quality " << c.quality << " vs " << std::hex
                                         << c.vs << " ps " << c.ps);
@@ -75,8 +87,6 @@ TEST(OceanFactory, ChoiceFollowsForcedFlatQualityAndShaderVersions)
 
         // Only the flat ocean can be set up until the others are built.
         COceanTextureScope texture(&rig.Device());
-        CResourceModuleScope shaders("MrvNetRs.dll");
-        ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
         CTestOceanEnvironment env;
         env.options.oceanType = c.quality;
         COcean* ocean = CreateOcean(&rig.Device(), &env, c.forceFlat);

@@ -3,6 +3,8 @@
 // and the passes, read back from the map textures after PreRender.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/objects/Camera.h"
 #include "environment/ocean/OceanFactory.h"
 #include "environment/ocean/flat/FlatOcean.h"
@@ -90,20 +92,29 @@ TEST(OceanMaps, OptionsAndDeviceDecideTheMaps)
         {"every map", A8R8G8B8, FALSE, 1, 1, 2, 1, 0, 1, 0, FALSE, FALSE, 256, 256, 256, 256, 0, FALSE, TRUE, 256},
         {"shoal mode 1", A8R8G8B8, FALSE, 0, 0, 1, 0, 0, 1, 0, FALSE, FALSE, 0, 0, 0, 0, 0, FALSE, TRUE, 0},
         {"shadow shared", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 2, FALSE, FALSE, 256, 0, 0, 0, 1, FALSE, TRUE, 256},
-        {"shadow own", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 0, TRUE, FALSE, 256, 0, 0, 0, 2, FALSE, TRUE, 256},
-        {"shadow own blurred", A8R8G8B8, FALSE, 1, 0, 0, 0, 4, 0, 2, TRUE, FALSE, 512, 0, 0, 0, 2, TRUE, TRUE, 512},
         {"sun 1 no shadow", A8R8G8B8, FALSE, 0, 0, 0, 0, 1, 1, 0, FALSE, FALSE, 0, 0, 0, 0, 0, FALSE, TRUE, 0},
         {"no depth format", A8R8G8B8, FALSE, 0, 1, 0, 0, 0, 1, 0, FALSE, TRUE, 0, 256, 0, 0, 0, FALSE, FALSE, 0},
+        {"shadow own", A8R8G8B8, FALSE, 0, 0, 0, 0, 2, 1, 0, TRUE, FALSE, 256, 0, 0, 0, 2, FALSE, TRUE, 256},
+        {"shadow own blurred", A8R8G8B8, FALSE, 1, 0, 0, 0, 4, 0, 2, TRUE, FALSE, 512, 0, 0, 0, 2, TRUE, TRUE, 512},
     };
+    CResourceModuleScope shaders("MrvNetRs.dll");
+    ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+    // One device for each colour-write capability (the cases are in that order).
+    CMapSeam seam;
+    std::unique_ptr<COceanRig> device;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CMapSeam seam;
-        seam.noColorWriteMask = c.noColorWrite;
-        COceanRig rig(&seam, 64);
+        seam.refusedTargets.clear();
+        seam.refuseDepth = FALSE;
+        if (!device || seam.noColorWriteMask != c.noColorWrite)
+        {
+            device.reset();
+            seam.noColorWriteMask = c.noColorWrite;
+            device.reset(new COceanRig(&seam, 64));
+        }
+        COceanRig& rig = *device;
         ASSERT_STREQ(rig.Failure(), "");
-        CResourceModuleScope shaders("MrvNetRs.dll");
-        ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
         COceanTextureScope texture(&rig.Device());
         CTestOceanEnvironment env;
         CDXFlatOcean* ocean = dynamic_cast<CDXFlatOcean*>(CreateFlatOcean(&rig.Device(), &env, 0.0f));
@@ -168,6 +179,37 @@ TEST(OceanMaps, OptionsAndDeviceDecideTheMaps)
     }
 }
 
+TEST(OceanMaps, EachMapTakesItsOwnSizeAndTheDepthSurfaceTheLargest)
+{
+    CMapSeam seam;
+    seam.noColorWriteMask = TRUE;
+    COceanRig rig(&seam, 64);
+    ASSERT_STREQ(rig.Failure(), "");
+    CResourceModuleScope shaders("MrvNetRs.dll");
+    ASSERT_TRUE(shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+    COceanTextureScope texture(&rig.Device());
+    CTestOceanEnvironment env;
+    CDXFlatOcean* ocean = dynamic_cast<CDXFlatOcean*>(CreateFlatOcean(&rig.Device(), &env, 0.0f));
+    ASSERT_TRUE(ocean != NULL);
+    env.options.oceanReflect = 1;
+    env.options.oceanRefract = 1;
+    env.options.oceanShoal = 2;
+    env.options.oceanWave = 1;
+    env.options.oceanSun = 2;
+    const int sizes[5] = {256, 512, 64, 128, 32};
+    memcpy(env.sizes, sizes, sizeof(sizes));
+    ASSERT_TRUE(ocean->CreateMaps(&rig.Device()));
+    EXPECT_EQ(TextureSize(ocean->m_pReflectionMap), 256u);
+    EXPECT_EQ(TextureSize(ocean->m_pRefractionMap), 512u);
+    EXPECT_EQ(TextureSize(ocean->m_pShoalMap), 64u);
+    EXPECT_EQ(TextureSize(ocean->m_pFoamMap), 128u);
+    EXPECT_EQ(TextureSize(ocean->m_pShadowMap), 32u);
+    const D3DSURFACE_DESC depth = SurfaceDesc(ocean->m_pDepthSurface);
+    EXPECT_EQ(depth.Width, 512u);
+    EXPECT_EQ(depth.Height, 512u);
+    ReleaseOcean(ocean, &rig.Device());
+}
+
 // The scene of the pass test: a camera 50 above the water looking level
 // along -z with a 90 degree view, so the horizon is the middle row; a red
 // wall at z = -200 from 40 below the water to 100 above it, drawn into the
@@ -181,6 +223,8 @@ protected:
     {
         ASSERT_STREQ(m_rig.Failure(), "");
         ASSERT_TRUE(m_shaders.IsLoaded()) << "MrvNetRs.dll is not beside the test program";
+        // White ramp texels: colour written past the shadow's mask would show.
+        m_seam.refusedFormats = {D3DFMT_A8, D3DFMT_L8};
         m_env.options.oceanReflect = 1;
         m_env.options.oceanRefract = 1;
         m_env.options.oceanShoal = 2;
@@ -318,4 +362,32 @@ TEST_F(OceanPasses, ReflectionOffLeavesTheSharedShadowToClearTheMap)
     ASSERT_EQ(map.size(), 256u * 256u);
     EXPECT_EQ(map[100 * 256 + 128], 0u);
     EXPECT_TRUE(Near(map[165 * 256 + 200], 0xFF000000, 2));
+}
+
+TEST(OceanMaps, TextureScrollDriftsAcrossTheWindAndStaysInUnitRange)
+{
+    const struct
+    {
+        float start[4];
+        float direction[3];
+        float elapsed;
+        float expected[4];
+    } cases[] = {
+        // (0.6, 0.8) after normalising, k = 0.25.
+        {{0, 0, 0, 0}, {3, 0, 4}, 2.5f, {0.35f, 0.95f, 0.65f, 0.95f}},
+        // Whole steps wrap back to where they were.
+        {{0.5f, 0.5f, 0.5f, 0.5f}, {1, 0, 0}, 10.0f, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {{0.9f, 0.1f, 0.2f, 0.3f}, {0, 5, 0}, 1.0f, {0.9f, 0.1f, 0.2f, 0.3f}},
+    };
+    for (const auto& c : cases)
+    {
+        float o[4];
+        memcpy(o, c.start, sizeof(o));
+        CDXOcean::UpdateTextureScroll(o, c.direction, c.elapsed);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(o[i], c.expected[i], 1e-4f) << "offset " << i;
+            EXPECT_TRUE(o[i] >= 0.0f && o[i] < 1.0f);
+        }
+    }
 }

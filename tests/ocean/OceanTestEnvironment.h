@@ -29,6 +29,12 @@ public:
     // The clock's wrap period and the shadow blur radius.
     float GetFarDistance() override { return wrapPeriod; }
     int GetWaterLevel() override { return blur; }
+    // Map sizes of their own when set (reflection, refraction, shoal, foam, shadow).
+    int GetTextureSize0() override { return Size(0); }
+    int GetTextureSize1() override { return Size(1); }
+    int GetTextureSize2() override { return Size(2); }
+    int GetTextureSize3() override { return Size(3); }
+    int GetTextureSize4() override { return Size(4); }
 
     void RenderReflection(CDX3DDevice* d) override { Call(0, onReflection, d); }
     void RenderRefraction(CDX3DDevice* d) override { Call(1, onRefraction, d); }
@@ -41,10 +47,12 @@ public:
     CParallelLight sun;
     float wrapPeriod = 50000.0f;
     int blur = 0;
+    int sizes[5] = {};
     Callback onReflection, onRefraction, onShoal, onFoam, onShadow, onShadowExtra;
     int calls[6] = {};
 
 private:
+    int Size(int i) { return sizes[i] != 0 ? sizes[i] : CMvOceanEnvironment::GetTextureSize0(); }
     void Call(int i, const Callback& f, CDX3DDevice* d)
     {
         ++calls[i];
