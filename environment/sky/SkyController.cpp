@@ -10,16 +10,6 @@ BYTE g_weatherOverrideFlag = 0;
 const float kDefaultDayFraction = 0.6f;
 }  // namespace SkyController
 
-CScatteringContinuousSky::CScatteringContinuousSky()
-    : m_sunBrightness(0.0f),
-      m_moonBrightness(0.0f),
-      m_sunTint(1.0f, 1.0f, 1.0f, 1.0f),
-      m_sunDirection(0.0f, -1.0f, 0.0f, 0.0f),
-      m_bVisible(FALSE),
-      m_skyColor(1.0f, 1.0f, 1.0f, 1.0f)
-{
-}
-
 CSkyController::CSkyController()
     : m_sky(NULL), m_overcast(0.0f), m_cloudCover(0.0f), m_clearness(0.0f), m_dayFraction(0.0f), m_heading(0.0f),
       m_mode(0)
@@ -95,20 +85,24 @@ void CSkyController::GetLightDirection(D3DXVECTOR4& out) const
 {
     out = D3DXVECTOR4(0.0f, -1.0f, 0.0f, 0.0f);
     if (m_sky == NULL) return;
-    const D3DXVECTOR4& d = m_sky->m_sunDirection;
+    const D3DXVECTOR4& d = m_sky->GetConstants()[0];
     if (d.x * d.x + d.y * d.y + d.z * d.z != 0.0f) out = d;
 }
 
 float CSkyController::GetSkyBrightness() const
 {
     if (m_sky == NULL) return 0.0f;
-    return m_sky->m_sunBrightness > m_sky->m_moonBrightness ? m_sky->m_sunBrightness : m_sky->m_moonBrightness;
+    const float sun = m_sky->GetSunVisibility();
+    const float moon = m_sky->GetMoonStrength();
+    return sun > moon ? sun : moon;
 }
 
 void CSkyController::GetSkyColor(D3DXCOLOR& out, const CCamera* camera) const
 {
-    (void)camera;
-    out = m_sky != NULL ? m_sky->m_skyColor : D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f);
+    if (m_sky == NULL)
+        out = D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f);
+    else
+        m_sky->GetHorizonColor(&out, camera);
 }
 
 void CSkyController::SetTimeOfDayOverride(float value)

@@ -6,22 +6,10 @@
 
 #include <d3dx9math.h>
 
+#include "environment/sky/SkyDome.h"
+
 class C3DDevice;
 class CCamera;
-
-// The scattering sky with its sun (the "sun object" the scenes read).
-class CScatteringContinuousSky
-{
-public:
-    CScatteringContinuousSky();
-
-    float m_sunBrightness;
-    float m_moonBrightness;
-    D3DXCOLOR m_sunTint;
-    D3DXVECTOR4 m_sunDirection;
-    BOOL m_bVisible;
-    D3DXCOLOR m_skyColor;
-};
 
 class CSkyController
 {

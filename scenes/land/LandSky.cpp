@@ -133,7 +133,7 @@ float PlayerLatitude(const CSeaGridLocator* grid)
 BOOL IsNight(const CSkyController* sky)
 {
     const CScatteringContinuousSky* sun = sky != NULL ? sky->GetSunObject() : NULL;
-    return !(sun != NULL && sun->m_sunBrightness > kNightBrightness);
+    return !(sun != NULL && sun->GetSunVisibility() > kNightBrightness);
 }
 
 D3DXCOLOR CloudColor(const CCloudController* clouds)

@@ -96,8 +96,8 @@ void SRealTimeLighting::Update(const CSkyController* sky, const CCloudController
     using namespace RealTimeLandScene;
     using LandSky::Clamp1;
     const CScatteringContinuousSky* sun = sky != NULL ? sky->GetSunObject() : NULL;
-    const float b = sun != NULL ? std::max(sun->m_sunBrightness, sun->m_moonBrightness) : 0.0f;
-    const float d = sun != NULL ? 1.0f - sun->m_sunBrightness : 0.0f;
+    const float b = sun != NULL ? std::max(sun->GetSunVisibility(), sun->GetMoonStrength()) : 0.0f;
+    const float d = sun != NULL ? 1.0f - sun->GetSunVisibility() : 0.0f;
     const float c = sky != NULL ? Clamp1(sky->GetOvercast()) : 0.0f;
 
     D3DXVECTOR3 view = target - eye;
@@ -108,12 +108,13 @@ void SRealTimeLighting::Update(const CSkyController* sky, const CCloudController
 
     D3DXVECTOR3 direction(0.0f, -1.0f, 0.0f);
     if (sun != NULL) {
-        const D3DXVECTOR3 s(sun->m_sunDirection.x, sun->m_sunDirection.y, sun->m_sunDirection.z);
+        const D3DXVECTOR4& l = sun->GetConstants()[0];
+        const D3DXVECTOR3 s(l.x, l.y, l.z);
         if (D3DXVec3LengthSq(&s) > 0.0f) direction = s;
     }
     D3DXVec3Normalize(&sunLight.m_direction, &direction);
     D3DXCOLOR diffuse = Lerp(keys[0], keys[1], d);
-    if (sun != NULL) diffuse = Modulate(diffuse, D3DXCOLOR(sun->m_sunTint.r, sun->m_sunTint.g, sun->m_sunTint.b, 1.0f));
+    if (sun != NULL) diffuse = Modulate(diffuse, sun->GetSunColor());
     sunLight.m_color = diffuse * ((1.0f - c) * b);
     D3DXCOLOR ambient = Lerp(keys[8], keys[9], d);
     if (clouds != NULL) {
@@ -350,7 +351,7 @@ void CRealTimeLandScene::UpdateLighting()
         const float b = m_pSkyController->GetSkyBrightness();
         light.m_color = m_lighting.sunLight.m_color * b;
         const CScatteringContinuousSky* sun = m_pSkyController->GetSunObject();
-        const float d = sun != NULL ? 1.0f - sun->m_sunBrightness : 0.0f;
+        const float d = sun != NULL ? 1.0f - sun->GetSunVisibility() : 0.0f;
         const D3DXCOLOR* keys = GetCurrentSkyEnvironment().lightColors;
         light.m_ambient = RealTimeLandScene::Lerp(keys[10], keys[11], d);
         m_pClouds->SetSunLight(light);
@@ -401,7 +402,7 @@ float CRealTimeLandScene::GetDaylight()
 {
     if (m_pSkyController == NULL) return 1.0f;
     const CScatteringContinuousSky* sun = m_pSkyController->GetSunObject();
-    return sun != NULL ? sun->m_sunBrightness : 0.0f;
+    return sun != NULL ? sun->GetSunVisibility() : 0.0f;
 }
 
 void CRealTimeLandScene::GetWeatherSounds(int w, int* nightSound, int* rainSound)
