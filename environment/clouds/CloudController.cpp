@@ -92,12 +92,28 @@ int SCloudWorld::TypeAt(int k) const
 void GetCloudWorld(SCloudWorld* out)
 {
     *out = SCloudWorld();
+    out->weatherOverride = CSkyController::IsWeatherOverridden();
+    out->overrideStrength = CSkyController::GetWeatherOverrideByte();
+    SSkyScenePreset preset;
+    if (GetSkyScene().GetEnvironmentPreset(preset)) {
+        out->hasPreset = TRUE;
+        out->presetCloudAmount = preset.cloudAmount;
+        out->presetFogStart = preset.fogStart;
+        out->presetFogEnd = preset.fogEnd;
+    }
     CGameCore* core = GetGameCore();
     if (core == NULL) return;
     out->hasPlayer = TRUE;
     core->GetPlayer().GetPosition(out->player.x, out->player.y, out->player.z, out->player.w);
+    out->cloudTypes = core->GetCellWeatherWord();
     out->kind18 = core->IsFieldKind18();
-    out->weatherOverride = CSkyController::IsWeatherOverridden();
+    out->kind18Weather = core->GetKind18Weather();
+    out->kind18WindStrength = core->GetKind18WindStrength();
+    out->field8A40000 = core->GetMap().IsField8A40000();
+    const float* wind = core->GetWindDirection();
+    out->windX = wind[0];
+    out->windZ = wind[2];
+    out->windStrength = core->GetWindStrength();
 }
 
 // --- cells ----------------------------------------------------------------------

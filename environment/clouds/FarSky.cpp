@@ -11,6 +11,7 @@
 #include "engine/device/PackColor.h"
 #include "engine/objects/EngineMath.h"
 #include "environment/clouds/CloudTextureFile.h"
+#include "environment/sky/SkyDome.h"
 #include "scenes/effects/GraphicOptions.h"
 #include "world/GameCore.h"
 
@@ -192,7 +193,7 @@ CFarSky::CFarSky()
 
 CFarSky::~CFarSky()
 {
-    DestroyClouds();
+    Destroy(NULL);
 }
 
 void CFarSky::DestroyClouds()
@@ -212,6 +213,8 @@ void CFarSky::DestroyClouds()
 void CFarSky::Destroy(CDX3DDevice* device)
 {
     (void)device;
+    delete m_pDome;
+    m_pDome = NULL;
     DestroyClouds();
 }
 
@@ -244,9 +247,15 @@ BOOL CFarSky::Create(C3DDevice* device, const BYTE* firstRecord, float farDistan
         CopySceneCamera(device);
         device->SetCamera(&m_farCamera);
     }
-    // The dome and the sun of the first record join here with the sky's
-    // dome and sun; until then the far sky has clouds only.
+    // A dome of fixed colours, its inscatter at full strength.
+    SSkyDomeDescriptor descriptor;
+    memcpy(&descriptor, firstRecord, sizeof(descriptor));
+    descriptor.inscatter.amount = 100;
+    m_pDome = new CScatteringSkyDome;
+    device->AddDeviceObject(m_pDome);
+    const BOOL dome = m_pDome->Create(device, descriptor, 0.9f * m_farDistance, CScatteringSkyDome::MODE_STATIC);
     if (scene != NULL) device->SetCamera(scene);
+    if (!dome) return FALSE;
     SCloudParameters p;
     SFarCloudParameters q;
     memcpy(&p, secondRecord, sizeof(p));
@@ -347,6 +356,7 @@ void CFarSky::Render(CDX3DDevice* device)
     device->SetFogEnable(FALSE);
     device->SetZWriteEnable(FALSE);
     if (scene != NULL && scene != &m_farCamera) device->SetCamera(&m_farCamera);
+    if (m_pDome != NULL && scene != NULL) m_pDome->Render(device, D3DXVECTOR4(scene->GetEye().x, 0.0f, scene->GetEye().z, 1.0f));
     device->SetZWriteEnable(TRUE);
     if (m_pFarClouds != NULL) m_pFarClouds->Render(device);
     if (scene != NULL) device->SetCamera(scene);
@@ -359,8 +369,15 @@ void CFarSky::Render(CDX3DDevice* device)
 
 void CFarSky::RenderSky(CDX3DDevice* device)
 {
-    // Only the dome is drawn here; it joins with the sky's dome.
-    (void)device;
+    if (device == NULL || m_pDome == NULL) return;
+    CCamera* scene = device->GetCamera();
+    device->SetFogEnable(FALSE);
+    device->SetZWriteEnable(FALSE);
+    if (scene != NULL && scene != &m_farCamera) device->SetCamera(&m_farCamera);
+    if (scene != NULL) m_pDome->Render(device, D3DXVECTOR4(scene->GetEye().x, 0.0f, scene->GetEye().z, 1.0f));
+    if (scene != NULL) device->SetCamera(scene);
+    device->SetZWriteEnable(TRUE);
+    device->SetFogEnable(TRUE);
 }
 
 void CFarSky::RenderMask(CDX3DDevice* device)

@@ -40,6 +40,7 @@ protected:
     }
     COceanSeam seam;
     COceanRig rig{&seam, 64};
+    CCloudTextures textures{rig.Device()};
     CCamera camera;
 };
 }  // namespace

@@ -164,6 +164,7 @@ TEST(CloudPieces, ModeFollowsTheLitFlagAndTheDevice)
         seam.removeTextureOpCaps = c.removedOps;
         COceanRig rig(&seam, 64);
         ASSERT_STREQ(rig.Failure(), "");
+        CCloudTextures textures(rig.Device());
         ASSERT_TRUE(rig.Device().GetCaps().TextureOpCaps & D3DTEXOPCAPS_DOTPRODUCT3);
         ASSERT_GE(rig.Device().GetCaps().MaxTextureBlendStages, 3u);
         if (c.removedOps == 0) {

@@ -187,6 +187,7 @@ TEST(CloudPlane, TwoHalfCoveringPlanesCoverThreeQuarters)
     COceanSeam seam;
     COceanRig rig(&seam, 64);
     ASSERT_STREQ(rig.Failure(), "");
+    CCloudTextures textures(rig.Device());
     CCamera camera;
     const D3DXVECTOR3 eye(50300.0f, 0.0f, 50200.0f);
     PlaceCamera(rig.Device(), camera, eye, eye + D3DXVECTOR3(0.0f, 0.0f, 1000.0f), 100000.0f);

@@ -90,6 +90,7 @@ TEST(CloudReadBack, HeavyCloudsGreyTheSkyAboveTheCameraInEveryMode)
         seam.removeTextureOpCaps = m.removedOps;
         COceanRig rig(&seam, kSize);
         ASSERT_STREQ(rig.Failure(), "");
+        CCloudTextures textures(rig.Device());
         for (const auto& t : types) {
             CCamera camera;
             CCloudController clouds;
@@ -125,6 +126,7 @@ TEST(CloudReadBack, AResetLeavesTheSameImage)
         COceanSeam seam;
         COceanRig rig(&seam, kSize);
         ASSERT_STREQ(rig.Failure(), "");
+        CCloudTextures textures(rig.Device());
         CCamera camera;
         CCloudController clouds;
         ASSERT_TRUE(MakeClouds(rig.Device(), clouds, camera, 4));

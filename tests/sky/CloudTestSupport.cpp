@@ -1,6 +1,18 @@
 #include "tests/sky/CloudTestSupport.h"
 
 #include "data/DataFileNames.h"
+#include "environment/sky/SkyController.h"
+
+CCloudTextures::CCloudTextures(C3DDevice& device)
+{
+    m_creator.SetDevice(&device);
+    SetSkyTextureCreator(&m_creator);
+}
+
+CCloudTextures::~CCloudTextures()
+{
+    SetSkyTextureCreator(NULL);
+}
 
 CString CloudDataFile(UINT index)
 {

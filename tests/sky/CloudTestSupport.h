@@ -8,10 +8,24 @@
 #include <vector>
 
 #include "engine/objects/Camera.h"
+#include "engine/texture/Texture.h"
 #include "environment/clouds/CloudController.h"
 #include "tests/ocean/OceanTestSupport.h"
 
 CString CloudDataFile(UINT index);
+
+// The application's texture creator, as the sky and the clouds take it, on a
+// rig's device for the scope.
+class CCloudTextures
+{
+public:
+    explicit CCloudTextures(C3DDevice& device);
+    ~CCloudTextures();
+
+private:
+    CTextureCreator m_creator;
+};
+
 CString BrokenCloudFile(const char* name);
 
 // A camera at eye looking at target (up +Z when looking straight up), 90

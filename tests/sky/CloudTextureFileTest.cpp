@@ -7,6 +7,7 @@
 #include "engine/File.h"
 #include "environment/clouds/CloudPieces.h"
 #include "environment/clouds/CloudTextureFile.h"
+#include "environment/sky/SkyController.h"
 #include "tests/sky/CloudTestSupport.h"
 
 TEST(CloudTextureFile, PortContainersGiveTheirRecordsAndGrids)
@@ -46,6 +47,7 @@ TEST(CloudTextureFile, BrokenContainersAreRefusedByReaderAndRenderer)
     COceanSeam seam;
     COceanRig rig(&seam, 64);
     ASSERT_STREQ(rig.Failure(), "");
+    CCloudTextures textures(rig.Device());
     const char* broken[] = {"cloud_cdpt_magic.bin", "cloud_count_0.bin", "cloud_count_huge.bin",
                             "cloud_texture_past_file.bin", "sun_pres_magic.bin"};
     CCloudSettings settings;
@@ -66,6 +68,10 @@ TEST(CloudTextureFile, BrokenContainersAreRefusedByReaderAndRenderer)
                                         CloudDataFile(kCloudPiecesFile), 0, TRUE));
     EXPECT_TRUE(renderer.GetAtlas().texture != NULL);
     EXPECT_EQ(8, renderer.GetAtlas().GetCellCount());
+    // Without the application's texture creator no texture loads.
+    SetSkyTextureCreator(NULL);
+    EXPECT_FALSE(renderer.CreateFromFile(&rig.Device(), GetCloudTextureCreator(&rig.Device()), 8, &settings,
+                                         CloudDataFile(kCloudPiecesFile), 0, TRUE));
     // A missing file is refused too.
     EXPECT_FALSE(renderer.CreateFromFile(&rig.Device(), GetCloudTextureCreator(&rig.Device()), 8, &settings,
                                          BrokenCloudFile("no_such_file.bin"), 0, TRUE));

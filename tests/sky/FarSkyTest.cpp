@@ -8,12 +8,41 @@
 #include <vector>
 
 #include "environment/clouds/FarSky.h"
+#include "environment/sky/SkyDome.h"
 #include "tests/sky/CloudTestSupport.h"
 
 namespace
 {
 const float kFar = 100000.0f;
 const float kSkyFar = 2000000.0f;
+
+// A valid dome record of fixed colours.
+SSkyDomeDescriptor Dome()
+{
+    SSkyDomeDescriptor d;
+    memset(&d, 0, sizeof(d));
+    d.lightDirection[1] = -1.0f;
+    const BYTE light[3] = {255, 240, 220}, a[3] = {90, 140, 255}, b[3] = {255, 220, 180}, c[3] = {200, 210, 230};
+    memcpy(d.light.rgb, light, 3);
+    d.light.intensity = 100;
+    d.light.mieG = 0.75f;
+    d.light.mie = 0.02f;
+    d.light.rayleigh = 0.5f;
+    memcpy(d.inscatter.rgb, a, 3);
+    d.inscatter.amount = 60;
+    d.inscatter.height = 0.2f;
+    memcpy(d.extinction.rgb, b, 3);
+    d.extinction.amount = 50;
+    d.extinction.height = 0.1f;
+    memcpy(d.haze.rgb, c, 3);
+    d.haze.amount = 30;
+    d.haze.height = 0.05f;
+    const BYTE e[4] = {10, 10, 20, 255};
+    memcpy(d.ambient, e, 4);
+    d.stacks = 10;
+    d.slices = 24;
+    return d;
+}
 
 struct SRecords {
     BYTE first[CFarSky::kFirstRecordBytes];
@@ -24,7 +53,9 @@ struct SRecords {
 SRecords Records(DWORD pieces, DWORD plane, DWORD farClouds, float farAlpha)
 {
     SRecords r;
-    memset(r.first, 0, sizeof(r.first));
+    const SSkyDomeDescriptor dome = Dome();
+    static_assert(sizeof(dome) == sizeof(r.first), "the first record is the dome descriptor");
+    memcpy(r.first, &dome, sizeof(r.first));
     memset(static_cast<void*>(&r.p), 0, sizeof(r.p));
     r.p.lightColor = D3DXCOLOR(0.4f, 0.4f, 0.3f, 1.0f);
     r.p.baseColor = D3DXCOLOR(0.5f, 0.5f, 0.6f, 1.0f);
@@ -75,6 +106,7 @@ protected:
     }
     COceanSeam seam;
     COceanRig rig{&seam, 64};
+    CCloudTextures textures{rig.Device()};
     CCamera camera;
 };
 }  // namespace
@@ -112,6 +144,10 @@ TEST_F(FarSkyRig, RecordsChooseTheParts)
             EXPECT_EQ(0.2f, GetCloudShadeFactor()) << "the record's cloud-shade factor";
         }
         EXPECT_EQ(kSkyFar, sky.GetFarDistance());
+        ASSERT_TRUE(sky.GetDome() != NULL);
+        EXPECT_EQ(0.9f * kSkyFar, sky.GetDome()->GetRadius());
+        EXPECT_EQ(CScatteringSkyDome::MODE_STATIC, sky.GetDome()->GetMode());
+        EXPECT_EQ(kFar, rig.Device().GetCamera()->GetFar()) << "the scene camera is current again";
         sky.Destroy(&rig.Device());
     }
 }
@@ -207,6 +243,11 @@ TEST_F(FarSkyRig, OversizedCountsAreRefused)
         EXPECT_FALSE(Create(sky, rig.Device(), Records(c.pieces, 0, c.farClouds, 0.5f))) << c.pieces << " " << c.farClouds;
         sky.Destroy(&rig.Device());
     }
+    // A dome record the dome refuses fails the sky.
+    SRecords bad = Records(4, 0, 0, 0.5f);
+    memset(bad.first, 0, sizeof(bad.first));
+    CFarSky refused;
+    EXPECT_FALSE(Create(refused, rig.Device(), bad));
     // Without a device nothing can be made.
     CFarSky sky;
     const SRecords r = Records(4, 1, 4, 0.5f);
