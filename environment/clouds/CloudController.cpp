@@ -13,7 +13,7 @@
 #include "engine/objects/Light.h"
 #include "environment/clouds/CloudTextureFile.h"
 #include "environment/sky/SkyController.h"
-#include "scenes/effects/GraphicOptions.h"
+#include "environment/sky/SkyOptions.h"
 #include "world/GameCore.h"
 
 namespace
@@ -269,7 +269,7 @@ BOOL CCloudController::Create(C3DDevice* device, int mode)
     m_mode = mode;
     const float S = mode != 0 ? kSmallCloudCellSize : kLargeCloudCellSize;
     g_cellSize = S;
-    m_settings.lit = GetGraphicOptions().m_current.cloudBlend != 0 ? 1 : 0;
+    m_settings.lit = GetSkyOptions().cloudLit ? 1 : 0;
     if (device == NULL) return FALSE;
     device->AddDeviceObject(&m_piecesRenderer);
     device->AddDeviceObject(&m_planeRenderer);

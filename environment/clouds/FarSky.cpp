@@ -12,7 +12,7 @@
 #include "engine/objects/EngineMath.h"
 #include "environment/clouds/CloudTextureFile.h"
 #include "environment/sky/SkyDome.h"
-#include "scenes/effects/GraphicOptions.h"
+#include "environment/sky/SkyOptions.h"
 #include "world/GameCore.h"
 
 namespace
@@ -276,7 +276,7 @@ BOOL CFarSky::CreateClouds(CDX3DDevice* device, const SCloudParameters& p, const
     m_settings.g = p.g == 1.0f || p.g == -1.0f ? p.g * 0.999f : p.g;
     m_settings.dot3 = 1.0f;
     m_settings.shade = 1.0f;
-    m_settings.lit = GetGraphicOptions().m_current.cloudBlend != 0 ? 1 : 0;
+    m_settings.lit = GetSkyOptions().cloudLit ? 1 : 0;
     m_fogMode = p.fogMode <= 3 ? p.fogMode : 0;
     m_fogStart = p.fogStart;
     m_fogEnd = p.fogEnd;

@@ -9,7 +9,7 @@
 
 #include "engine/objects/Light.h"
 #include "environment/clouds/CloudController.h"
-#include "scenes/effects/GraphicOptions.h"
+#include "environment/sky/SkyOptions.h"
 #include "tests/sky/CloudTestSupport.h"
 
 namespace
@@ -22,14 +22,11 @@ const float kFar = 100000.0f;
 class CLitOption
 {
 public:
-    explicit CLitOption(int on) : m_saved(GetGraphicOptions().m_current.cloudBlend)
-    {
-        GetGraphicOptions().m_current.cloudBlend = on;
-    }
-    ~CLitOption() { GetGraphicOptions().m_current.cloudBlend = m_saved; }
+    explicit CLitOption(BOOL on) : m_saved(GetSkyOptions().cloudLit) { GetSkyOptions().cloudLit = on; }
+    ~CLitOption() { GetSkyOptions().cloudLit = m_saved; }
 
 private:
-    int m_saved;
+    BOOL m_saved;
 };
 
 const D3DXVECTOR3 kEye(50000.0f, 0.0f, 50000.0f);
