@@ -13,6 +13,7 @@
 #include "engine/objects/ViewFrustum.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/texture/Texture.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudPieces.h"
 
 namespace
@@ -20,12 +21,7 @@ namespace
 // (grid + 1)^2 vertices must be reachable through 16-bit indices.
 const int kMaxPlaneGrid = 254;
 
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-float WrapScroll(float s)
+float WrapCloudScroll(float s)
 {
     if (!std::isfinite(s)) return 0.0f;
     if (s < -1.0f) s = s - floorf(s) - 1.0f;  // into [-1, 0)
@@ -98,8 +94,8 @@ void CCloudPlane::Update(const CCamera* camera, const float scroll[2], float dt,
     if (m_state == kPlaneHidden) return;
     m_scroll[0] -= scroll[0];
     m_scroll[1] -= scroll[1];
-    m_scroll[1] = WrapScroll(m_scroll[1]);
-    m_scroll[0] = WrapScroll(m_scroll[0]);
+    m_scroll[1] = WrapCloudScroll(m_scroll[1]);
+    m_scroll[0] = WrapCloudScroll(m_scroll[0]);
     if (camera == NULL) return;
     const float F = camera->GetFar();
     if (m_mode == kPlaneFollow) {
@@ -146,9 +142,9 @@ float CCloudPlane::EdgeAlpha(int i, int j) const
 BOOL CCloudPlane::BuildVertices(const float camera[2], const CCloudSettings& settings, SCloudVertexPlain* out)
 {
     if (m_state == kPlaneHidden || !m_visible || out == NULL) return FALSE;
-    const D3DXCOLOR c(Clamp01(settings.baseColor.r + settings.lightColor.r),
-                      Clamp01(settings.baseColor.g + settings.lightColor.g),
-                      Clamp01(settings.baseColor.b + settings.lightColor.b), 1.0f);
+    const D3DXCOLOR c(CloudClamp01(settings.baseColor.r + settings.lightColor.r),
+                      CloudClamp01(settings.baseColor.g + settings.lightColor.g),
+                      CloudClamp01(settings.baseColor.b + settings.lightColor.b), 1.0f);
     const float g = static_cast<float>(m_grid);
     int sum = 0;
     for (int i = 0; i <= m_grid; ++i) {
@@ -432,7 +428,7 @@ void CCloudPlaneRenderer::Draw(CDX3DDevice* device)
     }
 }
 
-static D3DXMATRIX Identity()
+static D3DXMATRIX CloudIdentity()
 {
     D3DXMATRIX m;
     D3DXMatrixIdentity(&m);
@@ -445,7 +441,7 @@ void CCloudPlaneRenderer::Render(CDX3DDevice* device)
     device->SetZEnable(FALSE);
     device->SetZWriteEnable(FALSE);
     device->SetLightingEnable(FALSE);
-    device->SetWorldMatrix(Identity(), 0);
+    device->SetWorldMatrix(CloudIdentity(), 0);
     device->SetCullMode(D3DCULL_NONE);
     device->SetAlphaBlendEnable(TRUE);
     device->SetBlendFunc(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
@@ -464,7 +460,7 @@ void CCloudPlaneRenderer::RenderMask(CDX3DDevice* device, float alphaRef)
     device->SetColorOp(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
     device->SetAlphaTestEnable(TRUE);
     device->SetAlphaFunc(D3DCMP_GREATER, alphaRef);
-    device->SetWorldMatrix(Identity(), 0);
+    device->SetWorldMatrix(CloudIdentity(), 0);
     device->SetCullMode(D3DCULL_NONE);
     device->SetAlphaBlendEnable(TRUE);
     device->SetBlendFunc(D3DBLEND_ZERO, D3DBLEND_ONE);

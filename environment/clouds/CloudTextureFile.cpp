@@ -9,9 +9,9 @@
 
 namespace
 {
-const DWORD kRecordBytes = 24;
+const DWORD kCloudRecordBytes = 24;
 
-BOOL ReadAt(IFile* file, DWORD position, void* buffer, DWORD count)
+BOOL ReadCloudBytes(IFile* file, DWORD position, void* buffer, DWORD count)
 {
     return file->Seek(static_cast<LONG>(position)) && file->Read(buffer, count) == count;
 }
@@ -28,9 +28,9 @@ BOOL ReadCloudAtlasRecord(IFile* file, UINT index, SCloudAtlasRecord* out)
     // The record carries its own lengths: the record and its texture must lie
     // inside the file.
     const DWORD size = file->GetSize();
-    if (record > size || size - record < kRecordBytes) return FALSE;
-    BYTE r[kRecordBytes];
-    if (!ReadAt(file, record, r, sizeof(r)) || memcmp(r, "CDPT", 4) != 0) return FALSE;
+    if (record > size || size - record < kCloudRecordBytes) return FALSE;
+    BYTE r[kCloudRecordBytes];
+    if (!ReadCloudBytes(file, record, r, sizeof(r)) || memcmp(r, "CDPT", 4) != 0) return FALSE;
     const DWORD offset = ReadLe32(r + 4);
     const DWORD length = ReadLe32(r + 8);
     const DWORD room = size - record;

@@ -10,6 +10,7 @@
 #include "engine/device/DX3DDevice.h"
 #include "engine/device/PackColor.h"
 #include "engine/objects/EngineMath.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudTextureFile.h"
 #include "environment/sky/SkyDome.h"
 #include "environment/sky/SkyOptions.h"
@@ -17,26 +18,21 @@
 
 namespace
 {
-const float kDefaultFarDistance = 2000000.0f;
+const float kFarSkyDefaultDistance = 2000000.0f;
 const float kFarCloudArc = 0.1745329f;
 const float kFarCloudHeightRatio = 0.25f;
 // The records come from data files: more pieces or far clouds than a
 // renderer can hold are refused before anything is allocated.
-const DWORD kMaxCount = static_cast<DWORD>(kMaxCloudTriangles / 2);
+const DWORD kMaxFarSkyCount = static_cast<DWORD>(kMaxCloudTriangles / 2);
 
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-float Phase(float g, float cosine)
+float FarCloudPhase(float g, float cosine)
 {
     const float denominator = powf(1.0f + g * g - 2.0f * g * cosine, 1.5f);
     const float phase = denominator > 0.0f ? (1.0f - g) * (1.0f - g) / denominator : 1.0f;
     return phase <= 1.0f ? phase : 1.0f;
 }
 
-void CopyCameraView(CCamera& to, const CCamera& from)
+void CopyFarCameraView(CCamera& to, const CCamera& from)
 {
     to.m_view = from.m_view;
     to.m_eye = from.m_eye;
@@ -90,7 +86,7 @@ BOOL CFarClouds::Create(CDX3DDevice* device, IResourceCreator* creator, float ra
     m_alpha = q.alpha;
     m_shade = q.shade;
     if (q.count == 0 || !(q.alpha > 0.0f)) return TRUE;
-    if (q.count > kMaxCount) return FALSE;
+    if (q.count > kMaxFarSkyCount) return FALSE;
     if (!CreateFromFile(device, creator, static_cast<int>(2 * q.count), settings, path, q.record, FALSE))
         return FALSE;
     ComputeShape();
@@ -118,12 +114,12 @@ void CFarClouds::BuildQuad(const SFarCloud& cloud, SCloudVertexPlain* plain, SCl
     for (int i = 0; i < 4; ++i) {
         D3DXVECTOR3 V(-corners[i].x, -corners[i].y, -corners[i].z);
         D3DXVec3Normalize(&V, &V);
-        const float t = 1.0f - s.shade * m_shade * Phase(s.g, D3DXVec3Dot(&L, &V));
+        const float t = 1.0f - s.shade * m_shade * FarCloudPhase(s.g, D3DXVec3Dot(&L, &V));
         const D3DXCOLOR c = s.baseColor + s.lightColor * t;
         v[i].x = corners[i].x;
         v[i].y = corners[i].y;
         v[i].z = corners[i].z;
-        v[i].diffuse = PackColor(Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), m_alpha);
+        v[i].diffuse = PackColor(CloudClamp01(c.r), CloudClamp01(c.g), CloudClamp01(c.b), m_alpha);
         v[i].u = us[i];
         v[i].v = vs[i];
         v[i].specular = 0;
@@ -187,7 +183,7 @@ CFarSky::CFarSky()
     : m_pDome(NULL), m_pSun(NULL), m_fogMode(0), m_fogStart(0.0f), m_fogEnd(0.0f),
       m_fogColor(0.0f, 0.0f, 0.0f, 0.0f), m_windZ(0.0f), m_windX(0.0f), m_windStrength(0), m_pPieces(NULL),
       m_pPiecesRenderer(NULL), m_pPlane(NULL), m_pPlaneRenderer(NULL), m_pFarClouds(NULL),
-      m_farDistance(kDefaultFarDistance)
+      m_farDistance(kFarSkyDefaultDistance)
 {
 }
 
@@ -222,7 +218,7 @@ void CFarSky::CopySceneCamera(CDX3DDevice* device)
 {
     const CCamera* scene = device->GetCamera();
     if (scene == NULL || scene == &m_farCamera) return;
-    CopyCameraView(m_farCamera, *scene);
+    CopyFarCameraView(m_farCamera, *scene);
     const float v = scene->GetViewScale();
     m_farCamera.SetProjection(2.0f * atanf(v / 2.0f), scene->GetAspect(), scene->GetNear(), m_farDistance);
 }
@@ -289,7 +285,7 @@ BOOL CFarSky::CreateClouds(CDX3DDevice* device, const SCloudParameters& p, const
     const float sceneFar = device->GetCamera() != NULL ? device->GetCamera()->GetFar() : 0.0f;
     CString path;
     if (p.pieceCount != 0) {
-        if (p.pieceCount > kMaxCount) return FALSE;
+        if (p.pieceCount > kMaxFarSkyCount) return FALSE;
         m_pPiecesRenderer = new CCloudPiecesOperatorRenderer;
         device->AddDeviceObject(m_pPiecesRenderer);
         m_pPieces = new CCloudPiecesOperator;
