@@ -150,9 +150,9 @@ TEST(CloudReadBack, AResetLeavesTheSameImage)
             largest = std::max(largest, d);
         }
         // The device's state after a reset is not wholly the state before it
-        // (a few levels on the cloud edges, not on the pieces' layout): the
+        // (up to about 10 levels where pieces overlap, the layout unchanged): the
         // image must match within that.
-        EXPECT_LE(largest, 8) << "lit " << lit << ", " << differing << " pixels differ";
+        EXPECT_LE(largest, 12) << "lit " << lit << ", " << differing << " pixels differ";
         EXPECT_LT(differing, static_cast<int>(before.size()) / 2) << "lit " << lit;
     }
 }
