@@ -61,6 +61,8 @@ public:
     // Render target 0 and the depth-stencil surface (NULL: none). The depth
     // surface is set even when the target is refused; TRUE only when both took.
     BOOL SetRenderTargets(IDirect3DSurface9* target, IDirect3DSurface9* depthStencil);
+    // An index buffer with a reference for the caller; NULL when refused.
+    IDirect3DIndexBuffer9* CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
 
     void SetGammaLevel(int step);
     void ApplyGamma();

@@ -112,7 +112,7 @@ BOOL CDXTextureLayer::UsesTexture() const
 // Construction and sending
 
 CDXRenderState::CDXRenderState()
-    : m_layerBaseStage(0), m_bMirrored(FALSE), m_layerCount(0), m_locks(0)
+    : m_layerBaseStage(0), m_bMirrored(FALSE), m_layerCount(0), m_locks(0), m_pIndices(NULL)
 {
     SRenderStateBlock& c = m_cache;
     c.stateBits = SB_LIGHTING | SB_ZENABLE | SB_ZWRITE | SB_RGBWRITE | SB_ALPHAWRITE | SB_MULTISAMPLE |

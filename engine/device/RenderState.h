@@ -343,6 +343,12 @@ public:
     void SetFullViewport();
     void SetWorldMatrix(const D3DXMATRIX& m, UINT n);
     BOOL SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT stride);
+    // Always sent (a released buffer's address may come back for a new one);
+    // the cache only records what was last set.
+    BOOL SetIndices(IDirect3DIndexBuffer9* buffer);
+    IDirect3DIndexBuffer9* GetIndices() const { return m_pIndices; }
+    // The inverse of the view matrix on the device (camera space to world).
+    void GetInverseViewMatrix(D3DXMATRIX* out) const;
     BOOL DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count);
     BOOL DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                               UINT startIndex, UINT primitiveCount);
@@ -445,4 +451,5 @@ protected:
     UINT m_layerCount;
     CDXTextureLayer m_layers[kMaxTextureLayers];
     DWORD m_locks;
+    IDirect3DIndexBuffer9* m_pIndices;  // not referenced: a record only
 };

@@ -32,6 +32,16 @@ IDirect3DTexture9* CDX3DDevice::CreateTexture(UINT width, UINT height, UINT leve
     return texture;
 }
 
+IDirect3DIndexBuffer9* CDX3DDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
+{
+    if (m_pDevice == NULL)
+        return NULL;
+    IDirect3DIndexBuffer9* buffer = NULL;
+    if (FAILED(m_pDevice->CreateIndexBuffer(length, usage, format, pool, &buffer, NULL)))
+        return NULL;
+    return buffer;
+}
+
 IDirect3DSurface9* CDX3DDevice::GetRenderTarget(UINT index)
 {
     IDirect3DSurface9* surface = NULL;

@@ -5,6 +5,7 @@
 
 #include "engine/DeviceSeam.h"
 #include "engine/objects/Camera.h"
+#include "engine/objects/EngineMath.h"
 #include "engine/objects/Light.h"
 #include "engine/shader/VertexShader.h"
 
@@ -259,6 +260,18 @@ BOOL CDXRenderState::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer
     if (!m_pDevice)
         return FALSE;
     return SUCCEEDED(m_pDevice->SetStreamSource(stream, buffer, 0, stride));
+}
+
+BOOL CDXRenderState::SetIndices(IDirect3DIndexBuffer9* buffer)
+{
+    m_pIndices = buffer;
+    return m_pDevice != NULL && SUCCEEDED(m_pDevice->SetIndices(buffer));
+}
+
+void CDXRenderState::GetInverseViewMatrix(D3DXMATRIX* out) const
+{
+    const D3DXMATRIX view = GetViewMatrix();
+    MatrixInverseAffine(out, &view);
 }
 
 BOOL CDXRenderState::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)

@@ -48,6 +48,12 @@ CCamera::CCamera()
     UpdateView();
 }
 
+CCamera::CCamera(const CCamera& other)
+    : CAttachment(other), m_view(other.m_view), m_eye(other.m_eye), m_target(other.m_target), m_up(other.m_up),
+      m_viewScale(other.m_viewScale), m_aspect(other.m_aspect), m_near(other.m_near), m_far(other.m_far)
+{
+}
+
 void CCamera::UpdateView()
 {
     D3DXMATRIX m;

@@ -11,6 +11,10 @@ public:
     static UINT s_typeId;
 
     CCamera();
+    // Passes that draw from a changed view (reflections, ripples) work on a
+    // copy: view matrix, eye, target, up and the four projection values.
+    CCamera(const CCamera& other);
+    CCamera& operator=(const CCamera& other) = default;
     virtual ~CCamera() {}
 
     // ITypeID
