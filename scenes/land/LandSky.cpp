@@ -9,6 +9,7 @@
 #include "environment/ocean/OceanFactory.h"
 #include "environment/sky/SkyController.h"
 #include "environment/sky/SkyEnvironmentTable.h"
+#include "environment/sky/SkyOptions.h"
 #include "environment/weather/WeatherController.h"
 #include "scenes/land/LandSceneOptions.h"
 #include "scenes/land/RealTimeLandScene.h"
@@ -20,6 +21,13 @@ namespace LandSky {
 namespace {
 const float kNightBrightness = 0.8f;
 const int kRippleWave = 3;
+
+// The camera the sky colour is seen from.
+const CCamera* CurrentCamera()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    return device != NULL ? device->GetCamera() : NULL;
+}
 }  // namespace
 
 CMvMap* WorldMap()
@@ -60,6 +68,11 @@ BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes
 {
     colorManager = new CSkyEnvironmentTable;
     if (!colorManager->Load(modes.colorTable)) return scene.TraceError("ColorManager.Create Error"), FALSE;
+    const SLandSceneOptions options = GetLandSceneOptions();
+    SSkyOptions& skyOptions = GetSkyOptions();
+    skyOptions.skyShader = options.skyShader;
+    skyOptions.starShader = options.starShader;
+    skyOptions.vertexShader = device != NULL && device->GetCaps().VertexShaderVersion >= D3DVS_VERSION(1, 1);
     sky = new CSkyController;
     if (!sky->Create(device, modes.sky)) return scene.TraceError("Sky.Create Error"), FALSE;
     sky->SetHeading(heading);
@@ -116,6 +129,14 @@ void ResetWeather(DWORD zone, DWORD environmentByte, CSeaGridLocator* grid, CSky
     if (particles != NULL) particles->ResetNow();
 }
 
+void ApplySkyKey(CSkyController* sky, const SSceneFog& fog)
+{
+    SSkyKey key = GetCurrentSkyEnvironment().skyKey;
+    key.day.haze.color = D3DXCOLOR(fog.color[0], fog.color[1], fog.color[2], fog.color[3]);
+    key.day.haze.amount = Clamp1(sky->GetOvercast());
+    sky->ApplySkyKey(key);
+}
+
 float PlayerLatitude(const CSeaGridLocator* grid)
 {
     if (grid == NULL) return 0.0f;
@@ -144,7 +165,7 @@ D3DXCOLOR CloudColor(const CCloudController* clouds)
 D3DXCOLOR HazeColor(const CSkyController* sky, const CCloudController* clouds)
 {
     D3DXCOLOR skyColor;
-    sky->GetSkyColor(skyColor, NULL);
+    sky->GetSkyColor(skyColor, CurrentCamera());
     const D3DXCOLOR cloud = CloudColor(clouds);
     const float t = std::max(Clamp1(sky->GetOvercast()), clouds->GetMix());
     D3DXCOLOR out;
@@ -157,7 +178,7 @@ void UpdateFogColors(const CSkyController* sky, const CCloudController* clouds, 
 {
     if (sky == NULL || clouds == NULL) return;
     D3DXCOLOR skyColor;
-    sky->GetSkyColor(skyColor, NULL);
+    sky->GetSkyColor(skyColor, CurrentCamera());
     const D3DXCOLOR fog = MixFogColor(skyColor, CloudColor(clouds), clouds->GetMix());
     const float c[4] = {fog.r, fog.g, fog.b, fog.a};
     memcpy(fogMain.color, c, sizeof(c));
