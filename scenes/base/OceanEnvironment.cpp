@@ -3,7 +3,10 @@
 #include <stdio.h>
 
 #include "data/DataFileNames.h"
+#include "engine/File.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/texture/Texture.h"
 #include "engine/objects/Light.h"
 #include "models/common/ModelTables.h"
 #include "scenes/effects/GraphicOptions.h"
@@ -11,6 +14,7 @@
 namespace
 {
 CDXTexture* (*g_oceanTextureLoader)(UINT resourceId) = NULL;
+IResourceCreator* g_oceanTextureCreator = NULL;
 BOOL (*g_oceanUnusableShaderAdapter)(DWORD vendorId, DWORD deviceId) = NULL;
 
 const UINT kOceanDataFileIndex = 73;
@@ -32,6 +36,11 @@ CMvOceanEnvironment::~CMvOceanEnvironment() {}
 void CMvOceanEnvironment::SetTextureLoader(CDXTexture* (*loader)(UINT resourceId))
 {
     g_oceanTextureLoader = loader;
+}
+
+void CMvOceanEnvironment::SetOceanTextureCreator(IResourceCreator* creator)
+{
+    g_oceanTextureCreator = creator;
 }
 
 void CMvOceanEnvironment::SetUnusableShaderAdapterTest(BOOL (*test)(DWORD vendorId, DWORD deviceId))
@@ -61,18 +70,23 @@ int CMvOceanEnvironment::GetOceanQuality()
     return GetOceanOptions().oceanType;
 }
 
-int CMvOceanEnvironment::LoadOceanData()
+CDXTexture* CMvOceanEnvironment::LoadOceanTexture()
 {
+    if (g_oceanTextureCreator == NULL)
+        return NULL;
     CString path;
     if (!GetDataFileName(kOceanDataFileIndex, path))
-        return 0;
-    FILE* file = fopen(path, "rb");
-    if (file == NULL)
-        return 0;
-    fclose(file);
-    // The ocean data object that reads the file comes with the ocean; until
-    // then nothing is read.
-    return 0;
+        return NULL;
+    CWinFile file;
+    if (!file.Open(path))
+        return NULL;
+    C3DResource* resource = g_oceanTextureCreator->Create(&file);
+    if (resource == NULL)
+        return NULL;
+    CDXTexture* texture = static_cast<CDXTexture*>(resource->CastTo(CDXTexture::s_typeId));
+    if (texture == NULL)
+        C3DResource::Release(resource);
+    return texture;
 }
 
 CDXTexture* CMvOceanEnvironment::GetWaveTexture()
@@ -161,7 +175,7 @@ int CMvOceanEnvironment::GetOceanOption26()
     return GetOceanOptions().option26;
 }
 
-BOOL CMvOceanEnvironment::SupportsPixelShader(C3DDevice* device, int major, int minor)
+BOOL CMvOceanEnvironment::SupportsPixelShader(CDX3DDevice* device, int major, int minor)
 {
     if (device == NULL || device->GetCaps().PixelShaderVersion < D3DPS_VERSION(major, minor))
         return FALSE;

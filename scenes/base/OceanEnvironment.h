@@ -5,6 +5,8 @@
 
 #include "environment/ocean/OceanEnvironment.h"
 
+class IResourceCreator;
+
 class CMvOceanEnvironment : public IOceanEnvironment
 {
 public:
@@ -12,15 +14,15 @@ public:
     ~CMvOceanEnvironment() override;
 
     int GetOceanQuality() override;
-    int LoadOceanData() override;
+    CDXTexture* LoadOceanTexture() override;
     CDXTexture* GetWaveTexture() override;
     float GetWaveHeightScale() override { return 30.0f; }
-    void RenderReflection(C3DDevice*) override {}
-    void RenderRefraction(C3DDevice*) override {}
-    void RenderShoal(C3DDevice*) override {}
-    void RenderSurfaceEffects(C3DDevice*) override {}
-    void RenderSunReflection(C3DDevice*) override {}
-    void RenderSunGlare(C3DDevice*) override {}
+    void RenderReflection(CDX3DDevice*) override {}
+    void RenderRefraction(CDX3DDevice*) override {}
+    void RenderShoal(CDX3DDevice*) override {}
+    void RenderSurfaceEffects(CDX3DDevice*) override {}
+    void RenderSunReflection(CDX3DDevice*) override {}
+    void RenderSunGlare(CDX3DDevice*) override {}
     void* GetReflectionTarget() override { return NULL; }
     void* GetRefractionTarget() override { return NULL; }
     BOOL IsReflectionEnabled() override;
@@ -42,7 +44,7 @@ public:
     void GetWaterOffset(D3DXVECTOR4* out) override { *out = D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f); }
     CSceneCamera* GetCamera() override;
     int GetOceanOption26() override;
-    BOOL SupportsPixelShader(C3DDevice* device, int major, int minor) override;
+    BOOL SupportsPixelShader(CDX3DDevice* device, int major, int minor) override;
     float GetGravity() override { return 980.0f; }
     float GetFarDistance() override { return 50000.0f; }
     int GetOffscreenFormat() override;
@@ -76,6 +78,9 @@ public:
     // above are unusable; without them there is no wave texture and no
     // adapter is refused.
     static void SetTextureLoader(CDXTexture* (*loader)(UINT resourceId));
+    // The application's texture creator that reads the ocean texture file;
+    // without it there is no ocean texture.
+    static void SetOceanTextureCreator(IResourceCreator* creator);
     static void SetUnusableShaderAdapterTest(BOOL (*test)(DWORD vendorId, DWORD deviceId));
 
     D3DXVECTOR4 m_waterColor;
