@@ -5,6 +5,8 @@
 #include "app/AppMainSceneHost.h"
 
 #include "app/GameMainFrame.h"
+#include "app/MainFrame.h"
+#include "app/settings/CursorManager.h"
 #include "app/MarivelBaseApp.h"
 #include "app/settings/ScreenFade.h"
 #include "data/MessageText.h"
@@ -135,6 +137,13 @@ public:
     // The game core keeps its records until the next login replaces them.
     void ResetGameCore() override {}
     void ClearWarningStore() override { GetWarningMessageStore().Clear(); }
+    CChatWindow* GetChatWindow() override
+    {
+        CMarivelBaseApp* app = GetMarivelBaseApp();
+        CMainFrame* frame = app != NULL ? DYNAMIC_DOWNCAST(CMainFrame, app->m_pMainWnd) : NULL;
+        return frame != NULL ? frame->GetChatWindow() : NULL;
+    }
+    void SetCursor(int id) override { GetCursorManager().SetCursor((DWORD)id); }
     void CloseMainWindow() override
     {
         CMarivelBaseApp* app = GetMarivelBaseApp();

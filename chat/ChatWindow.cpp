@@ -104,3 +104,14 @@ void CChatWindow::SendCommand(UINT id, int code, LPARAM param)
 {
     NotifyServiceCall("ChatWindow.SendCommand(%u,%d,%ld)", id, code, static_cast<long>(param));
 }
+
+void CChatWindow::AlignBottomLeft(const RECT& screen, int margin)
+{
+    const int width = m_rect.right - m_rect.left;
+    const int height = m_rect.bottom - m_rect.top;
+    m_rect.left = screen.left + margin;
+    m_rect.top = screen.bottom - margin - height;
+    if (m_rect.top < screen.top) m_rect.top = screen.top;
+    m_rect.right = m_rect.left + width;
+    m_rect.bottom = m_rect.top + height;
+}

@@ -37,6 +37,11 @@ public:
     void Fold();
     void Unfold();
     void SetFoldMode(int value);
+    // SW_SHOW / SW_HIDE, as the world scenes show and hide it.
+    void ShowWindow(int command) { m_bShown = command != SW_HIDE; }
+    // Moves the window to the bottom left of the screen, margin pixels in
+    // from both edges, never above the top.
+    void AlignBottomLeft(const RECT& screen, int margin);
     // Calls the window's command handler at once.
     void SendCommand(UINT id, int code, LPARAM param);
 

@@ -7,7 +7,12 @@
 
 #include <d3dx9math.h>
 
+#include <vector>
+
+#include "scenes/base/OceanEnvironment.h"
+#include "scenes/base/ScenePresentation.h"
 #include "scenes/base/WarningMessageStore.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "ui/MessageWindow.h"
 #include "world/scene/BaseScene.h"
 #include "world/scene/WorldSceneLink.h"
@@ -18,7 +23,8 @@ class CModelObject;
 class CMvCharacter;
 class CMvCharacterModel;
 class CMvFixModel;
-class CMvFixModelTable;
+class CModelObjectTableBase;
+class CMemPack;
 class CMvLifeSoundList;
 class CMvSeObjSet;
 class CMvSeagull;
@@ -30,7 +36,40 @@ class CSceneEffectSystem;
 struct SGroundInfo;
 struct SSceneParamRecord;
 
-class CMainScene : public CBaseScene, public IWorldSceneLink
+// One candidate of the pick: its view-space depth (negative in front of the
+// camera, nearer is larger), the target filter's priority (0 = not
+// pickable) and the character it is.
+struct CHitListParam
+{
+    float depth;
+    int priority;
+    CMvCharacter* character;
+    void* fieldObject;
+};
+// Lower priority first, then the nearer (larger depth).
+void SortHitList(std::vector<CHitListParam>& hits);
+
+// What the world's cursor is chosen from, besides the pick.
+struct SWorldCursorInput
+{
+    BOOL appActive;
+    BOOL fadeClear;
+    int mouseTrackerWindowId;   // 0 when no window tracks the mouse
+    int windowUnderCursorId;    // -1 when no window lies under the cursor
+    BOOL hasTargetFilter;
+    BOOL commandAttachedHere;
+    BOOL commandRunning;
+    int panelCursor;            // 12 or above: the panels ask for none
+};
+// The cursor of the checks before the pick; -1 when the pick decides.
+int ChooseWorldCursorBeforePick(const SWorldCursorInput& in, int sceneState);
+// The cursor of a pick: no hit 0; priority 1 and 2 give 7 (8 on the command
+// target), any other 0; in a land battle a character gives 8 for a member.
+int ChooseWorldCursorForHit(const CHitListParam* hit, BOOL isTarget, BOOL landBattle, BOOL battleMember);
+
+// The scene is its own ocean environment (the ocean renderers read their
+// parameters through it) and the host its camera asks about the world.
+class CMainScene : public CBaseScene, public CMvOceanEnvironment, public IWorldSceneLink, public ISceneCameraHost
 {
     DECLARE_DYNCREATE(CMainScene)
 
@@ -94,8 +133,14 @@ public:
     virtual void OnDragTurn(POINT point);
 
     // The interface to the world scenes (their own field).
-    virtual BOOL AddFixModel(CMvFixModel* model);
+    // A loaded model under an id not yet in the table; TRUE when added or
+    // already there.
+    virtual BOOL AddFixModel(int id, CMvFixModel* model);
     virtual void RemoveFixModel(int id);
+    // The fix models go to the renderer, except those of a character that
+    // cannot be targeted now.
+    void AddFixModelsToRenderer();
+    int GetFixModelCount() const;
     virtual BOOL IsSeaScene() const { return FALSE; }
     BOOL AddCharacterModel(CMvCharacter* character) override;
     BOOL RemoveCharacterModel(int id) override;
@@ -111,15 +156,19 @@ public:
     virtual void SetModelLights() {}
     virtual void ResetModelLights() {}
     virtual BOOL IntersectGround(const D3DXVECTOR3& from, const D3DXVECTOR3& to, D3DXVECTOR3* hit);
-    virtual float GetGroundHeight(float x, float z);
+    // The ground's own ray test; the camera's collision asks it.
+    virtual BOOL IntersectGround(const SGroundRay& ray, SGroundHit& hit) { return FALSE; }
+    float GetGroundHeight(float x, float z) override;
     virtual BOOL IsWalkable(float x, float z);
-    // The ground point under a screen point; FALSE when the ray misses.
+    // The point of the water plane (y = 0) under a screen point; FALSE
+    // without a camera or when the ray runs parallel to it.
     virtual BOOL PickGround(POINT point, D3DXVECTOR3* hit);
-    // The world ray through a screen point; FALSE without a camera.
-    virtual BOOL GetScreenRay(POINT point, D3DXVECTOR3* origin, D3DXVECTOR3* direction);
-    // The nearest visible object under the cursor / a screen point (NULL).
-    virtual CModelObject* PickObjectAtCursor();
-    virtual CModelObject* PickObjectAt(POINT point);
+    // The points of the near and far planes under a screen point; FALSE
+    // without a camera.
+    virtual BOOL GetScreenRay(POINT point, D3DXVECTOR4* nearPoint, D3DXVECTOR4* farPoint);
+    // The first record of the pick under the cursor / a screen point.
+    virtual BOOL PickObjectAtCursor(CHitListParam* hit);
+    virtual BOOL PickObjectAt(CHitListParam* hit, POINT point);
     virtual const SGroundInfo* GetGroundInfo(float x, float z) { return NULL; }
     virtual void QueryGround() {}
     // While TRUE a confirmed entry waits in state 9.
@@ -127,6 +176,17 @@ public:
     virtual void ReleaseSceneData() {}
     virtual void SetSkyParameter() {}
     virtual BOOL IsNight() { return FALSE; }
+    // The environment file's sound objects into seObjectsA and its placed
+    // effects into the effect managers; FALSE when a section does not lie
+    // inside the file.
+    BOOL ReadSoundObjects(const SSceneEnvironmentHeader& header, CMemPack& file);
+    BOOL ReadEffectPlacements(const SSceneEnvironmentHeader& header, CMemPack& file);
+    // The scene fog from the camera's far distance (times scale unless it is
+    // -1) and the fog ratio, or the environment preset's start and end.
+    void SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float ratio, float scale);
+    void SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour);
+    const SEnvironmentPreset* GetEnvironmentPreset() const { return m_environment.GetEnvironmentPreset(); }
+    CSceneEnvironmentValues& GetEnvironmentValues() { return m_environment; }
     virtual CMvCharacterModel* GetPlayerModel() { return NULL; }
     virtual CModelObject* GetPlayerShipModel() { return NULL; }
     // The settings dialog calls it, then CreateOcean, after new settings.
@@ -176,6 +236,24 @@ public:
     BOOL IsOverlayTileShown() const { return m_bOverlayTile; }
 
     CSceneCamera* GetCamera() const { return m_pCamera; }
+    // The ocean's camera is the scene's; the foam effects are its surface.
+    CSceneCamera* GetCamera() override { return m_pCamera; }
+    void RenderSurfaceEffects(C3DDevice* device) override;
+    CSceneEffectSystem* GetEffManager() const { return m_pEffManager; }
+    CSceneEffectSystem* GetEffFoamManager() const { return m_pEffFoamManager; }
+    CMvLifeSoundList* GetLifeSounds() const { return m_pLifeSounds; }
+
+    // What the scene's camera asks of the world (ISceneCameraHost).
+    BOOL IntersectGround(const SGroundRay& ray, SGroundHit* hit) override;
+    BOOL GetCameraSubject(SCameraSubject* out) override;
+    void GetBackBufferSize(UINT* width, UINT* height) override;
+    BOOL IsTrailingView() override;
+    BOOL IsKeyActionDown(int action) override;
+    int GetFieldKind() override;
+
+    // Frames key action 4 (Esc) has been held while input was allowed; the
+    // renderers fade the name plates with it.
+    int GetEscHoldFrames() const { return m_escHoldFrames; }
     CMainRenderer* GetRenderer() const { return m_pRenderer; }
 
     // Held by the scene while it takes the world's input for itself.
@@ -206,7 +284,7 @@ public:
     CMvSeObjSet* m_pSeObjectsB;
     CMvSeagull* m_pSeagulls;
     CMvLifeSoundList* m_pLifeSounds;
-    CMvFixModelTable* m_pFixModelTable;
+    CModelObjectTableBase* m_pFixModelTable;
     CFieldEffectSlots* m_pFieldEffectSlots;
     CProductionStage* m_pProductionWeapons;
     CPursuitProductionModels* m_pPursuitFixModels;
@@ -216,6 +294,8 @@ public:
     // Event locks of the phenomena and scene paths.
     BOOL m_eventCameraLock;
     BOOL m_eventInputLock;
+    int m_escHoldFrames;
+    CSceneEnvironmentValues m_environment;
 
 protected:
     // The text goes into the warning store's fatal slot.

@@ -7,6 +7,7 @@
 // fade and no connection is held.
 #pragma once
 
+class CChatWindow;
 class CMvCharacter;
 
 class IMainSceneHost
@@ -86,6 +87,16 @@ public:
     virtual void ResetGameCore() = 0;
     // The warning store is emptied (its fatal slot too).
     virtual void ClearWarningStore() = 0;
+
+    // The frame's chat window (NULL before the frame made it).
+    virtual CChatWindow* GetChatWindow() { return NULL; }
+    // The cursor manager's cursor, and what the world's cursor is chosen
+    // from; without an application the world shows no cursor of its own.
+    virtual void SetCursor(int id) {}
+    virtual BOOL GetCursorInput(struct SWorldCursorInput* out) { return FALSE; }
+    // The target filter's priority of a character (0: not pickable; 0 for
+    // every character while the application has no filter).
+    virtual int GetTargetPriority(CMvCharacter* character) { return 0; }
 };
 
 void SetMainSceneHost(IMainSceneHost* host);

@@ -300,15 +300,15 @@ void CLandSceneCamera::PlaceWithCollision(const D3DXVECTOR4& wished, const D3DXV
     D3DXVECTOR4 eye = wished;
     D3DXVECTOR4 d = target - eye;
     d = Normalize3(d, d.w);
-    SGroundRay ray = {target, eye, kGroundRayKind};
-    SGroundHit hit = {-1, -1, 0, D3DXVECTOR4(0, 0, 0, 0)};
+    SGroundRay ray = {kGroundRayKind, target, eye};
+    SGroundHit hit = {-1, -1, 0.0f, D3DXVECTOR4(0, 0, 0, 0)};
     if (scene->IntersectGround(ray, &hit)) {
-        if (DistanceSquared3(hit.point, target) < 1.0f) {
+        if (DistanceSquared3(hit.position, target) < 1.0f) {
             const D3DXVECTOR4 close = target - d;
             SetEyeTarget(&close, &target);
             return;
         }
-        eye = hit.point;
+        eye = hit.position;
     }
     if (IsNearPlaneBlocked(eye, target)) {
         UINT width = 1, height = 1;
@@ -321,10 +321,10 @@ void CLandSceneCamera::PlaceWithCollision(const D3DXVECTOR4& wished, const D3DXV
                                         -r * halfWidth + v * halfHeight, r * halfWidth + v * halfHeight};
         float m = DistanceSquared3(eye, target);
         for (const D3DXVECTOR4& o : offsets) {
-            const SGroundRay cornerRay = {target + o, eye + o, kGroundRayKind};
-            SGroundHit cornerHit = {-1, -1, 0, D3DXVECTOR4(0, 0, 0, 0)};
+            const SGroundRay cornerRay = {kGroundRayKind, target + o, eye + o};
+            SGroundHit cornerHit = {-1, -1, 0.0f, D3DXVECTOR4(0, 0, 0, 0)};
             if (scene->IntersectGround(cornerRay, &cornerHit)) {
-                const float reach = DistanceSquared3(target + o, cornerHit.point);
+                const float reach = DistanceSquared3(target + o, cornerHit.position);
                 if (reach < m)
                     m = reach;
             }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/objects/Camera.h"
+// The cameras ask the scene with the ground's own ray and hit records.
+#include "terrain/ground/GroundDeviceResource.h"
 
 class CMvCharacter;
 
@@ -34,21 +36,6 @@ struct SSceneCameraPath
     float remaining;
     float total;
     BYTE mode;  // 0 none, 1 eye then target, 2 both together
-};
-
-struct SGroundRay
-{
-    D3DXVECTOR4 start;
-    D3DXVECTOR4 end;
-    int kind;
-};
-
-struct SGroundHit
-{
-    int first;   // -1 before the test
-    int second;  // -1 before the test
-    int third;   // 0 before the test
-    D3DXVECTOR4 point;
 };
 
 // What the land cameras read of the character they follow.

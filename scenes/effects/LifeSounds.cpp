@@ -86,7 +86,7 @@ void CMvLifeSoundList::GetWorld(SLifeSoundWorld* out)
     out->specialField = hasField && core->GetMap().IsSpecialField();
     CMainScene* scene = GetMainScene();
     out->mainScene = scene != NULL;
-    out->night = FALSE;  // the stand-in scene keeps no sky
+    out->night = scene != NULL && scene->IsNight();
     out->weatherKind = (int)((world.GetWeatherWord() >> 12) & 7);
 }
 

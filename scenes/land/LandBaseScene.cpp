@@ -367,7 +367,8 @@ BOOL CLandBaseScene::ReadLightRecord(CSceneEnvironmentFile& file, SSceneLightSet
 BOOL CLandBaseScene::CheckPlacementSections(CSceneEnvironmentFile& file)
 {
     CEffectPlacementArray placements;
-    return file.CheckSoundObjects() && file.ReadEffectPlacements(placements);
+    return file.CheckSoundObjects() && file.ReadEffectPlacements(placements) &&
+           ReadSoundObjects(file.GetHeader(), file.GetPack()) && ReadEffectPlacements(file.GetHeader(), file.GetPack());
 }
 
 void CLandBaseScene::AddEventFirework(BYTE value, float x, float y, float z, float scale)

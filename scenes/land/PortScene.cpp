@@ -19,6 +19,7 @@
 #include "models/character/MvCharacter.h"
 #include "models/ship/MvShipModel.h"
 #include "protocol/CharacterRequests.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "scenes/land/LandSceneOptions.h"
 #include "scenes/land/LandSky.h"
 #include "scenes/renderers/SeaRenderers.h"
@@ -75,6 +76,8 @@ void CRealTimePortScene::ReleaseWorldParts()
 
 BOOL CRealTimePortScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
+    delete m_pCamera;
+    m_pCamera = new CPortSceneCamera(this);
     if (!CMainScene::Create(device, frame, param)) return FALSE;
     delete m_pGridLocator;
     m_pGridLocator = new CSeaGridLocator;
@@ -160,6 +163,8 @@ BOOL CRealTimePortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFil
         return FALSE;
     CEffectPlacementArray placements;
     if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
+    if (!ReadSoundObjects(file.GetHeader(), file.GetPack()) || !ReadEffectPlacements(file.GetHeader(), file.GetPack()))
+        return FALSE;
     if (m_pGroundInfo != NULL) m_pGroundInfo->ReadEnvironment(file.GetHeader(), file.GetPack());
     return TRUE;
 }
@@ -317,6 +322,8 @@ CPortScene::~CPortScene()
 
 BOOL CPortScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
+    delete m_pCamera;
+    m_pCamera = new CPortSceneCamera(this);
     return CMainScene::Create(device, frame, param);
 }
 
@@ -362,6 +369,8 @@ BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
     m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
     CEffectPlacementArray placements;
     if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
+    if (!ReadSoundObjects(file.GetHeader(), file.GetPack()) || !ReadEffectPlacements(file.GetHeader(), file.GetPack()))
+        return FALSE;
     if (m_pGroundInfo != NULL) m_pGroundInfo->ReadEnvironment(file.GetHeader(), file.GetPack());
     return TRUE;
 }

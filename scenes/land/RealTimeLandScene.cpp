@@ -20,6 +20,7 @@
 #include "environment/sky/SkyEnvironmentTable.h"
 #include "environment/weather/WeatherController.h"
 #include "models/character/MvCharacter.h"
+#include "scenes/cameras/SceneCamera.h"
 #include "scenes/land/LandSceneOptions.h"
 #include "scenes/land/LandSky.h"
 #include "scenes/renderers/LandRenderers.h"
@@ -194,6 +195,8 @@ CRealTimeLandScene::~CRealTimeLandScene()
 
 BOOL CRealTimeLandScene::Create(C3DDevice* device, CGameMainFrame* frame, int param)
 {
+    delete m_pCamera;
+    m_pCamera = new CRealTimeLandSceneCamera(this);
     if (!CMainScene::Create(device, frame, param)) return FALSE;
     delete m_pGridLocator;
     m_pGridLocator = new CSeaGridLocator;

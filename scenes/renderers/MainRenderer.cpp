@@ -9,6 +9,7 @@
 #include "models/character/MvCharacterModel.h"
 #include "models/common/MvFixModel.h"
 #include "models/ship/MvShipModel.h"
+#include "scenes/base/MainScene.h"
 #include "scenes/effects/GraphicOptions.h"
 #include "scenes/effects/SceneEffectSystem.h"
 #include "terrain/ground/Occlusion.h"
@@ -17,16 +18,20 @@
 namespace MainRendererFile
 {
 // The world as the game core keeps it. Parts the world does not keep yet
-// (the command target, the land-battle members, the Esc hold counter, the
-// home modes, the owner links, the other-battle record, the countdowns)
-// answer as "none".
+// (the command target, the land-battle members, the home modes, the owner
+// links, the other-battle record, the countdowns) answer as "none"; the Esc
+// hold counter is the current main scene's.
 class CGameCoreRendererWorld : public IRendererWorld
 {
 public:
     BOOL IsPlayer(const CMvCharacter* c) override { return c && c->IsPlayer(); }
     BOOL IsTarget(const CMvCharacter*) override { return FALSE; }
     BOOL IsLandBattleMember(const CMvCharacter*) override { return FALSE; }
-    int GetEscHoldCount() override { return 0; }
+    int GetEscHoldCount() override
+    {
+        CMainScene* scene = GetMainScene();
+        return scene != NULL ? scene->GetEscHoldFrames() : 0;
+    }
     BOOL IsHomeMoveMode() override { return FALSE; }
     BOOL IsHomeArrangeMode() override { return FALSE; }
     CMvCharacter* FindCharacter(DWORD id) override
@@ -126,6 +131,20 @@ void ApplySceneFog(C3DDevice* device, const SSceneFog* fog)
     device->SetFog((D3DFOGMODE)fog->mode, fog->start, fog->end, PackFogColor(fog->color));
     // A record of mode 0 is "no fog".
     device->SetFogEnable(fog->mode != 0);
+}
+
+// The fog is the current main scene's: its camera's far distance or its
+// environment preset.
+void IRendererScene::SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float value)
+{
+    if (CMainScene* main = GetMainScene())
+        main->SetSceneFog(device, colour, 0.0f, value);
+}
+
+void IRendererScene::SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour)
+{
+    if (CMainScene* main = GetMainScene())
+        main->SetSceneFogSimple(device, colour);
 }
 
 CMainRenderer::CMainRenderer(IRendererScene* s) : scene(s) {}

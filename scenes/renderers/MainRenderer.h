@@ -91,9 +91,10 @@ public:
     virtual void DrawNearClouds(C3DDevice*, const D3DXCOLOR& /*colour*/) {}
     // The weather colour of the sky pass and the fog.
     virtual D3DXCOLOR GetHazeColor() { return D3DXCOLOR(0, 0, 0, 0); }
-    // The main scene's fog from the sky and from the camera's far distance.
-    virtual void SetSceneFog(C3DDevice*, const D3DXCOLOR& /*colour*/, float /*value*/) {}
-    virtual void SetSceneFogSimple(C3DDevice*, const D3DXCOLOR& /*colour*/) {}
+    // The main scene's fog from the sky and from the camera's far distance
+    // (value: the distance scale, -1 for none).
+    virtual void SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float value);
+    virtual void SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour);
     virtual float GetCloudCover() { return 0.0f; }
     // FALSE when the sky (of either kind) has no sun object. The visible flag
     // and the flare sizes are filled either way (the weather sky keeps them

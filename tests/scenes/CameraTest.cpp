@@ -360,9 +360,9 @@ TEST(LandSceneCamera, CollisionAgainstTheScriptedGround)
 
     // A wall halfway: the eye stops on it; the ray runs from the target (kind 2).
     host.intersect = [](const SGroundRay& ray, SGroundHit* hit) {
-        EXPECT_EQ(-1, hit->first);
+        EXPECT_EQ(-1, hit->object);
         EXPECT_EQ(2, ray.kind);
-        hit->point = (ray.start + ray.end) * 0.5f;
+        hit->position = (ray.start + ray.end) * 0.5f;
         return TRUE;
     };
     camera.PlaceWithCollision(wished, target);
@@ -371,7 +371,7 @@ TEST(LandSceneCamera, CollisionAgainstTheScriptedGround)
 
     // A hit closer than 1 unit: the eye keeps 1 unit from the target.
     host.intersect = [](const SGroundRay& ray, SGroundHit* hit) {
-        hit->point = ray.start;
+        hit->position = ray.start;
         return TRUE;
     };
     camera.PlaceWithCollision(wished, target);

@@ -151,8 +151,11 @@ void CCommandController::SetSelfCommandList(int sequence, const CObject* list) {
 void CCommandController::TakeTownActionResult(DWORD value) {
     NotifyServiceCall("CommandController::TakeTownActionResult(%lu)", (unsigned long)value);
 }
+void CCommandController::Attach(IWorldSceneLink* scene) { m_currentScene = scene; }
+
 void CCommandController::Detach(IWorldSceneLink* scene) {
     NotifyServiceCall("CommandController::Detach(%d)", scene != NULL ? 1 : 0);
+    if (scene != NULL && m_currentScene == scene) m_currentScene = NULL;
 }
 
 void RefreshFleetPanel() { NotifyServiceCall("RefreshFleetPanel"); }

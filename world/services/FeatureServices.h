@@ -55,6 +55,9 @@ public:
     void TakeActionResult(DWORD value, BYTE flag);
     void SetSelfCommandList(int sequence, const CObject* list);
     void TakeTownActionResult(DWORD value);
+    // The scene whose world the controller serves; Detach lets go only of
+    // the scene it holds.
+    void Attach(IWorldSceneLink* scene);
     void Detach(IWorldSceneLink* scene);
     // Pushed by the character state channel (defined with the world feature
     // stand-ins): no command runs and no window is open until the controller
