@@ -11,6 +11,7 @@
 #include "environment/sky/SkyEnvironmentTable.h"
 #include "environment/sky/SkyOptions.h"
 #include "environment/weather/WeatherController.h"
+#include "scenes/base/MainScene.h"
 #include "scenes/land/LandSceneOptions.h"
 #include "scenes/land/RealTimeLandScene.h"
 #include "scenes/sea/SeaGridLocator.h"
@@ -21,6 +22,39 @@ namespace LandSky {
 namespace {
 const float kNightBrightness = 0.8f;
 const int kRippleWave = 3;
+
+// What the sky reads of the running main scene: its sky overrides, its
+// colour-set override and its active environment preset.
+class CMainSceneSky : public ISkyScene
+{
+public:
+    float GetDayFractionOverride() override { return Values() != NULL ? Values()->skyTimeOfDay : 0.0f; }
+    float GetMonthOverride() override { return Values() != NULL ? Values()->skyDate : 0.0f; }
+    float GetLatitudeOverride() override { return Values() != NULL ? Values()->skyLatitude : 0.0f; }
+    int GetEnvironmentRecordOverride() override { return Values() != NULL ? Values()->colorSetOverride : -1; }
+    BOOL GetEnvironmentPreset(SSkyScenePreset& out) override
+    {
+        const SEnvironmentPreset* preset = Values() != NULL ? Values()->GetEnvironmentPreset() : NULL;
+        if (preset == NULL) return FALSE;
+        // Columns 14 to 20: cloud amount, near-cloud fog, haze and the
+        // weather step's three values.
+        out.cloudAmount = preset->values[14];
+        out.fogStart = preset->values[15];
+        out.fogEnd = preset->values[16];
+        out.haze = preset->values[17];
+        out.overcast = preset->values[18];
+        out.cloudCover = preset->values[19];
+        out.skyClearness = preset->values[20];
+        return TRUE;
+    }
+
+private:
+    static CSceneEnvironmentValues* Values()
+    {
+        CMainScene* scene = GetMainScene();
+        return scene != NULL ? &scene->GetEnvironmentValues() : NULL;
+    }
+};
 
 // The camera the sky colour is seen from.
 const CCamera* CurrentCamera()
@@ -68,6 +102,8 @@ BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes
 {
     colorManager = new CSkyEnvironmentTable;
     if (!colorManager->Load(modes.colorTable)) return scene.TraceError("ColorManager.Create Error"), FALSE;
+    static CMainSceneSky mainSceneSky;
+    SetSkyScene(&mainSceneSky);
     const SLandSceneOptions options = GetLandSceneOptions();
     SSkyOptions& skyOptions = GetSkyOptions();
     skyOptions.skyShader = options.skyShader;
