@@ -4,7 +4,8 @@
 // type 4 with every piece alive, full rain, ripples, 300 spray sprites) and a
 // land scene's far sky. The frames run interleaved in rounds; the medians of
 // wall and processor time per frame are printed with their ratio to the
-// floor. The sky's data is the port profile's, written beside the program.
+// floor. The sky's data is the port profile's, written beside the program;
+// without the application's texture table the spray sprites draw untextured.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -13,11 +14,23 @@
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/device/DX3DDevice.h"
+#include "engine/objects/3DResource.h"
 #include "engine/objects/Camera.h"
+#include "engine/objects/EffectSystem.h"
+#include "engine/objects/Light.h"
 #include "engine/texture/Texture.h"
+#include "environment/clouds/CloudController.h"
+#include "environment/clouds/CloudTextureFile.h"
+#include "environment/clouds/FarSky.h"
+#include "environment/ocean/Ocean.h"
 #include "environment/sky/SkyController.h"
 #include "environment/sky/SkyEnvironmentTable.h"
 #include "environment/sky/SkyOptions.h"
+#include "environment/weather/StormParticle.h"
+#include "environment/weather/WeatherController.h"
+#include "models/common/ModelResources.h"
+#include "scenes/land/SceneEnvironmentFile.h"
+#include "world/GameCore.h"
 
 namespace {
 
@@ -110,6 +123,187 @@ struct SClearNight {
     }
 };
 
+// A sea at one height for the storm spray.
+class CLevelSea : public COcean
+{
+public:
+    BOOL Create(CDX3DDevice*) override { return TRUE; }
+    void Release(CDX3DDevice*) override {}
+    void SetWaterLevel(float) override {}
+    float GetWaterLevel() override { return 0.0f; }
+    void SetWaveSize(float) override {}
+    void SetWaveHeight(float) override {}
+    void SetWind(float, float) override {}
+    void Update(float) override {}
+    void PreRender(CDX3DDevice*) override {}
+    void Render(CDX3DDevice*) override {}
+    void SetSurfaceClipAtObject(CDX3DDevice*, C3DObject*) override {}
+    void SetSurfaceClipBelowObject(CDX3DDevice*, C3DObject*) override {}
+    void SetSurfaceClipBelowWaves(CDX3DDevice*) override {}
+    void SetSurfaceClip(CDX3DDevice*, float) override {}
+    void SetDepthFade(CDX3DDevice*) override {}
+    void SetDepthFadeForObjectRange(CDX3DDevice*, C3DObject*, float) override {}
+    void SetDepthFadeForObject(CDX3DDevice*, C3DObject*) override {}
+    void SetDepthFadeRange(CDX3DDevice*, float) override {}
+    void SetDepthFadeAt(CDX3DDevice*, float, float) override {}
+    void MakeReflectionCamera(CCamera*, const CCamera*, float) override {}
+    float GetHeight(const D3DXVECTOR4&) override { return 0.0f; }
+    float GetHeightAndNormal(const D3DXVECTOR4&, D3DXVECTOR4* normal) override
+    {
+        *normal = D3DXVECTOR4(0.0f, 1.0f, 0.0f, 0.0f);
+        return 0.0f;
+    }
+    float GetMaxWaveHeight() override { return 0.0f; }
+    float GetTime() override { return 0.0f; }
+};
+
+// The application's texture table as far as the spray asks it: without the
+// application the sprites draw untextured.
+class CBenchResources : public IModelResources
+{
+public:
+    C3DResource* Acquire(UINT, UINT) override
+    {
+        m_texture.AddRef();
+        return &m_texture;
+    }
+    void Request(UINT, UINT, IResourceRequest*) override {}
+    void Cancel(UINT, IResourceRequest*) override {}
+    BOOL GetAsyncReads() const override { return FALSE; }
+    void SetAsyncReads(BOOL) override {}
+
+private:
+    C3DResource m_texture;
+};
+
+const DWORD kStormCode = 4;
+const int kSpraySprites = 300;
+const float kSprayRadius = 200000.0f;
+const UINT kFoamMapSize = 512;
+const DWORD kPortField = 6001;
+
+// The storm: nine cloud cells of type 4 (plane shown, every piece alive),
+// full rain with its ripples drawn into a foam map, and the storm spray.
+struct SStorm {
+    CGameCore& core;
+    CCloudController clouds;
+    CWeatherController weather;
+    CEffectSystem effects;
+    CStormParticle spray;
+    CLevelSea sea;
+    SCloudWorld world;
+    IDirect3DTexture9* foam = NULL;
+    BOOL hasSpray = FALSE;
+
+    explicit SStorm(CGameCore& c) : core(c) {}
+
+    BOOL Create(C3DDevice* device)
+    {
+        core.SetCellWeatherWord(kStormCode << 12);
+        core.SetWindDirection(0.0f, 0.0f, 1.0f, 0.0f);
+        core.SetWindStrength(2);
+        const D3DXVECTOR4& eye = device->GetCamera()->GetEye();
+        core.GetPlayer().m_position = D3DXVECTOR4(eye.x, 0.0f, eye.z, 1.0f);
+        if (!clouds.Create(device, 1)) {
+            std::printf("storm: the clouds were not made\n");
+            return FALSE;
+        }
+        for (int k = 0; k < kCloudCellCount; ++k) world.cloudTypes |= kStormCode << (3 * k);
+        world.hasPlayer = TRUE;
+        world.player = core.GetPlayer().m_position;
+        world.windZ = 1.0f;
+        world.windStrength = 2;
+        clouds.Start(world);
+        if (!weather.Create(device, TRUE, FALSE)) {
+            std::printf("storm: the rain was not made\n");
+            return FALSE;
+        }
+        if (!weather.HasRippleLayer()) std::printf("storm: no ripple layer\n");
+        weather.ResetNow();
+        foam = device->CreateTexture(kFoamMapSize, kFoamMapSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_DEFAULT);
+        hasSpray = effects.Initialize(device, 64, 16, 4) && spray.Create(kSprayRadius, &effects, kSpraySprites);
+        if (!hasSpray) std::printf("storm: no storm spray\n");
+        // The spray waits for a storm of 25 s before it starts.
+        if (hasSpray) spray.Update(25.0f, &sea);
+        return TRUE;
+    }
+
+    BOOL Draw(C3DDevice* device)
+    {
+        core.SetCellWeatherWord(kStormCode << 12);
+        CParallelLight light;
+        light.m_color = D3DXCOLOR(0.3f, 0.3f, 0.3f, 1.0f);
+        light.m_ambient = D3DXCOLOR(0.2f, 0.2f, 0.25f, 1.0f);
+        light.m_direction = D3DXVECTOR3(0.3f, -1.0f, 0.2f);
+        clouds.SetSunLight(light);
+        clouds.Update(world, device->GetCamera(), kDt, 1.0f, D3DXVECTOR4(0.3f, -1.0f, 0.2f, 0.0f));
+        weather.Update(kDt, TRUE);
+        if (hasSpray) spray.Update(kDt, &sea);
+        clouds.Fill(device);
+        clouds.Render(device, D3DXCOLOR(0.4f, 0.4f, 0.45f, 1.0f));
+        weather.FillVertices(device);
+        weather.Render(device);
+        if (hasSpray && effects.PrepareRender()) {
+            spray.Render(device);
+            effects.RenderQueued();
+        }
+        // The ripples go into the foam map, as the sea scene's foam pass has them.
+        if (foam != NULL) {
+            IDirect3DSurface9* previous = device->GetRenderTarget(0);
+            IDirect3DSurface9* level = NULL;
+            foam->GetSurfaceLevel(0, &level);
+            device->SetRenderTarget(level);
+            device->GetD3DDevice()->Clear(0, NULL, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            weather.RenderFoam(device);
+            device->SetRenderTarget(previous);
+            level->Release();
+            if (previous != NULL) previous->Release();
+        }
+        return TRUE;
+    }
+
+    void Release(C3DDevice* device)
+    {
+        if (foam != NULL) foam->Release();
+        foam = NULL;
+        weather.Destroy(device);
+        clouds.Destroy();
+        effects.Shutdown();
+    }
+};
+
+// The far sky of the port scene, from its environment file: dome, sun and
+// the far cloud layers.
+struct SFarSky {
+    CFarSky sky;
+
+    BOOL Create(C3DDevice* device)
+    {
+        CSceneEnvironmentFile file;
+        BYTE first[CSceneEnvironmentFile::kFirstSkyBytes];
+        BYTE second[CSceneEnvironmentFile::kSecondSkyBytes];
+        BYTE tail[CSceneEnvironmentFile::kSecondSkyTailBytes];
+        if (file.Open(kPortField) != CSceneEnvironmentFile::kOpenOk || !file.ReadFirstSky(first) ||
+            !file.ReadSecondSky(second, tail)) {
+            std::printf("far sky: the port's environment file was not read\n");
+            return FALSE;
+        }
+        if (!sky.Create(device, first, kFar, second, tail)) {
+            std::printf("far sky: not made\n");
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    BOOL Draw(C3DDevice* device)
+    {
+        sky.Update(device, kDt);
+        sky.Draw(device);
+        return TRUE;
+    }
+};
+
 }  // namespace
 
 int main()
@@ -132,9 +326,10 @@ int main()
     }
     AfxSetResourceHandle(resources);
 
+    // In the middle of a small cloud cell, looking up over the horizon.
     CCamera camera;
-    const D3DXVECTOR4 eye(0.0f, 100.0f, 0.0f, 1.0f);
-    const D3DXVECTOR4 target(0.0f, 400.0f, -1000.0f, 1.0f);
+    const D3DXVECTOR4 eye(50000.0f, 100.0f, 50000.0f, 1.0f);
+    const D3DXVECTOR4 target(50000.0f, 600.0f, 49000.0f, 1.0f);
     const D3DXVECTOR4 up(0.0f, 1.0f, 0.0f, 0.0f);
     camera.SetLookAt(&eye, &target, &up);
     camera.SetProjection(kPi / 3.0f, (float)kWidth / kHeight, 10.0f, kFar);
@@ -143,6 +338,10 @@ int main()
     CTextureCreator creator;
     creator.SetDevice(&device);
     SetSkyTextureCreator(&creator);
+    SetCloudTextureCreator(&creator);
+    CBenchResources resources3d;
+    SetModelResources(&resources3d);
+    CGameCore core;
     SSkyOptions& options = GetSkyOptions();
     options.skyShader = options.starShader = TRUE;
     options.vertexShader = device.GetCaps().VertexShaderVersion >= D3DVS_VERSION(1, 1);
@@ -150,13 +349,28 @@ int main()
     CSkyController::SetTimeOfDayOverride(0.02f);
 
     SClearNight night;
-    std::vector<SFrameCost> frames(2);
+    SStorm storm(core);
+    SFarSky farSky;
+    std::vector<SFrameCost> frames(4);
     frames[0].label = "floor (Clear + Present)";
     frames[1].label = "clear night (dome, moon, stars)";
+    frames[2].label = "storm (9 cells type 4, rain, ripples, spray)";
+    frames[3].label = "land scene far sky";
     if (night.Create(&device))
-        frames[1].draw = [&night](C3DDevice* d) { return night.Draw(d); };
+        frames[1].draw = [&night, &core](C3DDevice* d) {
+            core.SetCellWeatherWord(0);
+            return night.Draw(d);
+        };
     else
         frames[1].failed = TRUE;
+    if (storm.Create(&device))
+        frames[2].draw = [&storm](C3DDevice* d) { return storm.Draw(d); };
+    else
+        frames[2].failed = TRUE;
+    if (farSky.Create(&device))
+        frames[3].draw = [&farSky](C3DDevice* d) { return farSky.Draw(d); };
+    else
+        frames[3].failed = TRUE;
 
     // A round of each, warming up first; then the rounds, interleaved.
     for (SFrameCost& f : frames) RunRound(&device, f);
@@ -178,7 +392,11 @@ int main()
     }
     CSkyController::SetTimeOfDayOverride(0.0f);
     night.sky.Destroy(&device);
+    storm.Release(&device);
+    farSky.sky.Release(&device);
     SetSkyTextureCreator(NULL);
+    SetCloudTextureCreator(NULL);
+    SetModelResources(NULL);
     device.Shutdown();
     DestroyWindow(window);
     FreeLibrary(resources);
