@@ -52,9 +52,8 @@ TEST(LandSky, LatitudeOfTheWorldZ)
 
 TEST(LandSky, LightingWithoutASunObject)
 {
-    CSkyController sky;  // no sun object
-    ASSERT_TRUE(sky.Create(NULL, 1));
-    ASSERT_TRUE(sky.GetSunObject() == NULL);
+    CSkyController sky;  // not created: no sky object
+    ASSERT_TRUE(sky.GetSky() == NULL);
     CCloudController clouds;
     D3DXCOLOR keys[12];
     for (int i = 0; i < 12; ++i) keys[i] = D3DXCOLOR(0.1f * i, 0.2f, 0.3f, 0.5f);
