@@ -115,14 +115,16 @@ void ReleaseObject(T** p)
 
 BOOL IsValidSkyDescription(const SSkyDescription& d)
 {
-    return SkyDome::ValidLayer(d.inscatter) && SkyDome::ValidLayer(d.extinction) && SkyDome::ValidLayer(d.haze) && SkyDome::FiniteColor(d.ambient) &&
-           SkyDome::ValidLight(d.light);
+    using namespace SkyDome;
+    return ValidLayer(d.inscatter) && ValidLayer(d.extinction) && ValidLayer(d.haze) && FiniteColor(d.ambient) &&
+           ValidLight(d.light);
 }
 
 BOOL IsValidSkyKey(const SSkyKey& key)
 {
-    return IsValidSkyDescription(key.day) && SkyDome::ValidLayer(key.nightExtinction) && SkyDome::ValidLayer(key.nightInscatter) &&
-           SkyDome::ValidLight(key.moonLight);
+    using namespace SkyDome;
+    return IsValidSkyDescription(key.day) && ValidLayer(key.nightExtinction) && ValidLayer(key.nightInscatter) &&
+           ValidLight(key.moonLight);
 }
 
 void UnpackSkyLayer(const SPackedSkyLayer& packed, SSkyColorLayer* out)
@@ -183,8 +185,8 @@ BOOL IsValidSkyDomeDescriptor(const SSkyDomeDescriptor& d)
 
 CScatteringSkyDome::CScatteringSkyDome()
     : m_pVertexBuffer(NULL), m_pIndexBuffer(NULL), m_pVertexShader(NULL), m_pDeclaration(NULL), m_mode(MODE_SHADER),
-      m_radius(SkyDome::kDefaultRadius), m_bDirty(TRUE), m_lightDirection(0.0f, -1.0f, 0.0f, 0.0f), m_slices(0), m_stacks(0),
-      m_flags(0), m_horizonThreshold(SkyDome::kHorizonThreshold)
+      m_radius(SkyDome::kDefaultRadius), m_bDirty(TRUE), m_lightDirection(0.0f, -1.0f, 0.0f, 0.0f), m_slices(0),
+      m_stacks(0), m_flags(0), m_horizonThreshold(SkyDome::kHorizonThreshold)
 {
     const SSkyColorLayer layer = {D3DXCOLOR(1.0f, 1.0f, 1.0f, 1.0f), 0.1f, 0.5f};
     m_description.inscatter = layer;
@@ -212,8 +214,6 @@ BOOL CScatteringSkyDome::OnResetDevice(CDX3DDevice* device)
     ReleaseBuffers();
     // Nothing to rebuild for a dome that was never made (or was refused).
     if (m_stacks < 2 || m_slices < 3)
-        return TRUE;
-    if (m_mode == MODE_SHADER && m_pVertexShader == NULL)
         return TRUE;
     return CreateBuffers(device);
 }
@@ -245,7 +245,7 @@ BOOL CScatteringSkyDome::Create(CDX3DDevice* device, const SSkyDomeDescriptor& d
     m_mode = mode;
     if (!InitFromDescriptor(descriptor) || !CreateBuffers(device))
     {
-        Release();
+        Fail();
         return FALSE;
     }
     if (m_mode == MODE_SHADER)
@@ -258,11 +258,19 @@ BOOL CScatteringSkyDome::Create(CDX3DDevice* device, const SSkyDomeDescriptor& d
         IDirect3DDevice9* d3d = device->GetD3DDevice();
         if (m_pVertexShader == NULL || d3d == NULL || FAILED(d3d->CreateVertexDeclaration(kElements, &m_pDeclaration)))
         {
-            Release();
+            Fail();
             return FALSE;
         }
     }
     return TRUE;
+}
+
+void CScatteringSkyDome::Fail()
+{
+    Release();
+    // A refused dome stays empty, also across resets.
+    m_stacks = 0;
+    m_slices = 0;
 }
 
 BOOL CScatteringSkyDome::InitFromDescriptor(const SSkyDomeDescriptor& descriptor)
@@ -273,8 +281,8 @@ BOOL CScatteringSkyDome::InitFromDescriptor(const SSkyDomeDescriptor& descriptor
     m_flags = descriptor.flags > SkyDome::kMaxFlags ? 0 : descriptor.flags;
     m_slices = descriptor.slices;
     m_stacks = descriptor.stacks;
-    SkyDome::NormalizeDirection(descriptor.lightDirection[0], descriptor.lightDirection[1], descriptor.lightDirection[2],
-                       &m_lightDirection);
+    const float* l = descriptor.lightDirection;
+    SkyDome::NormalizeDirection(l[0], l[1], l[2], &m_lightDirection);
     m_bDirty = TRUE;
     RecomputeConstants();
     return TRUE;

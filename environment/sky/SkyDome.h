@@ -193,6 +193,7 @@ protected:
     BOOL CreateVertexBuffer(CDX3DDevice* device);
     BOOL FillVertexBuffer();
     void ReleaseBuffers();
+    void Fail();
 
     IDirect3DVertexBuffer9* m_pVertexBuffer;
     IDirect3DIndexBuffer9* m_pIndexBuffer;
