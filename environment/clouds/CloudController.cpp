@@ -11,35 +11,26 @@
 #include "engine/device/PackColor.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/Light.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudTextureFile.h"
 #include "environment/sky/SkyController.h"
-#include "scenes/effects/GraphicOptions.h"
+#include "environment/sky/SkyOptions.h"
 #include "world/GameCore.h"
 
 namespace
 {
 float g_cellSize = kLargeCloudCellSize;
 
-const float kPlaneFadeRate = 0.2f;
-const float kCellAlphaRate = 0.03f;
-const float kWindBlendRate = 0.04f;
+const float kCloudFadeRate = 0.2f;
+const float kCloudCellAlphaRate = 0.03f;
+const float kCloudWindBlendRate = 0.04f;
 
-float Rand01()
-{
-    return static_cast<float>(rand()) / 32767.0f;
-}
-
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-int Wrap3(int v)
+int WrapCloudSlot(int v)
 {
     return ((v % 3) + 3) % 3;
 }
 
-int TruncToCell(float v)
+int TruncToCloudCell(float v)
 {
     if (!std::isfinite(v)) return 0;
     const double hundredths = std::trunc(static_cast<double>(v) * 0.01);
@@ -47,7 +38,7 @@ int TruncToCell(float v)
 }
 
 // (1 - t) a + t b of the direction, normalised, and of the strength, truncated.
-SCloudWind BlendWind(const SCloudWind& a, const SCloudWind& b, float t)
+SCloudWind BlendCloudWind(const SCloudWind& a, const SCloudWind& b, float t)
 {
     SCloudWind out;
     out.z = (1.0f - t) * a.z + t * b.z;
@@ -70,8 +61,8 @@ float GetCloudCellSize()
 
 void PositionToCell(int cell[2], const D3DXVECTOR4& position)
 {
-    cell[0] = TruncToCell(position.x);
-    cell[1] = TruncToCell(position.z);
+    cell[0] = TruncToCloudCell(position.x);
+    cell[1] = TruncToCloudCell(position.z);
 }
 
 SCloudWorld::SCloudWorld()
@@ -92,12 +83,28 @@ int SCloudWorld::TypeAt(int k) const
 void GetCloudWorld(SCloudWorld* out)
 {
     *out = SCloudWorld();
+    out->weatherOverride = CSkyController::IsWeatherOverridden();
+    out->overrideStrength = CSkyController::GetWeatherOverrideByte();
+    SSkyScenePreset preset;
+    if (GetSkyScene().GetEnvironmentPreset(preset)) {
+        out->hasPreset = TRUE;
+        out->presetCloudAmount = preset.cloudAmount;
+        out->presetFogStart = preset.fogStart;
+        out->presetFogEnd = preset.fogEnd;
+    }
     CGameCore* core = GetGameCore();
     if (core == NULL) return;
     out->hasPlayer = TRUE;
     core->GetPlayer().GetPosition(out->player.x, out->player.y, out->player.z, out->player.w);
+    out->cloudTypes = core->GetCellWeatherWord();
     out->kind18 = core->IsFieldKind18();
-    out->weatherOverride = CSkyController::IsWeatherOverridden();
+    out->kind18Weather = core->GetKind18Weather();
+    out->kind18WindStrength = core->GetKind18WindStrength();
+    out->field8A40000 = core->GetMap().IsField8A40000();
+    const float* wind = core->GetWindDirection();
+    out->windX = wind[0];
+    out->windZ = wind[2];
+    out->windStrength = core->GetWindStrength();
 }
 
 // --- cells ----------------------------------------------------------------------
@@ -196,9 +203,9 @@ void CCloudCell::Update(float dt, const CCamera* camera, int type_, const SCloud
         ApplyType(FALSE, world);
     }
     if (centre)
-        alpha = std::min(alpha + kCellAlphaRate * dt, 1.0f);
+        alpha = std::min(alpha + kCloudCellAlphaRate * dt, 1.0f);
     else if (alpha > 0.1f)
-        alpha = std::max(alpha - kCellAlphaRate * dt, 0.1f);
+        alpha = std::max(alpha - kCloudCellAlphaRate * dt, 0.1f);
     if (camera == NULL) return;
     const float q = S / kLargeCloudCellSize;
     const float planeStep = static_cast<float>(wind.strength) / 255.0f * dt * 0.2f * q;
@@ -253,7 +260,7 @@ BOOL CCloudController::Create(C3DDevice* device, int mode)
     m_mode = mode;
     const float S = mode != 0 ? kSmallCloudCellSize : kLargeCloudCellSize;
     g_cellSize = S;
-    m_settings.lit = GetGraphicOptions().m_current.cloudBlend != 0 ? 1 : 0;
+    m_settings.lit = GetSkyOptions().cloudLit ? 1 : 0;
     if (device == NULL) return FALSE;
     device->AddDeviceObject(&m_piecesRenderer);
     device->AddDeviceObject(&m_planeRenderer);
@@ -316,7 +323,7 @@ void CCloudController::Recentre(const int cell[2], const SCloudWorld& world)
     } else {
         for (int k = 0; k < kCloudCellCount; ++k) {
             const int e = m_slots[k];
-            m_slots[k] = static_cast<BYTE>(3 * Wrap3(e / 3 + dz) + Wrap3(e % 3 + dx));
+            m_slots[k] = static_cast<BYTE>(3 * WrapCloudSlot(e / 3 + dz) + WrapCloudSlot(e % 3 + dx));
         }
     }
     if (!world.hasPlayer) return;
@@ -352,13 +359,13 @@ void CCloudController::Update(const SCloudWorld& world, const CCamera* camera, f
     target.strength = world.kind18 ? world.kind18WindStrength : world.windStrength;
     if (world.weatherOverride) target.strength = world.overrideStrength;
     if (target.z != m_wind.z || target.x != m_wind.x || target.strength != m_wind.strength) {
-        m_previousWind = m_windBlend == 1.0f ? m_wind : BlendWind(m_previousWind, m_wind, m_windBlend);
+        m_previousWind = m_windBlend == 1.0f ? m_wind : BlendCloudWind(m_previousWind, m_wind, m_windBlend);
         m_wind = target;
         m_windBlend = 0.0f;
     }
     if (m_windBlend < 1.0f) {
-        m_windBlend += kWindBlendRate * dt;
-        m_windUsed = BlendWind(m_previousWind, m_wind, m_windBlend);
+        m_windBlend += kCloudWindBlendRate * dt;
+        m_windUsed = BlendCloudWind(m_previousWind, m_wind, m_windBlend);
     } else {
         m_windUsed = m_wind;
     }
@@ -367,16 +374,16 @@ void CCloudController::Update(const SCloudWorld& world, const CCamera* camera, f
         for (int k = 0; k < kCloudCellCount; ++k)
             m_cells[m_slots[k]].Update(dt, camera, world.TypeAt(k), m_windUsed, weather < 0.2f, g_cellSize, world);
 
-    const float step = kPlaneFadeRate * dt;
+    const float step = kCloudFadeRate * dt;
     const int t = world.TypeAt(4);
     if (t == 0 || t == 1) {
-        m_overcast = Clamp01(m_overcast - step);
-        m_clear = Clamp01(m_clear + step);
+        m_overcast = CloudClamp01(m_overcast - step);
+        m_clear = CloudClamp01(m_clear + step);
     } else {
-        m_clear = Clamp01(m_clear - step);
-        if (weather > 0.5f) m_overcast = Clamp01(m_overcast + step);
+        m_clear = CloudClamp01(m_clear - step);
+        if (weather > 0.5f) m_overcast = CloudClamp01(m_overcast + step);
     }
-    m_brightness = Clamp01(t == 4 || t == 5 ? m_brightness - step : m_brightness + step);
+    m_brightness = CloudClamp01(t == 4 || t == 5 ? m_brightness - step : m_brightness + step);
 
     if (camera == NULL) return;
     const float F = camera->GetFar();

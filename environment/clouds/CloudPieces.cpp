@@ -13,49 +13,30 @@
 #include "engine/objects/EngineMath.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/texture/Texture.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudTextureFile.h"
 
 namespace
 {
 float g_cloudShadeFactor = 0.1f;
 
-// The C library generator as the clouds use it: 0..32767 over 32767.
-float Rand01()
-{
-    return static_cast<float>(rand()) / 32767.0f;
-}
-
-int RandomCell(int cells)
+int RandomAtlasCell(int cells)
 {
     int cell = static_cast<int>(static_cast<float>(rand()) * static_cast<float>(cells) / 32767.0f);
     return std::min(cell, cells - 1);
 }
 
-void Normalise2(float& a, float& b)
-{
-    const float l = sqrtf(a * a + b * b);
-    if (l > 0.0f) {
-        a /= l;
-        b /= l;
-    }
-}
-
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-BYTE AlphaByte(float alpha)
+BYTE CloudAlphaByte(float alpha)
 {
     return static_cast<BYTE>(static_cast<int>(alpha * 255.0f) & 0xFF);
 }
 
-const UINT kPlainStride = sizeof(SCloudVertexPlain);
-const UINT kLitStride = sizeof(SCloudVertexLit);
+const UINT kCloudPlainStride = sizeof(SCloudVertexPlain);
+const UINT kCloudLitStride = sizeof(SCloudVertexLit);
 static_assert(sizeof(SCloudVertexPlain) == 24, "a plain cloud vertex is 24 bytes");
 static_assert(sizeof(SCloudVertexLit) == 28, "a lit cloud vertex is 28 bytes");
 // Six vertices of a quad from its corners c0..c3.
-const int kQuadOrder[6] = {0, 1, 2, 2, 1, 3};
+const int kCloudQuadOrder[6] = {0, 1, 2, 2, 1, 3};
 }  // namespace
 
 CCloudSettings::CCloudSettings()
@@ -168,14 +149,14 @@ void SCloudPiece::SetHalfSize(float h)
 
 void SCloudPiece::Scatter(const SCloudDisc& disc, float size, float density_, int cells)
 {
-    const float first = Rand01() - 0.5f;
-    float dz = Rand01() - 0.5f, dx = first;
-    Normalise2(dz, dx);
+    const float first = CloudRand01() - 0.5f;
+    float dz = CloudRand01() - 0.5f, dx = first;
+    CloudNormalise2(dz, dx);
     const float distance = static_cast<float>(rand()) * disc.fadeEnd / 32767.0f;
     position[0] = disc.centre[0] + distance * dz;
     position[1] = disc.centre[1] + distance * dx;
-    cell = RandomCell(cells);
-    density = Clamp01(density_);
+    cell = RandomAtlasCell(cells);
+    density = CloudClamp01(density_);
     SetHalfSize(fabsf((0.5f * density + 0.5f) * disc.radius * size * 0.5f));
     state = kPieceDead;
     alpha = 0.0f;
@@ -183,13 +164,13 @@ void SCloudPiece::Scatter(const SCloudDisc& disc, float size, float density_, in
 
 void SCloudPiece::PlaceToward(const SCloudDisc& disc, const float anchor[2])
 {
-    float a = Rand01() - 0.5f;
-    float b = Rand01() - 0.5f;
+    float a = CloudRand01() - 0.5f;
+    float b = CloudRand01() - 0.5f;
     if (a * anchor[1] + b * anchor[0] < 0.0f) {
         a = -a;
         b = -b;
     }
-    Normalise2(b, a);
+    CloudNormalise2(b, a);
     const float distance = static_cast<float>(rand()) * disc.fadeEnd / 32767.0f;
     position[0] = disc.centre[0] + distance * b;
     position[1] = disc.centre[1] + distance * a;
@@ -198,8 +179,8 @@ void SCloudPiece::PlaceToward(const SCloudDisc& disc, const float anchor[2])
 void SCloudPiece::ScatterToward(const SCloudDisc& disc, float size, float density_, int cells, const float anchor[2])
 {
     PlaceToward(disc, anchor);
-    cell = RandomCell(cells);
-    density = Clamp01(density_);
+    cell = RandomAtlasCell(cells);
+    density = CloudClamp01(density_);
     SetHalfSize(fabsf((0.5f * density + 0.5f) * disc.radius * size * 0.5f));
     state = kPieceDead;
     alpha = 0.0f;
@@ -262,7 +243,7 @@ BOOL SCloudPiece::ComputeCorners(const D3DXMATRIX& viewProj, const float camera[
             const float t = (r - 0.75f * disc.radius) / (0.15f * disc.radius);
             alphas[i] = a * (1.0f - t * t);
         }
-        sum += AlphaByte(alphas[i]);
+        sum += CloudAlphaByte(alphas[i]);
     }
     if (sum == 0) {
         visible = 0;
@@ -281,27 +262,27 @@ D3DXCOLOR CloudCornerColor(const CCloudSettings& settings, const D3DXVECTOR3& v,
     if (!(phase <= 1.0f)) phase = 1.0f;
     const float t = 1.0f - (1.0f - density) * GetCloudShadeFactor() * settings.shade * phase;
     D3DXCOLOR c = settings.baseColor + settings.lightColor * t;
-    c.r = Clamp01(c.r);
-    c.g = Clamp01(c.g);
-    c.b = Clamp01(c.b);
-    c.a = Clamp01(c.a);
+    c.r = CloudClamp01(c.r);
+    c.g = CloudClamp01(c.g);
+    c.b = CloudClamp01(c.b);
+    c.a = CloudClamp01(c.a);
     return c;
 }
 
-static D3DXVECTOR3 ViewOfCorner(const float relative[2], float height)
+static D3DXVECTOR3 CloudViewOfCorner(const float relative[2], float height)
 {
     D3DXVECTOR3 v(-relative[1], -height, -relative[0]);
     D3DXVec3Normalize(&v, &v);
     return v;
 }
 
-static DWORD CornerDiffuse(const CCloudSettings& settings, const D3DXVECTOR3& v, float density, float alpha)
+static DWORD CloudCornerDiffuse(const CCloudSettings& settings, const D3DXVECTOR3& v, float density, float alpha)
 {
     const D3DXCOLOR c = CloudCornerColor(settings, v, density);
     return PackColor(c.r, c.g, c.b, alpha);
 }
 
-static void CornerUV(const SCloudUV& uv, int corner, float& u, float& v)
+static void CloudCornerUV(const SCloudUV& uv, int corner, float& u, float& v)
 {
     u = corner < 2 ? uv.umin : uv.umax;
     v = corner == 0 || corner == 2 ? uv.vmin : uv.vmax;
@@ -321,18 +302,18 @@ BOOL SCloudPiece::BuildPlainQuad(const D3DXMATRIX& viewProj, const float camera[
         v[i].x = corners[i].x;
         v[i].y = corners[i].y;
         v[i].z = corners[i].z;
-        v[i].diffuse = CornerDiffuse(settings, ViewOfCorner(relative[i], corners[i].y), density, alphas[i]);
-        CornerUV(uv, i, v[i].u, v[i].v);
+        v[i].diffuse = CloudCornerDiffuse(settings, CloudViewOfCorner(relative[i], corners[i].y), density, alphas[i]);
+        CloudCornerUV(uv, i, v[i].u, v[i].v);
     }
-    for (int k = 0; k < 6; ++k) out[k] = v[kQuadOrder[k]];
+    for (int k = 0; k < 6; ++k) out[k] = v[kCloudQuadOrder[k]];
     return TRUE;
 }
 
 // The light vector for the dot-3 stage, in the piece's frame.
-static DWORD LitSpecular(const CCloudSettings& settings, const D3DXVECTOR3& view, float angle, float alpha)
+static DWORD CloudLitSpecular(const CCloudSettings& settings, const D3DXVECTOR3& view, float angle, float alpha)
 {
     const float s = settings.dot3;
-    if (s == 0.0f) return (static_cast<DWORD>(AlphaByte(alpha)) << 24) | 0x7F7F7F;
+    if (s == 0.0f) return (static_cast<DWORD>(CloudAlphaByte(alpha)) << 24) | 0x7F7F7F;
     const D3DXVECTOR4 from(view.x, view.y, view.z, 0.0f);
     const D3DXVECTOR4 down(0.0f, -1.0f, 0.0f, 0.0f);
     D3DXQUATERNION q;
@@ -340,7 +321,7 @@ static DWORD LitSpecular(const CCloudSettings& settings, const D3DXVECTOR3& view
     D3DXVECTOR4 l;
     VectorRotateQuaternion(&l, &q, &settings.lightDirection);
     float x = l.x, z = l.z;
-    Normalise2(x, z);
+    CloudNormalise2(x, z);
     const float c = cosf(angle), sn = sinf(angle);
     const float red = (-(x * c + z * sn) * s + 1.0f) / 2.0f;
     const float green = (-(z * c - x * sn) * s + 1.0f) / 2.0f;
@@ -359,15 +340,15 @@ BOOL SCloudPiece::BuildLitQuad(const D3DXMATRIX& viewProj, const float camera[2]
     const SCloudUV uv = atlas.GetCellUV(cell);
     SCloudVertexLit v[4];
     for (int i = 0; i < 4; ++i) {
-        const D3DXVECTOR3 view = ViewOfCorner(relative[i], corners[i].y);
+        const D3DXVECTOR3 view = CloudViewOfCorner(relative[i], corners[i].y);
         v[i].x = corners[i].x;
         v[i].y = corners[i].y;
         v[i].z = corners[i].z;
-        v[i].diffuse = CornerDiffuse(settings, view, density, alphas[i]);
-        v[i].specular = LitSpecular(settings, view, angle, alphas[i]);
-        CornerUV(uv, i, v[i].u, v[i].v);
+        v[i].diffuse = CloudCornerDiffuse(settings, view, density, alphas[i]);
+        v[i].specular = CloudLitSpecular(settings, view, angle, alphas[i]);
+        CloudCornerUV(uv, i, v[i].u, v[i].v);
     }
-    for (int k = 0; k < 6; ++k) out[k] = v[kQuadOrder[k]];
+    for (int k = 0; k < 6; ++k) out[k] = v[kCloudQuadOrder[k]];
     return TRUE;
 }
 
@@ -419,7 +400,7 @@ void CCloudPiecesOperator::Regenerate(const SCloudDisc* disc, const float* ancho
     std::vector<float> densities;
     densities.reserve(m_pieces.size());
     for (size_t i = 0; i < m_pieces.size(); ++i) {
-        densities.push_back(Rand01());
+        densities.push_back(CloudRand01());
         for (size_t j = densities.size() - 1; j > 0 && densities[j] > densities[j - 1]; --j)
             std::swap(densities[j], densities[j - 1]);
     }
@@ -468,7 +449,7 @@ void CCloudPiecesOperator::Update(float dt, const CCamera* camera, const float w
         }
     }
     const int count = static_cast<int>(m_pieces.size());
-    if (m_live > m_target || Rand01() > 0.95f) {
+    if (m_live > m_target || CloudRand01() > 0.95f) {
         const int index = std::min(static_cast<int>(static_cast<float>(rand()) * count / 32767.0f), count - 1);
         SCloudPiece& p = m_pieces[index];
         if (p.state == kPieceShown) p.alpha = 1.0f;
@@ -629,7 +610,7 @@ void CCloudPiecesRenderer::SelectMode(CDX3DDevice* device, DWORD lit)
 
 UINT CCloudPiecesRenderer::VertexStride() const
 {
-    return m_mode == 0 ? kPlainStride : kLitStride;
+    return m_mode == 0 ? kCloudPlainStride : kCloudLitStride;
 }
 
 BOOL CCloudPiecesRenderer::CreateVertexBuffer(CDX3DDevice* device)

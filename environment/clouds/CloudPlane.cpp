@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "engine/File.h"
+#include "engine/Geometry.h"
 #include "engine/device/DX3DDevice.h"
 #include "engine/device/PackColor.h"
 #include "engine/objects/Camera.h"
 #include "engine/objects/ViewFrustum.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/texture/Texture.h"
-#include "environment/clouds/CloudGeometry.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudPieces.h"
 
 namespace
@@ -20,12 +21,7 @@ namespace
 // (grid + 1)^2 vertices must be reachable through 16-bit indices.
 const int kMaxPlaneGrid = 254;
 
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-float WrapScroll(float s)
+float WrapCloudScroll(float s)
 {
     if (!std::isfinite(s)) return 0.0f;
     if (s < -1.0f) s = s - floorf(s) - 1.0f;  // into [-1, 0)
@@ -98,8 +94,8 @@ void CCloudPlane::Update(const CCamera* camera, const float scroll[2], float dt,
     if (m_state == kPlaneHidden) return;
     m_scroll[0] -= scroll[0];
     m_scroll[1] -= scroll[1];
-    m_scroll[1] = WrapScroll(m_scroll[1]);
-    m_scroll[0] = WrapScroll(m_scroll[0]);
+    m_scroll[1] = WrapCloudScroll(m_scroll[1]);
+    m_scroll[0] = WrapCloudScroll(m_scroll[0]);
     if (camera == NULL) return;
     const float F = camera->GetFar();
     if (m_mode == kPlaneFollow) {
@@ -146,9 +142,9 @@ float CCloudPlane::EdgeAlpha(int i, int j) const
 BOOL CCloudPlane::BuildVertices(const float camera[2], const CCloudSettings& settings, SCloudVertexPlain* out)
 {
     if (m_state == kPlaneHidden || !m_visible || out == NULL) return FALSE;
-    const D3DXCOLOR c(Clamp01(settings.baseColor.r + settings.lightColor.r),
-                      Clamp01(settings.baseColor.g + settings.lightColor.g),
-                      Clamp01(settings.baseColor.b + settings.lightColor.b), 1.0f);
+    const D3DXCOLOR c(CloudClamp01(settings.baseColor.r + settings.lightColor.r),
+                      CloudClamp01(settings.baseColor.g + settings.lightColor.g),
+                      CloudClamp01(settings.baseColor.b + settings.lightColor.b), 1.0f);
     const float g = static_cast<float>(m_grid);
     int sum = 0;
     for (int i = 0; i <= m_grid; ++i) {
@@ -198,9 +194,12 @@ BOOL CCloudPlane::IntersectTriangle(const D3DXVECTOR3& start, const D3DXVECTOR3&
         const float dz = p[k].z - start.z, dx = p[k].x - start.x;
         p[k].y = HeightAt(sqrtf(dz * dz + dx * dx));
     }
-    D3DXVECTOR3 point;
-    float t;
-    if (!CloudGeometry::IntersectSegmentTriangle(start, end, p[0], p[1], p[2], &point, &t)) return FALSE;
+    const D3DXVECTOR4 s4(start.x, start.y, start.z, 1.0f), e4(end.x, end.y, end.z, 1.0f);
+    const D3DXVECTOR4 a(p[0].x, p[0].y, p[0].z, 1.0f), b(p[1].x, p[1].y, p[1].z, 1.0f), c(p[2].x, p[2].y, p[2].z, 1.0f);
+    D3DXVECTOR4 at;
+    float t = 0.0f;
+    if (SegmentHitsTriangle(&s4, &e4, &a, &b, &c, &at, NULL, &t) == 0) return FALSE;
+    const D3DXVECTOR3 point(at.x, at.y, at.z);
     // Barycentric weights from the areas of the sub-triangles.
     D3DXVECTOR3 e1 = p[1] - p[0], e2 = p[2] - p[0], cross;
     D3DXVec3Cross(&cross, &e1, &e2);
@@ -248,15 +247,15 @@ BOOL CCloudPlane::IntersectSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& 
 {
     if (m_state == kPlaneHidden || !(m_spacing > 0.0f)) return FALSE;
     const float extent = static_cast<float>(m_grid) * m_spacing;
-    const D3DXVECTOR2 s(start.z, start.x), v(end.z - start.z, end.x - start.x);
-    const D3DXVECTOR2 lo(m_origin[0], m_origin[1]), hi(m_origin[0] + extent, m_origin[1] + extent);
-    float t0 = 0.0f, t1 = 1.0f;
-    if (!CloudGeometry::ClipSegmentToRect(s, v, lo, hi, &t0, &t1)) return FALSE;
+    // Ground pairs (Z, X) in the x and y of the engine's 2D tests.
+    const D3DXVECTOR4 s(start.z, start.x, 0.0f, 0.0f), v(end.z - start.z, end.x - start.x, 0.0f, 0.0f);
+    const D3DXVECTOR4 lo(m_origin[0], m_origin[1], 0.0f, 0.0f), hi(m_origin[0] + extent, m_origin[1] + extent, 0.0f, 0.0f);
+    if (!SegmentHitsRect(&s, &v, &lo, &hi)) return FALSE;
     // The end must lie above the dome surface.
-    if (HeightAt(D3DXVec2Length(&v)) > end.y) return FALSE;
-    // The cells under the clipped ground projection; of the triangles hit
-    // there, the first along the segment counts.
-    const D3DXVECTOR2 a = s + v * t0, b = s + v * t1;
+    if (HeightAt(sqrtf(v.x * v.x + v.y * v.y)) > end.y) return FALSE;
+    // The cells under the ground projection; of the triangles hit there, the
+    // first along the segment counts.
+    const D3DXVECTOR4 a = s, b = s + v;
     const int r0 = std::min(std::max(WorldToGrid(std::min(a.x, b.x), m_origin[0]), 0), m_grid - 1);
     const int r1 = std::min(std::max(WorldToGrid(std::max(a.x, b.x), m_origin[0]), 0), m_grid - 1);
     const int c0 = std::min(std::max(WorldToGrid(std::min(a.y, b.y), m_origin[1]), 0), m_grid - 1);
@@ -265,9 +264,9 @@ BOOL CCloudPlane::IntersectSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& 
     BOOL any = FALSE;
     for (int row = r0; row <= r1; ++row) {
         for (int column = c0; column <= c1; ++column) {
-            const D3DXVECTOR2 cellLo(m_origin[0] + row * m_spacing, m_origin[1] + column * m_spacing);
-            const D3DXVECTOR2 cellHi(cellLo.x + m_spacing, cellLo.y + m_spacing);
-            if (!CloudGeometry::ClipSegmentToRect(s, v, cellLo, cellHi)) continue;
+            const D3DXVECTOR4 cellLo(m_origin[0] + row * m_spacing, m_origin[1] + column * m_spacing, 0.0f, 0.0f);
+            const D3DXVECTOR4 cellHi(cellLo.x + m_spacing, cellLo.y + m_spacing, 0.0f, 0.0f);
+            if (!SegmentHitsRect(&s, &v, &cellLo, &cellHi)) continue;
             SCloudPlaneHit h;
             if (IntersectCell(start, end, row, column, &h) && (!any || h.t < found.t)) {
                 found = h;
@@ -380,10 +379,9 @@ BOOL CCloudPlaneRenderer::CreateBuffers(CDX3DDevice* device)
         m_pVertexBuffer = NULL;
         return FALSE;
     }
-    const UINT indices = static_cast<UINT>(GetIndexCount());
-    if (FAILED(d3d->CreateIndexBuffer(indices * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
-                                      &m_pIndexBuffer, NULL))) {
-        m_pIndexBuffer = NULL;
+    m_pIndexBuffer = device->CreateIndexBuffer(static_cast<UINT>(GetIndexCount()) * sizeof(WORD), D3DUSAGE_WRITEONLY,
+                                               D3DFMT_INDEX16, D3DPOOL_DEFAULT);
+    if (m_pIndexBuffer == NULL) {
         ReleaseBuffers();
         return FALSE;
     }
@@ -423,14 +421,14 @@ void CCloudPlaneRenderer::Draw(CDX3DDevice* device)
 {
     const UINT vertices = static_cast<UINT>((m_grid + 1) * (m_grid + 1));
     for (int p = 0; p < m_written; ++p) {
-        device->GetD3DDevice()->SetIndices(m_pIndexBuffer);
+        device->SetIndices(m_pIndexBuffer);
         device->SetStreamSource(0, m_pVertexBuffer, sizeof(SCloudVertexPlain));
         device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, static_cast<INT>(p * vertices), 0, vertices, 0,
                                      static_cast<UINT>(GetStripTriangles()));
     }
 }
 
-static D3DXMATRIX Identity()
+static D3DXMATRIX CloudIdentity()
 {
     D3DXMATRIX m;
     D3DXMatrixIdentity(&m);
@@ -443,7 +441,7 @@ void CCloudPlaneRenderer::Render(CDX3DDevice* device)
     device->SetZEnable(FALSE);
     device->SetZWriteEnable(FALSE);
     device->SetLightingEnable(FALSE);
-    device->SetWorldMatrix(Identity(), 0);
+    device->SetWorldMatrix(CloudIdentity(), 0);
     device->SetCullMode(D3DCULL_NONE);
     device->SetAlphaBlendEnable(TRUE);
     device->SetBlendFunc(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
@@ -462,7 +460,7 @@ void CCloudPlaneRenderer::RenderMask(CDX3DDevice* device, float alphaRef)
     device->SetColorOp(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
     device->SetAlphaTestEnable(TRUE);
     device->SetAlphaFunc(D3DCMP_GREATER, alphaRef);
-    device->SetWorldMatrix(Identity(), 0);
+    device->SetWorldMatrix(CloudIdentity(), 0);
     device->SetCullMode(D3DCULL_NONE);
     device->SetAlphaBlendEnable(TRUE);
     device->SetBlendFunc(D3DBLEND_ZERO, D3DBLEND_ONE);

@@ -3,18 +3,15 @@
 #include "environment/clouds/CloudTextureFile.h"
 
 #include "engine/ByteOrder.h"
+#include "engine/EntryPack.h"
 #include "engine/File.h"
-#include "engine/device/DX3DDevice.h"
-#include "engine/texture/Texture.h"
+#include "environment/sky/SkyController.h"
 
 namespace
 {
-const DWORD kPackHeaderBytes = 12;
-const DWORD kRecordBytes = 24;
+const DWORD kCloudRecordBytes = 24;
 
-IResourceCreator* g_pCreator = NULL;
-
-BOOL ReadAt(IFile* file, DWORD position, void* buffer, DWORD count)
+BOOL ReadCloudBytes(IFile* file, DWORD position, void* buffer, DWORD count)
 {
     return file->Seek(static_cast<LONG>(position)) && file->Read(buffer, count) == count;
 }
@@ -22,22 +19,18 @@ BOOL ReadAt(IFile* file, DWORD position, void* buffer, DWORD count)
 
 BOOL ReadCloudAtlasRecord(IFile* file, UINT index, SCloudAtlasRecord* out)
 {
-    if (file == NULL || out == NULL || !file->IsOpen()) return FALSE;
+    if (file == NULL || out == NULL) return FALSE;
+    CEntryPack pack;
+    if (!pack.Open(file)) return FALSE;
+    if (index >= pack.GetCount()) index = pack.GetCount() - 1;
+    DWORD record = 0, entrySize = 0;
+    if (!pack.GetEntry(index, &record, &entrySize)) return FALSE;
+    // The record carries its own lengths: the record and its texture must lie
+    // inside the file.
     const DWORD size = file->GetSize();
-    BYTE head[kPackHeaderBytes];
-    if (size < kPackHeaderBytes || !ReadAt(file, 0, head, sizeof(head)) || memcmp(head, "PRES", 4) != 0)
-        return FALSE;
-    // The records carry their own lengths: the pack's end offset is not read,
-    // but the offset table must lie inside the file.
-    const DWORD count = ReadLe32(head + 8);
-    if (count == 0 || count > (size - kPackHeaderBytes) / 4) return FALSE;
-    if (index >= count) index = count - 1;
-    BYTE word[4];
-    if (!ReadAt(file, kPackHeaderBytes + 4 * index, word, sizeof(word))) return FALSE;
-    const DWORD record = ReadLe32(word);
-    if (record > size || size - record < kRecordBytes) return FALSE;
-    BYTE r[kRecordBytes];
-    if (!ReadAt(file, record, r, sizeof(r)) || memcmp(r, "CDPT", 4) != 0) return FALSE;
+    if (record > size || size - record < kCloudRecordBytes) return FALSE;
+    BYTE r[kCloudRecordBytes];
+    if (!ReadCloudBytes(file, record, r, sizeof(r)) || memcmp(r, "CDPT", 4) != 0) return FALSE;
     const DWORD offset = ReadLe32(r + 4);
     const DWORD length = ReadLe32(r + 8);
     const DWORD room = size - record;
@@ -52,18 +45,8 @@ BOOL ReadCloudAtlasRecord(IFile* file, UINT index, SCloudAtlasRecord* out)
     return TRUE;
 }
 
-void SetCloudTextureCreator(IResourceCreator* creator)
-{
-    g_pCreator = creator;
-}
-
 IResourceCreator* GetCloudTextureCreator(CDX3DDevice* device)
 {
-    if (g_pCreator != NULL) return g_pCreator;
-    if (device == NULL) return NULL;
-    // Textures remember their creator and go back to it on their last
-    // release: this one lives to the end of the process.
-    static CTextureCreator* own = new CTextureCreator;
-    own->SetDevice(device);
-    return own;
+    (void)device;
+    return GetSkyTextureCreator();
 }

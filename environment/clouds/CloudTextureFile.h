@@ -23,12 +23,12 @@ struct SCloudAtlasRecord {
 };
 
 // Record index (or the last record for an index past the end) of a cloud
-// container. FALSE for a file whose pack header, offsets, 24-byte record or
-// texture span does not lie inside it, a magic other than "PRES" or
-// "CDPT", or no records.
+// container. FALSE for a pack the entry-pack reader refuses (magic, no
+// records, offsets outside the file), a 24-byte record or texture span not
+// inside the file, or a record magic other than "CDPT".
 BOOL ReadCloudAtlasRecord(IFile* file, UINT index, SCloudAtlasRecord* out);
 
-// The texture creator cloud textures are made with: the application's once it
-// registered one, else one of this module's own on the current device.
-void SetCloudTextureCreator(IResourceCreator* creator);
+// The texture creator cloud textures are made with: the application's (the
+// sky's, SetSkyTextureCreator); NULL until it is set, and then no cloud
+// texture loads.
 IResourceCreator* GetCloudTextureCreator(CDX3DDevice* device);

@@ -10,32 +10,29 @@
 #include "engine/device/DX3DDevice.h"
 #include "engine/device/PackColor.h"
 #include "engine/objects/EngineMath.h"
+#include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudTextureFile.h"
-#include "scenes/effects/GraphicOptions.h"
+#include "environment/sky/SkyDome.h"
+#include "environment/sky/SkyOptions.h"
 #include "world/GameCore.h"
 
 namespace
 {
-const float kDefaultFarDistance = 2000000.0f;
+const float kFarSkyDefaultDistance = 2000000.0f;
 const float kFarCloudArc = 0.1745329f;
 const float kFarCloudHeightRatio = 0.25f;
 // The records come from data files: more pieces or far clouds than a
 // renderer can hold are refused before anything is allocated.
-const DWORD kMaxCount = static_cast<DWORD>(kMaxCloudTriangles / 2);
+const DWORD kMaxFarSkyCount = static_cast<DWORD>(kMaxCloudTriangles / 2);
 
-float Clamp01(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
-float Phase(float g, float cosine)
+float FarCloudPhase(float g, float cosine)
 {
     const float denominator = powf(1.0f + g * g - 2.0f * g * cosine, 1.5f);
     const float phase = denominator > 0.0f ? (1.0f - g) * (1.0f - g) / denominator : 1.0f;
     return phase <= 1.0f ? phase : 1.0f;
 }
 
-void CopyCameraView(CCamera& to, const CCamera& from)
+void CopyFarCameraView(CCamera& to, const CCamera& from)
 {
     to.m_view = from.m_view;
     to.m_eye = from.m_eye;
@@ -89,7 +86,7 @@ BOOL CFarClouds::Create(CDX3DDevice* device, IResourceCreator* creator, float ra
     m_alpha = q.alpha;
     m_shade = q.shade;
     if (q.count == 0 || !(q.alpha > 0.0f)) return TRUE;
-    if (q.count > kMaxCount) return FALSE;
+    if (q.count > kMaxFarSkyCount) return FALSE;
     if (!CreateFromFile(device, creator, static_cast<int>(2 * q.count), settings, path, q.record, FALSE))
         return FALSE;
     ComputeShape();
@@ -117,12 +114,12 @@ void CFarClouds::BuildQuad(const SFarCloud& cloud, SCloudVertexPlain* plain, SCl
     for (int i = 0; i < 4; ++i) {
         D3DXVECTOR3 V(-corners[i].x, -corners[i].y, -corners[i].z);
         D3DXVec3Normalize(&V, &V);
-        const float t = 1.0f - s.shade * m_shade * Phase(s.g, D3DXVec3Dot(&L, &V));
+        const float t = 1.0f - s.shade * m_shade * FarCloudPhase(s.g, D3DXVec3Dot(&L, &V));
         const D3DXCOLOR c = s.baseColor + s.lightColor * t;
         v[i].x = corners[i].x;
         v[i].y = corners[i].y;
         v[i].z = corners[i].z;
-        v[i].diffuse = PackColor(Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), m_alpha);
+        v[i].diffuse = PackColor(CloudClamp01(c.r), CloudClamp01(c.g), CloudClamp01(c.b), m_alpha);
         v[i].u = us[i];
         v[i].v = vs[i];
         v[i].specular = 0;
@@ -186,13 +183,13 @@ CFarSky::CFarSky()
     : m_pDome(NULL), m_pSun(NULL), m_fogMode(0), m_fogStart(0.0f), m_fogEnd(0.0f),
       m_fogColor(0.0f, 0.0f, 0.0f, 0.0f), m_windZ(0.0f), m_windX(0.0f), m_windStrength(0), m_pPieces(NULL),
       m_pPiecesRenderer(NULL), m_pPlane(NULL), m_pPlaneRenderer(NULL), m_pFarClouds(NULL),
-      m_farDistance(kDefaultFarDistance)
+      m_farDistance(kFarSkyDefaultDistance)
 {
 }
 
 CFarSky::~CFarSky()
 {
-    DestroyClouds();
+    Destroy(NULL);
 }
 
 void CFarSky::DestroyClouds()
@@ -212,6 +209,8 @@ void CFarSky::DestroyClouds()
 void CFarSky::Destroy(CDX3DDevice* device)
 {
     (void)device;
+    delete m_pDome;
+    m_pDome = NULL;
     DestroyClouds();
 }
 
@@ -219,7 +218,7 @@ void CFarSky::CopySceneCamera(CDX3DDevice* device)
 {
     const CCamera* scene = device->GetCamera();
     if (scene == NULL || scene == &m_farCamera) return;
-    CopyCameraView(m_farCamera, *scene);
+    CopyFarCameraView(m_farCamera, *scene);
     const float v = scene->GetViewScale();
     m_farCamera.SetProjection(2.0f * atanf(v / 2.0f), scene->GetAspect(), scene->GetNear(), m_farDistance);
 }
@@ -244,9 +243,15 @@ BOOL CFarSky::Create(C3DDevice* device, const BYTE* firstRecord, float farDistan
         CopySceneCamera(device);
         device->SetCamera(&m_farCamera);
     }
-    // The dome and the sun of the first record join here with the sky's
-    // dome and sun; until then the far sky has clouds only.
+    // A dome of fixed colours, its inscatter at full strength.
+    SSkyDomeDescriptor descriptor;
+    memcpy(&descriptor, firstRecord, sizeof(descriptor));
+    descriptor.inscatter.amount = 100;
+    m_pDome = new CScatteringSkyDome;
+    device->AddDeviceObject(m_pDome);
+    const BOOL dome = m_pDome->Create(device, descriptor, 0.9f * m_farDistance, CScatteringSkyDome::MODE_STATIC);
     if (scene != NULL) device->SetCamera(scene);
+    if (!dome) return FALSE;
     SCloudParameters p;
     SFarCloudParameters q;
     memcpy(&p, secondRecord, sizeof(p));
@@ -267,7 +272,7 @@ BOOL CFarSky::CreateClouds(CDX3DDevice* device, const SCloudParameters& p, const
     m_settings.g = p.g == 1.0f || p.g == -1.0f ? p.g * 0.999f : p.g;
     m_settings.dot3 = 1.0f;
     m_settings.shade = 1.0f;
-    m_settings.lit = GetGraphicOptions().m_current.cloudBlend != 0 ? 1 : 0;
+    m_settings.lit = GetSkyOptions().cloudLit ? 1 : 0;
     m_fogMode = p.fogMode <= 3 ? p.fogMode : 0;
     m_fogStart = p.fogStart;
     m_fogEnd = p.fogEnd;
@@ -280,7 +285,7 @@ BOOL CFarSky::CreateClouds(CDX3DDevice* device, const SCloudParameters& p, const
     const float sceneFar = device->GetCamera() != NULL ? device->GetCamera()->GetFar() : 0.0f;
     CString path;
     if (p.pieceCount != 0) {
-        if (p.pieceCount > kMaxCount) return FALSE;
+        if (p.pieceCount > kMaxFarSkyCount) return FALSE;
         m_pPiecesRenderer = new CCloudPiecesOperatorRenderer;
         device->AddDeviceObject(m_pPiecesRenderer);
         m_pPieces = new CCloudPiecesOperator;
@@ -347,6 +352,7 @@ void CFarSky::Render(CDX3DDevice* device)
     device->SetFogEnable(FALSE);
     device->SetZWriteEnable(FALSE);
     if (scene != NULL && scene != &m_farCamera) device->SetCamera(&m_farCamera);
+    if (m_pDome != NULL && scene != NULL) m_pDome->Render(device, D3DXVECTOR4(scene->GetEye().x, 0.0f, scene->GetEye().z, 1.0f));
     device->SetZWriteEnable(TRUE);
     if (m_pFarClouds != NULL) m_pFarClouds->Render(device);
     if (scene != NULL) device->SetCamera(scene);
@@ -359,8 +365,15 @@ void CFarSky::Render(CDX3DDevice* device)
 
 void CFarSky::RenderSky(CDX3DDevice* device)
 {
-    // Only the dome is drawn here; it joins with the sky's dome.
-    (void)device;
+    if (device == NULL || m_pDome == NULL) return;
+    CCamera* scene = device->GetCamera();
+    device->SetFogEnable(FALSE);
+    device->SetZWriteEnable(FALSE);
+    if (scene != NULL && scene != &m_farCamera) device->SetCamera(&m_farCamera);
+    if (scene != NULL) m_pDome->Render(device, D3DXVECTOR4(scene->GetEye().x, 0.0f, scene->GetEye().z, 1.0f));
+    if (scene != NULL) device->SetCamera(scene);
+    device->SetZWriteEnable(TRUE);
+    device->SetFogEnable(TRUE);
 }
 
 void CFarSky::RenderMask(CDX3DDevice* device)

@@ -11,6 +11,7 @@ struct SSkyOptions
     BOOL starShader;    // on: the stars load shader 502 and take a size per star
     BOOL moonBump;      // on: the moon's phase from the dot-3 normal map
     BOOL vertexShader;  // off: the controller makes the dome in fixed-function mode
+    BOOL cloudLit;      // on: normal-mapped clouds (the graphics options' cloud blending)
 };
 
 // The process-wide switches; all off until the scenes set them.
