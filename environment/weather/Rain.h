@@ -14,9 +14,9 @@ struct SRainVertex
 class CRain : public CFallParticle
 {
 public:
-    static const DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+    static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
     // A rain line is never more opaque than this (of 255).
-    static const int kMaxAlpha = 32;
+    static constexpr int kMaxAlpha = 32;
 
     CRain();
 

@@ -33,12 +33,12 @@ struct SRippleVertex
 class CRainSplash : public CDXDeviceMemory
 {
 public:
-    static const UINT kMaxRipples = 8;
-    static const UINT kGridSide = 16;
-    static const UINT kIndexCount = 508;      // 15 rows of 32, 14 joins of 2
-    static const UINT kTriangleCount = 506;   // the strip with its degenerate joins
-    static const UINT kRippleTextureFile = 100;
-    static const DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+    static constexpr UINT kMaxRipples = 8;
+    static constexpr UINT kGridSide = 16;
+    static constexpr UINT kIndexCount = 508;     // 15 rows of 32, 14 joins of 2
+    static constexpr UINT kTriangleCount = 506;  // the strip with its degenerate joins
+    static constexpr UINT kRippleTextureFile = 100;
+    static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
     CRainSplash();
     ~CRainSplash() override;

@@ -44,6 +44,12 @@ C3DResource* LoadWeatherTexture(UINT dataFileIndex, IResourceCreator* textureCre
 
 CSnow::CSnow() : m_pTexture(NULL), m_colour(1.0f, 1.0f, 1.0f, 1.0f) {}
 
+CSnow::~CSnow()
+{
+    if (m_pTexture)
+        C3DResource::Release(m_pTexture);
+}
+
 BOOL CSnow::Create(CDX3DDevice* device, const SFallParticleParams& params, IResourceCreator* textureCreator)
 {
     Release();

@@ -18,10 +18,11 @@ struct SSnowVertex
 class CSnow : public CFallParticle
 {
 public:
-    static const DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-    static const UINT kFlakeTextureFile = 97;
+    static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+    static constexpr UINT kFlakeTextureFile = 97;
 
     CSnow();
+    ~CSnow() override;
 
     // The pool and buffer, then the flake texture from data file 97; FALSE
     // when either fails (what was made stays until Release).

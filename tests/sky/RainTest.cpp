@@ -200,8 +200,9 @@ TEST(Rain, APixelMovesAtMostAThirtySecondTowardWhiteAndAResetKeepsTheImage)
         {
             const int base = Channel(background, ch), now = Channel(pixel, ch);
             ASSERT_GE(now, base);
-            // 32/255 of the way to white, one level for rounding.
-            ASSERT_LE(now - base, (255 - base) * 32 / 255 + 1) << "channel " << ch;
+            // 32/255 of the way to white; two levels for rounding and for the
+            // line's first pixel centre lying just beyond the head.
+            ASSERT_LE(now - base, (255 - base) * 32 / 255 + 2) << "channel " << ch;
         }
         strongest = std::max(strongest, Channel(pixel, 2) - Channel(background, 2));
         changed += (pixel & 0xFFFFFFu) != (background & 0xFFFFFFu);
@@ -210,11 +211,10 @@ TEST(Rain, APixelMovesAtMostAThirtySecondTowardWhiteAndAResetKeepsTheImage)
     // The heads reach the full 32/255 (red: 215 x 32 / 255 = 26).
     EXPECT_GE(strongest, 24);
 
-    IDirect3DVertexBuffer9* old = rain.GetVertexBuffer();
-    old->AddRef();
     ASSERT_TRUE(rig.Device().Reset(FALSE));
     ASSERT_TRUE(rain.GetVertexBuffer() != NULL);
-    old->Release();
+    rig.Device().SetViewport(0, 0, kRainView, kRainView);  // as every frame does
+    rig.Device().ApplyCamera();
     rain.FillVertices(&rig.Device());
     {
         CWeatherTarget target(rig.Device(), kRainView);
