@@ -16,6 +16,7 @@ SLandSceneOptions GetLandSceneOptions()
     o.lens = c.lens != 0;
     o.skyShader = c.skyShader != 0;
     o.starShader = c.starShader != 0;
+    o.cloudBlend = c.cloudBlend != 0;
     o.oceanWave = c.oceanWave;
     o.mipmap = c.mipmap != 0;
     o.dxt = c.dxt != 0;

@@ -109,6 +109,7 @@ BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes
     skyOptions.skyShader = options.skyShader;
     skyOptions.starShader = options.starShader;
     skyOptions.vertexShader = device != NULL && device->GetCaps().VertexShaderVersion >= D3DVS_VERSION(1, 1);
+    skyOptions.cloudLit = options.cloudBlend;
     sky = new CSkyController;
     if (!sky->Create(device, modes.sky)) return scene.TraceError("Sky.Create Error"), FALSE;
     sky->SetHeading(heading);
