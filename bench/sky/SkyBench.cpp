@@ -20,7 +20,6 @@
 #include "engine/objects/Light.h"
 #include "engine/texture/Texture.h"
 #include "environment/clouds/CloudController.h"
-#include "environment/clouds/CloudTextureFile.h"
 #include "environment/clouds/FarSky.h"
 #include "environment/ocean/Ocean.h"
 #include "environment/sky/SkyController.h"
@@ -338,7 +337,6 @@ int main()
     CTextureCreator creator;
     creator.SetDevice(&device);
     SetSkyTextureCreator(&creator);
-    SetCloudTextureCreator(&creator);
     CBenchResources resources3d;
     SetModelResources(&resources3d);
     CGameCore core;
@@ -395,7 +393,6 @@ int main()
     storm.Release(&device);
     farSky.sky.Release(&device);
     SetSkyTextureCreator(NULL);
-    SetCloudTextureCreator(NULL);
     SetModelResources(NULL);
     device.Shutdown();
     DestroyWindow(window);
