@@ -7,6 +7,7 @@
 #include "scenes/base/MainSceneHost.h"
 #include "app/scenes/GameScenes.h"
 #include "engine/File.h"
+#include "environment/sky/SkyController.h"
 #include "net/NetDigests.h"
 #include "platform/seams/GameClock.h"
 #include "sound/SoundManager.h"
@@ -129,6 +130,8 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     // The character models read the part tables and reach the resources here.
     SetCharaPartTables(&m_partTables);
     SetModelResources(&m_modelResources);
+    // The sun, the moon and the stars load their textures through it.
+    SetSkyTextureCreator(&m_textureCreators[0]);
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
     SetSceneLayerHost(GetAppSceneLayerHost());
@@ -154,6 +157,8 @@ CMarivelBaseApp::~CMarivelBaseApp()
         SetCharaPartTables(NULL);
     if (GetModelResources() == &m_modelResources)
         SetModelResources(NULL);
+    if (GetSkyTextureCreator() == &m_textureCreators[0])
+        SetSkyTextureCreator(NULL);
     m_socket.SetEventSink(NULL);
     m_socket.SetOutlineStore(NULL);
     if (GetLoginAccountHost() == &m_loginHost)

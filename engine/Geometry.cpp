@@ -4,23 +4,23 @@
 
 #include <math.h>
 
-namespace {
+namespace Geometry {
 
 const float kEpsilon = 1e-6f;
 
 D3DXVECTOR3 Xyz(const D3DXVECTOR4* v) { return D3DXVECTOR3(v->x, v->y, v->z); }
 
-}  // namespace
+}  // namespace Geometry
 
 BOOL ClipSlab(float p, float q, float* enter, float* leave)
 {
     if (p > 0.0f) {
         const float r = q / p;
-        if (r - *leave > kEpsilon) return FALSE;
+        if (r - *leave > Geometry::kEpsilon) return FALSE;
         if (r > *enter) *enter = r;
     } else if (p < 0.0f) {
         const float r = q / p;
-        if (r - *enter < -kEpsilon) return FALSE;
+        if (r - *enter < -Geometry::kEpsilon) return FALSE;
         if (r < *leave) *leave = r;
     } else if (q > 0.0f) {
         return FALSE;
@@ -48,7 +48,7 @@ int SegmentsIntersect2D(const D3DXVECTOR4* p, const D3DXVECTOR4* dp, const D3DXV
     const float wx = cross < 0.0f ? p->x - q->x : q->x - p->x;
     const float wy = cross < 0.0f ? p->y - q->y : q->y - p->y;
     const float c = fabsf(cross);
-    if (c < kEpsilon) return 0;
+    if (c < Geometry::kEpsilon) return 0;
     const float s = dq->y * wx - dq->x * wy;
     const float r = dp->y * wx - dp->x * wy;
     if (s < 0.0f || s > c || r < 0.0f || r > c) return 0;
@@ -63,18 +63,18 @@ int SegmentHitsTriangle(const D3DXVECTOR4* start, const D3DXVECTOR4* end, const 
                         const D3DXVECTOR4* b, const D3DXVECTOR4* c, D3DXVECTOR4* hit, D3DXVECTOR4* normal,
                         float* parameter)
 {
-    const D3DXVECTOR3 S = Xyz(start);
-    const D3DXVECTOR3 A = Xyz(a);
-    const D3DXVECTOR3 d = Xyz(end) - S;
-    const D3DXVECTOR3 e1 = Xyz(b) - A;
-    const D3DXVECTOR3 e2 = Xyz(c) - A;
+    const D3DXVECTOR3 S = Geometry::Xyz(start);
+    const D3DXVECTOR3 A = Geometry::Xyz(a);
+    const D3DXVECTOR3 d = Geometry::Xyz(end) - S;
+    const D3DXVECTOR3 e1 = Geometry::Xyz(b) - A;
+    const D3DXVECTOR3 e2 = Geometry::Xyz(c) - A;
     D3DXVECTOR3 n;
     D3DXVec3Cross(&n, &e1, &e2);
     const float det = D3DXVec3Dot(&n, &d);
     const BOOL front = det < 0.0f;
     const D3DXVECTOR3 s = front ? A - S : S - A;
     const float D = front ? -det : det;
-    if (D < kEpsilon) return 0;
+    if (D < Geometry::kEpsilon) return 0;
     D3DXVECTOR3 q;
     D3DXVec3Cross(&q, &s, &d);
     const float u = -D3DXVec3Dot(&e2, &q);

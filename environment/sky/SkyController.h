@@ -58,7 +58,7 @@ IResourceCreator* GetSkyTextureCreator();
 // The weather code of the player's cell as the sky takes it: 0 in the field
 // 0x8A40000, else bits 12-14 of the game core's cell weather word; the
 // override's code while the override is on; the kind-18 weather in a field of
-// kind 18. 0 without a game core.
+// kind 18. Without a game core only the override counts.
 int GetSkyWeatherCode();
 
 class CSkyController
@@ -87,6 +87,8 @@ public:
     // Dome, sun and moon.
     void Render(CDX3DDevice* device);
     void RenderStars(CDX3DDevice* device);
+    // The stars' brightness: (max(1 - overcast, 0) x (1 - sun visibility))^2.
+    float GetStarBrightness() const;
 
     // The sky's light direction (the sun's, the moon's at night);
     // (0, -1, 0, 0) without a sky or for a zero direction.
@@ -139,6 +141,7 @@ private:
     CSkyController(const CSkyController&);
     CSkyController& operator=(const CSkyController&);
 
+    static float SkyRadius(CDX3DDevice* device);
     void StepWeather(float dt, int code);
 
     D3DXMATRIX m_skyRotation;

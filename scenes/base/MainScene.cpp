@@ -425,8 +425,10 @@ void CMainScene::SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour)
 }
 
 // The foam of the water's surface into the ocean's surface pass.
-void CMainScene::RenderSurfaceEffects(C3DDevice* device)
+void CMainScene::RenderSurfaceEffects(CDX3DDevice* target)
 {
+    // The ocean passes the scene's own device.
+    C3DDevice* device = static_cast<C3DDevice*>(target);
     if (device == NULL || m_pEffFoamManager == NULL)
         return;
     device->Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);

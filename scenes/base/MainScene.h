@@ -238,7 +238,7 @@ public:
     CSceneCamera* GetCamera() const { return m_pCamera; }
     // The ocean's camera is the scene's; the foam effects are its surface.
     CSceneCamera* GetCamera() override { return m_pCamera; }
-    void RenderSurfaceEffects(C3DDevice* device) override;
+    void RenderSurfaceEffects(CDX3DDevice* device) override;
     CSceneEffectSystem* GetEffManager() const { return m_pEffManager; }
     CSceneEffectSystem* GetEffFoamManager() const { return m_pEffFoamManager; }
     CMvLifeSoundList* GetLifeSounds() const { return m_pLifeSounds; }

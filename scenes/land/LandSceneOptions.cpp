@@ -14,6 +14,9 @@ SLandSceneOptions GetLandSceneOptions()
     const SGraphicSettings& c = options.m_current;
     SLandSceneOptions o;
     o.lens = c.lens != 0;
+    o.skyShader = c.skyShader != 0;
+    o.starShader = c.starShader != 0;
+    o.cloudBlend = c.cloudBlend != 0;
     o.oceanWave = c.oceanWave;
     o.mipmap = c.mipmap != 0;
     o.dxt = c.dxt != 0;

@@ -6,6 +6,9 @@
 
 struct SLandSceneOptions {
     BOOL lens;          // "lens": the lens flare
+    BOOL skyShader;     // the sky dome's vertex shader
+    BOOL starShader;    // the stars' vertex shader
+    BOOL cloudBlend;    // normal-mapped clouds
     int oceanWave;      // "ocean_wave": 3 makes the rain ripples
     BOOL mipmap;        // "mipmap"
     BOOL dxt;           // "dxt"

@@ -9,7 +9,9 @@
 #include "environment/ocean/OceanFactory.h"
 #include "environment/sky/SkyController.h"
 #include "environment/sky/SkyEnvironmentTable.h"
+#include "environment/sky/SkyOptions.h"
 #include "environment/weather/WeatherController.h"
+#include "scenes/base/MainScene.h"
 #include "scenes/land/LandSceneOptions.h"
 #include "scenes/land/RealTimeLandScene.h"
 #include "scenes/sea/SeaGridLocator.h"
@@ -20,6 +22,46 @@ namespace LandSky {
 namespace {
 const float kNightBrightness = 0.8f;
 const int kRippleWave = 3;
+
+// What the sky reads of the running main scene: its sky overrides, its
+// colour-set override and its active environment preset.
+class CMainSceneSky : public ISkyScene
+{
+public:
+    float GetDayFractionOverride() override { return Values() != NULL ? Values()->skyTimeOfDay : 0.0f; }
+    float GetMonthOverride() override { return Values() != NULL ? Values()->skyDate : 0.0f; }
+    float GetLatitudeOverride() override { return Values() != NULL ? Values()->skyLatitude : 0.0f; }
+    int GetEnvironmentRecordOverride() override { return Values() != NULL ? Values()->colorSetOverride : -1; }
+    BOOL GetEnvironmentPreset(SSkyScenePreset& out) override
+    {
+        const SEnvironmentPreset* preset = Values() != NULL ? Values()->GetEnvironmentPreset() : NULL;
+        if (preset == NULL) return FALSE;
+        // Columns 14 to 20: cloud amount, near-cloud fog, haze and the
+        // weather step's three values.
+        out.cloudAmount = preset->values[14];
+        out.fogStart = preset->values[15];
+        out.fogEnd = preset->values[16];
+        out.haze = preset->values[17];
+        out.overcast = preset->values[18];
+        out.cloudCover = preset->values[19];
+        out.skyClearness = preset->values[20];
+        return TRUE;
+    }
+
+private:
+    static CSceneEnvironmentValues* Values()
+    {
+        CMainScene* scene = GetMainScene();
+        return scene != NULL ? &scene->GetEnvironmentValues() : NULL;
+    }
+};
+
+// The camera the sky colour is seen from.
+const CCamera* CurrentCamera()
+{
+    C3DDevice* device = GetCurrent3DDevice();
+    return device != NULL ? device->GetCamera() : NULL;
+}
 }  // namespace
 
 CMvMap* WorldMap()
@@ -60,6 +102,14 @@ BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes
 {
     colorManager = new CSkyEnvironmentTable;
     if (!colorManager->Load(modes.colorTable)) return scene.TraceError("ColorManager.Create Error"), FALSE;
+    static CMainSceneSky mainSceneSky;
+    SetSkyScene(&mainSceneSky);
+    const SLandSceneOptions options = GetLandSceneOptions();
+    SSkyOptions& skyOptions = GetSkyOptions();
+    skyOptions.skyShader = options.skyShader;
+    skyOptions.starShader = options.starShader;
+    skyOptions.vertexShader = device != NULL && device->GetCaps().VertexShaderVersion >= D3DVS_VERSION(1, 1);
+    skyOptions.cloudLit = options.cloudBlend;
     sky = new CSkyController;
     if (!sky->Create(device, modes.sky)) return scene.TraceError("Sky.Create Error"), FALSE;
     sky->SetHeading(heading);
@@ -116,6 +166,14 @@ void ResetWeather(DWORD zone, DWORD environmentByte, CSeaGridLocator* grid, CSky
     if (particles != NULL) particles->ResetNow();
 }
 
+void ApplySkyKey(CSkyController* sky, const SSceneFog& fog)
+{
+    SSkyKey key = GetCurrentSkyEnvironment().skyKey;
+    key.day.haze.color = D3DXCOLOR(fog.color[0], fog.color[1], fog.color[2], fog.color[3]);
+    key.day.haze.amount = Clamp1(sky->GetOvercast());
+    sky->ApplySkyKey(key);
+}
+
 float PlayerLatitude(const CSeaGridLocator* grid)
 {
     if (grid == NULL) return 0.0f;
@@ -144,7 +202,7 @@ D3DXCOLOR CloudColor(const CCloudController* clouds)
 D3DXCOLOR HazeColor(const CSkyController* sky, const CCloudController* clouds)
 {
     D3DXCOLOR skyColor;
-    sky->GetSkyColor(skyColor, NULL);
+    sky->GetSkyColor(skyColor, CurrentCamera());
     const D3DXCOLOR cloud = CloudColor(clouds);
     const float t = std::max(Clamp1(sky->GetOvercast()), clouds->GetMix());
     D3DXCOLOR out;
@@ -157,7 +215,7 @@ void UpdateFogColors(const CSkyController* sky, const CCloudController* clouds, 
 {
     if (sky == NULL || clouds == NULL) return;
     D3DXCOLOR skyColor;
-    sky->GetSkyColor(skyColor, NULL);
+    sky->GetSkyColor(skyColor, CurrentCamera());
     const D3DXCOLOR fog = MixFogColor(skyColor, CloudColor(clouds), clouds->GetMix());
     const float c[4] = {fog.r, fog.g, fog.b, fog.a};
     memcpy(fogMain.color, c, sizeof(c));

@@ -58,6 +58,9 @@ BOOL RecreateOcean(C3DDevice* device, int oceanMode, COcean*& ocean, CWeatherCon
 void ResetWeather(DWORD zone, DWORD environmentByte, CSeaGridLocator* grid, CSkyEnvironmentTable* colorManager,
                   CCloudController* clouds, CSkyController* sky, CWeatherController* particles);
 
+// The colour table's current sky key handed to the sky, its haze in the
+// scene's fog colour and at most the overcast's strength.
+void ApplySkyKey(CSkyController* sky, const SSceneFog& fog);
 // The latitude of the player's position (0 without a locator).
 float PlayerLatitude(const CSeaGridLocator* grid);
 // Night unless the sun is brighter than the night threshold.

@@ -175,6 +175,7 @@ void CRealTimePortScene::UpdateWorld(float dt)
         m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     if (m_pSkyController != NULL && m_pColorManager != NULL) {
         m_pSkyController->UpdateTime(dt, GetLatitude());
+        LandSky::ApplySkyKey(m_pSkyController, m_fogMain);
     }
     if (m_pClouds != NULL) {
         float overcast = 0.0f;
@@ -292,6 +293,16 @@ void CRealTimePortScene::OnWorldReady()
 void CRealTimePortScene::UpdateFogColors()
 {
     LandSky::UpdateFogColors(m_pSkyController, m_pClouds, m_fogMain, m_fogSecond);
+}
+
+void CRealTimePortScene::DrawSky(C3DDevice* device)
+{
+    if (m_pSkyController != NULL) m_pSkyController->Render(device);
+}
+
+void CRealTimePortScene::DrawStars(C3DDevice* device)
+{
+    if (m_pSkyController != NULL) m_pSkyController->RenderStars(device);
 }
 
 float CRealTimePortScene::GetCloudCover()

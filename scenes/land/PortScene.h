@@ -58,6 +58,10 @@ public:
     const SSceneFog* GetFogSecond() override { return &m_fogSecond; }
     void UpdateFogColors() override;
     float GetCloudCover() override;
+    // The weather sky of the renderers: dome, sun and moon, then the stars.
+    BOOL HasSkyController() override { return m_pSkyController != NULL; }
+    void DrawSky(C3DDevice* device) override;
+    void DrawStars(C3DDevice* device) override;
 
     // The environment reader of this scene over an opened file.
     virtual BOOL ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file);

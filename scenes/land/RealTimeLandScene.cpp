@@ -331,6 +331,8 @@ void CRealTimeLandScene::UpdateWorld(float dt)
         overcast = LandSky::Clamp1(m_pSkyController->GetOvercast());
         if (m_pColorManager != NULL) {
             m_pSkyController->UpdateTime(dt, GetLatitude());
+        LandSky::ApplySkyKey(m_pSkyController, m_fogMain);
+            LandSky::ApplySkyKey(m_pSkyController, m_fogMain);
         }
     }
     if (m_pClouds != NULL) m_pClouds->Update(m_pGridLocator, NULL, dt, overcast, sunDirection);
@@ -449,6 +451,16 @@ void CRealTimeLandScene::OnWorldReady()
 void CRealTimeLandScene::UpdateFogColors()
 {
     LandSky::UpdateFogColors(m_pSkyController, m_pClouds, m_fogMain, m_fogSecond);
+}
+
+void CRealTimeLandScene::DrawSky(C3DDevice* device)
+{
+    if (m_pSkyController != NULL) m_pSkyController->Render(device);
+}
+
+void CRealTimeLandScene::DrawStars(C3DDevice* device)
+{
+    if (m_pSkyController != NULL) m_pSkyController->RenderStars(device);
 }
 
 float CRealTimeLandScene::GetCloudCover()

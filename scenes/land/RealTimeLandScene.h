@@ -67,6 +67,10 @@ public:
     BOOL CreateLandWorld() override;
     void UpdateFogColors() override;
     float GetCloudCover() override;
+    // The weather sky of the renderers: dome, sun and moon, then the stars.
+    BOOL HasSkyController() override { return m_pSkyController != NULL; }
+    void DrawSky(C3DDevice* device) override;
+    void DrawStars(C3DDevice* device) override;
 
     // The environment reader of this scene over an opened file.
     BOOL ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file, DWORD fieldKind);

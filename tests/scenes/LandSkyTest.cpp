@@ -52,9 +52,8 @@ TEST(LandSky, LatitudeOfTheWorldZ)
 
 TEST(LandSky, LightingWithoutASunObject)
 {
-    CSkyController sky;  // no sun object
-    ASSERT_TRUE(sky.Create(NULL, 1));
-    ASSERT_TRUE(sky.GetSunObject() == NULL);
+    CSkyController sky;  // not created: no sky object
+    ASSERT_TRUE(sky.GetSky() == NULL);
     CCloudController clouds;
     D3DXCOLOR keys[12];
     for (int i = 0; i < 12; ++i) keys[i] = D3DXCOLOR(0.1f * i, 0.2f, 0.3f, 0.5f);
@@ -62,16 +61,16 @@ TEST(LandSky, LightingWithoutASunObject)
     SRealTimeLighting lighting;
     lighting.Update(&sky, &clouds, keys, D3DXVECTOR3(0.0f, 10.0f, 0.0f), D3DXVECTOR3(10.0f, 10.0f, 0.0f));
     // Brightness 0: the view light is key colour 2 with alpha 1, the sun dark
-    // and straight down; the ambient is key 8 greyed by the clouds (0.7).
+    // and straight down.
     EXPECT_EQ(D3DXVECTOR3(1.0f, 0.0f, 0.0f), lighting.viewLight.m_direction);
     EXPECT_EQ(D3DXCOLOR(0.2f, 0.2f, 0.3f, 1.0f), lighting.viewLight.m_color);
     EXPECT_EQ(D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f), lighting.viewLight.m_ambient);
     EXPECT_EQ(D3DXVECTOR3(0.0f, -1.0f, 0.0f), lighting.sunLight.m_direction);
     EXPECT_EQ(D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f), lighting.sunLight.m_color);
-    const float g = 0.2f * 0.7f;
-    EXPECT_NEAR(g, lighting.sunLight.m_ambient.r, 1e-6f);
-    EXPECT_NEAR(g, lighting.sunLight.m_ambient.b, 1e-6f);
-    EXPECT_NEAR(0.7f, lighting.sunLight.m_ambient.a, 1e-6f);
+    // The ambient is key 8 as the clouds shade it.
+    D3DXCOLOR shaded;
+    clouds.ShadeColor(shaded, keys[8]);
+    EXPECT_EQ(shaded, lighting.sunLight.m_ambient);
 
     // A camera without a view direction keeps the last one.
     lighting.Update(&sky, &clouds, keys, D3DXVECTOR3(5.0f, 5.0f, 5.0f), D3DXVECTOR3(5.0f, 5.0f, 5.0f));
