@@ -163,7 +163,7 @@ void* CWinMemFile::Detach()
 // CPartialFile
 
 CPartialFile::CPartialFile(IFile* parent, DWORD offset, DWORD size)
-    : m_pParent(parent), m_dwOffset(offset), m_dwSize(size)
+    : m_pParent(parent), m_dwOffset(offset), m_dwSize(size), m_position(0)
 {
     SeekToBegin();
 }
@@ -175,23 +175,36 @@ DWORD CPartialFile::GetSize()
 
 DWORD CPartialFile::Read(void* buffer, DWORD count)
 {
-    return m_pParent ? m_pParent->Read(buffer, count) : 0;
+    if (m_pParent == NULL || m_position < 0 || m_position >= m_dwSize)
+        return 0;
+    const ULONGLONG left = m_dwSize - static_cast<ULONGLONG>(m_position);
+    if (count > left)
+        count = static_cast<DWORD>(left);
+    const DWORD read = m_pParent->Read(buffer, count);
+    m_position += read;
+    return read;
 }
 
 BOOL CPartialFile::SeekToBegin()
 {
-    return m_pParent ? m_pParent->Seek(static_cast<LONG>(m_dwOffset)) : FALSE;
+    return Seek(0);
 }
 
 BOOL CPartialFile::Skip(LONG delta)
 {
-    return m_pParent ? m_pParent->Skip(delta) : FALSE;
+    if (m_pParent == NULL || !m_pParent->Skip(delta))
+        return FALSE;
+    m_position += delta;
+    return TRUE;
 }
 
 BOOL CPartialFile::Seek(LONG position)
 {
-    return m_pParent ? m_pParent->Seek(static_cast<LONG>(m_dwOffset + static_cast<DWORD>(position)))
-                     : FALSE;
+    const LONGLONG target = static_cast<LONGLONG>(m_dwOffset) + position;
+    if (m_pParent == NULL || target < 0 || target > 0x7FFFFFFF || !m_pParent->Seek(static_cast<LONG>(target)))
+        return FALSE;
+    m_position = position;
+    return TRUE;
 }
 
 void CPartialFile::Close() {}

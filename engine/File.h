@@ -78,11 +78,14 @@ private:
     BOOL m_bOwnsBlock;
 };
 
-// A window of known offset and size inside another open file. Reads and skips go
-// straight to the parent: callers stay inside the window themselves.
+// A window of known offset and size inside another open file, sharing the
+// parent's position. Reads stop at the window's end, so a reader that trusts
+// the size it is given cannot run into the next embedded file. The window
+// counts its own position: nothing else may move the parent meanwhile.
 class CPartialFile : public IFile
 {
 public:
+    // Positions the parent at the window's first byte.
     CPartialFile(IFile* parent, DWORD offset, DWORD size);
 
     DWORD GetSize() override;
@@ -97,6 +100,7 @@ private:
     IFile* m_pParent;
     DWORD m_dwOffset;
     DWORD m_dwSize;
+    LONGLONG m_position;  // from the window's start
 };
 
 // Handle to a reference-counted, chainable byte buffer. A 16-byte header lies in

@@ -45,7 +45,14 @@ CGameCore::CGameCore()
       m_questTab(0),
       m_menuHighlight1(0),
       m_menuHighlight2(0),
-      m_characterWorld(*this) {
+      m_characterWorld(*this),
+      m_cellWeather(0),
+      m_windStrength(0),
+      m_kind18Weather(0),
+      m_kind18WindStrength(0),
+      m_kind18DayFlag(FALSE),
+      m_environmentNumber(0) {
+    SetWindDirection(0.0f, 0.0f, 0.0f, 0.0f);
     if (g_gameCore == NULL) {
         g_gameCore = this;
         SetCharacterWorld(&m_characterWorld);
@@ -62,6 +69,13 @@ CGameCore::CGameCore()
     m_loadFailure.missing = FALSE;
     m_characters.m_bOwnsObjects = TRUE;
     m_fieldObjects.m_bOwnsObjects = TRUE;
+}
+
+void CGameCore::SetWindDirection(float x, float y, float z, float w) {
+    m_windDirection[0] = x;
+    m_windDirection[1] = y;
+    m_windDirection[2] = z;
+    m_windDirection[3] = w;
 }
 
 CGameCore::~CGameCore() {

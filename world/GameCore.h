@@ -269,6 +269,31 @@ public:
     CLoginMessageInfoArray& GetLoginMessages() { return m_loginMessages; }
     CUIntArray& GetIdSet() { return m_idSet; }
 
+    // Weather and wind of the player's neighbourhood, set by the server. The
+    // weather word holds a 3-bit code for each cell of the 3 x 3 around the
+    // player, cell k = row x 3 + column at bits 3k to 3k + 2 (the player's own
+    // cell is k = 4).
+    DWORD GetCellWeatherWord() const { return m_cellWeather; }
+    void SetCellWeatherWord(DWORD word) { m_cellWeather = word; }
+    int GetCellWeather(int cell) const { return cell < 0 || cell > 8 ? 0 : (int)((m_cellWeather >> (3 * cell)) & 7); }
+    int GetPlayerCellWeather() const { return GetCellWeather(4); }
+    // x, y, z, w; x, z and w are used.
+    const float* GetWindDirection() const { return m_windDirection; }
+    void SetWindDirection(float x, float y, float z, float w);
+    BYTE GetWindStrength() const { return m_windStrength; }
+    void SetWindStrength(BYTE strength) { m_windStrength = strength; }
+    // What applies instead while the current field is of kind 18.
+    DWORD GetKind18Weather() const { return m_kind18Weather; }
+    void SetKind18Weather(DWORD code) { m_kind18Weather = code; }
+    BYTE GetKind18WindStrength() const { return m_kind18WindStrength; }
+    void SetKind18WindStrength(BYTE strength) { m_kind18WindStrength = strength; }
+    void SetKind18DayFlag(BOOL on) { m_kind18DayFlag = on; }
+    // The fixed time of day in fields of kind 18: 1.0 with the flag, else 0.45.
+    float GetKind18DayFraction() const { return m_kind18DayFlag ? 1.0f : 0.45f; }
+    // The sky environment record of the current land or port area.
+    BYTE GetEnvironmentNumber() const { return m_environmentNumber; }
+    void SetEnvironmentNumber(BYTE number) { m_environmentNumber = number; }
+
 private:
     BOOL FailLoad(int fileIndex, BOOL missing);
     void ClearPerLoginState(BOOL release);
@@ -344,6 +369,13 @@ private:
 
     SGameCoreLoadFailure m_loadFailure;
     CGameCoreCharacterWorld m_characterWorld;
+    DWORD m_cellWeather;
+    float m_windDirection[4];
+    BYTE m_windStrength;
+    DWORD m_kind18Weather;
+    BYTE m_kind18WindStrength;
+    BOOL m_kind18DayFlag;
+    BYTE m_environmentNumber;
 };
 
 // The one game core, or NULL before it is constructed.

@@ -34,3 +34,5 @@ DWORD CGameCoreCharacterWorld::GetPartyMemberId(int index) {
 }
 
 BOOL CGameCoreCharacterWorld::IsPartyMember(DWORD id) { return m_core.GetParty().IsMember(id); }
+
+DWORD CGameCoreCharacterWorld::GetWeatherWord() { return m_core.GetCellWeatherWord(); }

@@ -20,6 +20,7 @@ public:
     DWORD GetFieldId() override;
     BOOL TestGameOptionFlag(DWORD mask) override;
     DWORD GetGameOptionValue(int index) override;
+    DWORD GetWeatherWord() override;
     CMvSocket* GetGameSocket() override { return m_socket; }
     BOOL IsLandBattleRunning() override;
     BOOL IsSeaBattleRunning() override;

@@ -217,9 +217,13 @@ public:
     DWORD GetTotalTime() const { return m_totalTimeMs; }
     // The number of whole years this step completed.
     DWORD AdvanceClock(float dt);
+    // The linear fraction of the game day (0..1).
     float GetDayFraction() const;
-    float GetCyclePhase() const;
-    float GetMonth() const;
+    // The day fraction over a cycle of days, eased by a sine; 0.5 while the
+    // options fix the phase.
+    float GetEasedDayFraction() const;
+    // The month of the game year, 1 up to 13.
+    float GetGameMonth() const;
 
     // ---- Movement and seats ----
     // Position and target take the pose; the character stops.

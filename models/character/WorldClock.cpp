@@ -49,7 +49,7 @@ DWORD CMvCharacter::AdvanceClock(float dt)
 
 float CMvCharacter::GetDayFraction() const { return (float)((double)m_dayTimeMs / (double)DayPeriodMs()); }
 
-float CMvCharacter::GetCyclePhase() const
+float CMvCharacter::GetEasedDayFraction() const
 {
     IMvCharacterWorld& world = GetCharacterWorld();
     if (world.TestGameOptionFlag(kOptionFixedPhase))
@@ -66,7 +66,7 @@ float CMvCharacter::GetCyclePhase() const
     return t <= 0.5f ? wave : 1.0f - wave;
 }
 
-float CMvCharacter::GetMonth() const
+float CMvCharacter::GetGameMonth() const
 {
     const uint64_t month = PeriodMs(GetCharacterWorld().GetGameOptionValue(kOptionMonthLength));
     const float value = (float)((double)m_yearTimeMs / (double)month) + 1.0f;

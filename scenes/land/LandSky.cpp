@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/device/DX3DDevice.h"
 #include "environment/clouds/CloudController.h"
 #include "environment/ocean/OceanFactory.h"
 #include "environment/sky/SkyController.h"
@@ -132,8 +133,7 @@ float PlayerLatitude(const CSeaGridLocator* grid)
 
 BOOL IsNight(const CSkyController* sky)
 {
-    const CScatteringContinuousSky* sun = sky != NULL ? sky->GetSunObject() : NULL;
-    return !(sun != NULL && sun->GetSunVisibility() > kNightBrightness);
+    return !(sky != NULL && sky->GetSky() != NULL && sky->GetSunVisibility() > kNightBrightness);
 }
 
 D3DXCOLOR CloudColor(const CCloudController* clouds)

@@ -170,7 +170,6 @@ void CRealTimePortScene::UpdateWorld(float dt)
         m_pColorManager->UpdateToRecord(LandSky::EnvironmentByte(), dt);
     if (m_pSkyController != NULL && m_pColorManager != NULL) {
         m_pSkyController->UpdateTime(dt, GetLatitude());
-        m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
     }
     if (m_pClouds != NULL) {
         float overcast = 0.0f;
@@ -201,7 +200,7 @@ void CRealTimePortScene::UpdateLighting()
 BOOL CRealTimePortScene::BeginRender(C3DDevice* device)
 {
     if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
-        m_pSkyController->Render(device, m_pClouds->GetCover());
+        m_pSkyController->UpdateLights(device, m_pClouds->GetCover());
         UpdateLighting();
         m_hazeColor = LandSky::HazeColor(m_pSkyController, m_pClouds);
     }

@@ -95,9 +95,9 @@ void SRealTimeLighting::Update(const CSkyController* sky, const CCloudController
 {
     using namespace RealTimeLandScene;
     using LandSky::Clamp1;
-    const CScatteringContinuousSky* sun = sky != NULL ? sky->GetSunObject() : NULL;
-    const float b = sun != NULL ? std::max(sun->GetSunVisibility(), sun->GetMoonStrength()) : 0.0f;
-    const float d = sun != NULL ? 1.0f - sun->GetSunVisibility() : 0.0f;
+    const BOOL hasSun = sky != NULL && sky->GetSky() != NULL;
+    const float b = hasSun ? sky->GetSkyBrightness() : 0.0f;
+    const float d = hasSun ? 1.0f - sky->GetSunVisibility() : 0.0f;
     const float c = sky != NULL ? Clamp1(sky->GetOvercast()) : 0.0f;
 
     D3DXVECTOR3 view = target - eye;
@@ -107,14 +107,18 @@ void SRealTimeLighting::Update(const CSkyController* sky, const CCloudController
     viewLight.m_ambient = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
 
     D3DXVECTOR3 direction(0.0f, -1.0f, 0.0f);
-    if (sun != NULL) {
-        const D3DXVECTOR4& l = sun->GetConstants()[0];
-        const D3DXVECTOR3 s(l.x, l.y, l.z);
-        if (D3DXVec3LengthSq(&s) > 0.0f) direction = s;
+    if (hasSun) {
+        D3DXVECTOR4 light;
+        sky->GetLightDirection(light);
+        direction = D3DXVECTOR3(light.x, light.y, light.z);
     }
     D3DXVec3Normalize(&sunLight.m_direction, &direction);
     D3DXCOLOR diffuse = Lerp(keys[0], keys[1], d);
-    if (sun != NULL) diffuse = Modulate(diffuse, sun->GetSunColor());
+    if (hasSun) {
+        D3DXCOLOR tint;
+        sky->GetSunColor(tint);
+        diffuse = Modulate(diffuse, D3DXCOLOR(tint.r, tint.g, tint.b, 1.0f));
+    }
     sunLight.m_color = diffuse * ((1.0f - c) * b);
     D3DXCOLOR ambient = Lerp(keys[8], keys[9], d);
     if (clouds != NULL) {
@@ -324,7 +328,6 @@ void CRealTimeLandScene::UpdateWorld(float dt)
         overcast = LandSky::Clamp1(m_pSkyController->GetOvercast());
         if (m_pColorManager != NULL) {
             m_pSkyController->UpdateTime(dt, GetLatitude());
-            m_pSkyController->ApplySkyKey(GetCurrentSkyEnvironment().skyKey);
         }
     }
     if (m_pClouds != NULL) m_pClouds->Update(m_pGridLocator, NULL, dt, overcast, sunDirection);
@@ -350,8 +353,7 @@ void CRealTimeLandScene::UpdateLighting()
         light.m_direction = m_lighting.sunLight.m_direction;
         const float b = m_pSkyController->GetSkyBrightness();
         light.m_color = m_lighting.sunLight.m_color * b;
-        const CScatteringContinuousSky* sun = m_pSkyController->GetSunObject();
-        const float d = sun != NULL ? 1.0f - sun->GetSunVisibility() : 0.0f;
+        const float d = m_pSkyController->GetSky() != NULL ? 1.0f - m_pSkyController->GetSunVisibility() : 0.0f;
         const D3DXCOLOR* keys = GetCurrentSkyEnvironment().lightColors;
         light.m_ambient = RealTimeLandScene::Lerp(keys[10], keys[11], d);
         m_pClouds->SetSunLight(light);
@@ -380,7 +382,7 @@ BOOL CRealTimeLandScene::BeginRender(C3DDevice* device)
         m_pRenderer->ClearDrawList();
     }
     if (m_pSkyController != NULL && m_pColorManager != NULL && m_pClouds != NULL) {
-        m_pSkyController->Render(device, m_pClouds->GetCover());
+        m_pSkyController->UpdateLights(device, m_pClouds->GetCover());
         UpdateLighting();
         m_hazeColor = LandSky::HazeColor(m_pSkyController, m_pClouds);
     }
@@ -401,8 +403,7 @@ BOOL CRealTimeLandScene::IsNight()
 float CRealTimeLandScene::GetDaylight()
 {
     if (m_pSkyController == NULL) return 1.0f;
-    const CScatteringContinuousSky* sun = m_pSkyController->GetSunObject();
-    return sun != NULL ? sun->GetSunVisibility() : 0.0f;
+    return m_pSkyController->GetSunVisibility();
 }
 
 void CRealTimeLandScene::GetWeatherSounds(int w, int* nightSound, int* rainSound)

@@ -159,21 +159,21 @@ TEST_F(WorldClockTest, FractionsPhaseAndMonth)
     } rows[] = {{0, 0.0f}, {100000, 0.3535534f}, {200000, 0.5f}, {300000, 0.6464466f}, {400000, 1.0f}};
     for (const Row& row : rows) {
         m_player.SetCycleTime(row.cycleMs);
-        EXPECT_NEAR(row.phase, m_player.GetCyclePhase(), 1e-5) << row.cycleMs;
+        EXPECT_NEAR(row.phase, m_player.GetEasedDayFraction(), 1e-5) << row.cycleMs;
     }
     m_world.optionFlags = 0x8000;
-    EXPECT_EQ(0.5f, m_player.GetCyclePhase());
+    EXPECT_EQ(0.5f, m_player.GetEasedDayFraction());
     m_world.optionFlags = 0;
     SetLengths(100, 1000, 10000, 0);
     m_player.SetCycleTime(500);
-    EXPECT_EQ(1.0f, m_player.GetCyclePhase());  // no days per cycle: the phase stands at 1
+    EXPECT_EQ(1.0f, m_player.GetEasedDayFraction());  // no days per cycle: the phase stands at 1
 
     m_player.SetDayTime(25000);
     EXPECT_FLOAT_EQ(0.25f, m_player.GetDayFraction());
     m_player.SetYearTime(2500000);
-    EXPECT_FLOAT_EQ(3.5f, m_player.GetMonth());
+    EXPECT_FLOAT_EQ(3.5f, m_player.GetGameMonth());
     m_player.SetYearTime(0xFFFFFFFFu);
-    EXPECT_EQ(13.0f, m_player.GetMonth());  // never beyond 13
+    EXPECT_EQ(13.0f, m_player.GetGameMonth());  // never beyond 13
 }
 
 TEST_F(WorldClockTest, OnlyThePlayersUpdateAdvancesTheClock)

@@ -228,6 +228,22 @@ BOOL CMvMap::IsSeaToSeaMove() const {
            m_current->m_kind == 0;
 }
 
+float CMvMap::GetFieldAltitudeOffset(int selector) const {
+    // Three maps lie above the world; the sky is lowered by the first value.
+    static const struct {
+        DWORD mapId;
+        float offsets[3];
+    } kRaisedMaps[] = {
+        {6120, {8000.0f, 3000.0f, 500.0f}},
+        {6121, {6000.0f, 3000.0f, 0.0f}},
+        {6122, {18000.0f, 7000.0f, 1000.0f}},
+    };
+    if (m_current == NULL || selector < 0 || selector > 2) return 0.0f;
+    for (size_t i = 0; i < sizeof(kRaisedMaps) / sizeof(kRaisedMaps[0]); ++i)
+        if (kRaisedMaps[i].mapId == m_current->m_mapId) return kRaisedMaps[i].offsets[selector];
+    return 0.0f;
+}
+
 BOOL CMvMap::IsFirstMarkState4() const {
     return m_current != NULL && m_current->m_fieldId == m_firstMarkedField && m_firstMarkState == 4;
 }

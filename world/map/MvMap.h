@@ -84,6 +84,13 @@ public:
     BOOL IsTownState2To4() const;
     BOOL IsSpecialField() const;
     BOOL IsSeaToSeaMove() const;
+    // The names the sky, clouds and weather ask by: the field without weather,
+    // and a move between two different fields of kind 0.
+    BOOL IsField8A40000() const { return IsSpecialField(); }
+    BOOL IsBetweenKind0Fields() const { return IsSeaToSeaMove(); }
+    // The altitude of the current field's map above the world (selector 0, 1
+    // or 2); 0 for other maps, other selectors or without a field.
+    float GetFieldAltitudeOffset(int selector) const;
     BOOL IsFirstMarkState4() const;
     BOOL IsSecondMarkOdd() const;
 
