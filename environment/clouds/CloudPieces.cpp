@@ -675,6 +675,15 @@ void CCloudPiecesRenderer::Commit(int triangles)
     if (triangles <= m_capacity - m_written) m_written += triangles;
 }
 
+// Filtering of the cloud textures on a stage: set every time, so that a
+// reset device draws them as before.
+void SetCloudFilters(CDX3DDevice* device, UINT stage)
+{
+    device->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(stage, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+}
+
 static D3DXMATRIX CloudWorldMatrix(CDX3DDevice* device, BOOL dynamic)
 {
     D3DXMATRIX world;
@@ -738,6 +747,7 @@ void CCloudPiecesRenderer::Render(CDX3DDevice* device)
     device->SetLightingEnable(FALSE);
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    SetCloudFilters(device, 0);
     SetStages(device);
     Draw(device);
     device->SetLightingEnable(TRUE);

@@ -137,6 +137,9 @@ struct SCloudPiece {
     BOOL visible;
 };
 
+// Linear filtering with mipmaps on a texture stage.
+void SetCloudFilters(CDX3DDevice* device, UINT stage);
+
 // The diffuse colour of a corner seen along v (light scattering and density).
 D3DXCOLOR CloudCornerColor(const CCloudSettings& settings, const D3DXVECTOR3& v, float density);
 

@@ -446,6 +446,7 @@ void CCloudPlaneRenderer::Render(CDX3DDevice* device)
     device->SetAlphaBlendEnable(TRUE);
     device->SetBlendFunc(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     m_pTexture->SetToDevice(device, 0, 0, 0);
+    SetCloudFilters(device, 0);
     device->SetFVF(kCloudPlainFVF);
     Draw(device);
     device->SetLightingEnable(TRUE);

@@ -12,8 +12,10 @@
 #include "engine/objects/EngineMath.h"
 #include "environment/clouds/CloudMath.h"
 #include "environment/clouds/CloudTextureFile.h"
+#include "environment/sky/SkyController.h"
 #include "environment/sky/SkyDome.h"
 #include "environment/sky/SkyOptions.h"
+#include "environment/sky/SunMoon.h"
 #include "world/GameCore.h"
 
 namespace
@@ -209,6 +211,8 @@ void CFarSky::DestroyClouds()
 void CFarSky::Destroy(CDX3DDevice* device)
 {
     (void)device;
+    delete m_pSun;
+    m_pSun = NULL;
     delete m_pDome;
     m_pDome = NULL;
     DestroyClouds();
@@ -221,6 +225,13 @@ void CFarSky::CopySceneCamera(CDX3DDevice* device)
     CopyFarCameraView(m_farCamera, *scene);
     const float v = scene->GetViewScale();
     m_farCamera.SetProjection(2.0f * atanf(v / 2.0f), scene->GetAspect(), scene->GetNear(), m_farDistance);
+}
+
+void CFarSky::PlaceSun(CDX3DDevice* device)
+{
+    if (m_pSun == NULL || m_pDome == NULL) return;
+    const D3DXVECTOR4& light = m_pDome->GetLightDirection();
+    m_pSun->UpdatePosition(device, D3DXVECTOR4(-light.x, -light.y, -light.z, 0.0f));
 }
 
 float CFarSky::PlayerHeight() const
@@ -249,9 +260,14 @@ BOOL CFarSky::Create(C3DDevice* device, const BYTE* firstRecord, float farDistan
     descriptor.inscatter.amount = 100;
     m_pDome = new CScatteringSkyDome;
     device->AddDeviceObject(m_pDome);
-    const BOOL dome = m_pDome->Create(device, descriptor, 0.9f * m_farDistance, CScatteringSkyDome::MODE_STATIC);
+    BOOL made = m_pDome->Create(device, descriptor, 0.9f * m_farDistance, CScatteringSkyDome::MODE_STATIC);
+    if (made) {
+        m_pSun = new CSun;
+        made = m_pSun->Create(device, GetSkyTextureCreator(), 0.9f * m_farDistance * 0.94f, 0.9f * m_farDistance * 0.1f, 0);
+        if (made) PlaceSun(device);
+    }
     if (scene != NULL) device->SetCamera(scene);
-    if (!dome) return FALSE;
+    if (!made) return FALSE;
     SCloudParameters p;
     SFarCloudParameters q;
     memcpy(&p, secondRecord, sizeof(p));
@@ -342,7 +358,14 @@ void CFarSky::PreRender(CDX3DDevice* device)
     if (device == NULL) return;
     if (m_pPlaneRenderer != NULL) m_pPlaneRenderer->Fill(device);
     if (m_pPiecesRenderer != NULL) m_pPiecesRenderer->Fill(device, PlayerHeight());
-    if (device->GetCamera() != NULL) CopySceneCamera(device);
+    CCamera* scene = device->GetCamera();
+    if (scene == NULL) return;
+    CopySceneCamera(device);
+    if (m_pSun != NULL && m_pDome != NULL && scene != &m_farCamera) {
+        device->SetCamera(&m_farCamera);
+        PlaceSun(device);
+        device->SetCamera(scene);
+    }
 }
 
 void CFarSky::Render(CDX3DDevice* device)
@@ -353,6 +376,7 @@ void CFarSky::Render(CDX3DDevice* device)
     device->SetZWriteEnable(FALSE);
     if (scene != NULL && scene != &m_farCamera) device->SetCamera(&m_farCamera);
     if (m_pDome != NULL && scene != NULL) m_pDome->Render(device, D3DXVECTOR4(scene->GetEye().x, 0.0f, scene->GetEye().z, 1.0f));
+    if (m_pSun != NULL) m_pSun->Render(device);
     device->SetZWriteEnable(TRUE);
     if (m_pFarClouds != NULL) m_pFarClouds->Render(device);
     if (scene != NULL) device->SetCamera(scene);

@@ -128,6 +128,8 @@ public:
 private:
     void DestroyClouds();
     void CopySceneCamera(CDX3DDevice* device);
+    // The sun towards the dome's light, seen from the current camera.
+    void PlaceSun(CDX3DDevice* device);
     float PlayerHeight() const;
 
     CScatteringSkyDome* m_pDome;

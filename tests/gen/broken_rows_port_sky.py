@@ -21,7 +21,7 @@ ROWS = [
         "Load returns TRUE; selecting that cell changes nothing"),
     Row(P + "sun_pres_magic.bin", "pack magic \"PREZ\"", SUN, "Create returns FALSE: no sun or moon drawn"),
     Row(P + "sun_entry_past_end.bin", "entry 4 starts past the end offset", SUN,
-        "the halo is refused: CMoon::Create returns FALSE"),
+        "the whole pack is refused: CSun::Create and CMoon::Create return FALSE"),
     Row(P + "cloud_cdpt_magic.bin", "record 0's magic \"CDPX\"", CLOUDS, CLOUD_FAILS),
     Row(P + "cloud_count_0.bin", "entry count 0", CLOUDS, CLOUD_FAILS),
     Row(P + "cloud_count_huge.bin", "entry count 0x7FFFFFFF, 3 offsets stored", CLOUDS, CLOUD_FAILS),

@@ -51,7 +51,7 @@ TEST(CloudPlane, TwelveCellGridIsOneSerpentineStrip)
             }
     }
     EXPECT_EQ(310u, indices.size() - 2);
-    EXPECT_LE(degenerate, grid);
+    EXPECT_EQ(2 * (grid - 1), degenerate) << "two at each turn of the strip";
     CCloudPlane plane;
     plane.Create(Params(kPlaneFixed, 0.0f, 1200.0f, grid));
     EXPECT_EQ(169, plane.GetVertexCount());

@@ -9,6 +9,7 @@
 
 #include "environment/clouds/FarSky.h"
 #include "environment/sky/SkyDome.h"
+#include "environment/sky/SunMoon.h"
 #include "tests/sky/CloudTestSupport.h"
 
 namespace
@@ -145,6 +146,9 @@ TEST_F(FarSkyRig, RecordsChooseTheParts)
         }
         EXPECT_EQ(kSkyFar, sky.GetFarDistance());
         ASSERT_TRUE(sky.GetDome() != NULL);
+        ASSERT_TRUE(sky.GetSun() != NULL);
+        EXPECT_NEAR(0.9f * kSkyFar * 0.94f, sky.GetSun()->GetDistance(), 1.0f);
+        EXPECT_NEAR(0.9f * kSkyFar * 0.1f, sky.GetSun()->GetHalfSize(), 1.0f);
         EXPECT_EQ(0.9f * kSkyFar, sky.GetDome()->GetRadius());
         EXPECT_EQ(CScatteringSkyDome::MODE_STATIC, sky.GetDome()->GetMode());
         EXPECT_EQ(kFar, rig.Device().GetCamera()->GetFar()) << "the scene camera is current again";
