@@ -6,6 +6,7 @@ its own rule, and the yard's consistency (walk mesh, trees, heights, lights)."""
 import collections
 import copy
 import json
+import math
 import os
 import struct
 import subprocess
@@ -40,6 +41,35 @@ HEADER = ["word0", "version", "field", "fog_main", "fog_second", "light", "sky",
           "occluders", "occluder_count", "occluder_nodes", "areas", "area_count", "area_nodes",
           "grid", "shade", "attribute", "sounds", "sound_count", "placements", "placement_count"]
 
+# The far sky's records: the dome descriptor (direction; light colour,
+# intensity, mie_g, mie, rayleigh; A, B, C colour, amount, height; ambient;
+# stacks, slices, flags) and the cloud parameters with their far clouds.
+DOME = "<3f4B3f" + "4Bf" * 3 + "4B3I"
+DOME_HEIGHTS = (14, 19, 24)
+CLOUDS = "<12f3I2f4f2f3I2f" + "2I2f"
+
+
+def dome_faults(d):
+    """Why the dome would refuse a descriptor (its validity rules)."""
+    faults = set()
+    if any(not math.isfinite(v) for v in d if isinstance(v, float)):
+        faults.add("not finite")
+    if d[0] == d[1] == d[2] == 0.0:
+        faults.add("no direction")
+    if d[7] in (1.0, -1.0):
+        faults.add("mie_g")
+    if any(d[k] == 0.0 for k in DOME_HEIGHTS):
+        faults.add("height")
+    if d[29] < 2 or d[30] < 3 or d[29] * d[30] + 1 > 0xFFFF:
+        faults.add("grid")
+    return faults
+
+
+def entry_count(pack):
+    assert pack[:4] == b"PRES"
+    return struct.unpack_from("<I", pack, 8)[0]
+
+
 Tree = collections.namedtuple("Tree", "nodes")  # nodes: [(box tuple, first, second)]
 
 
@@ -60,8 +90,8 @@ class GroundFile:
         self.fog_main = self.record("fog_main", 28, "<I6f")
         self.fog_second = self.record("fog_second", 28, "<I6f")
         self.light = self.record("light", 188, "<47f")
-        self.sky = self.record("sky", 68, "<17f")
-        self.sky2 = self.record("sky2", 128, "<32f")
+        self.sky = self.record("sky", 68, DOME)
+        self.sky2 = self.record("sky2", 128, CLOUDS)
         self.water = self.record("water", 72, "<I17f")
         self.sway = self.record("sway", 4, "<f")
         defs_at, defs_count = struct.unpack_from("<II", self.span(h["light"], 188, "light"), 180)
@@ -287,6 +317,19 @@ class Profile(unittest.TestCase):
             names = [n for n in os.listdir(os.path.join(tree, "0002")) if n.startswith("0007")]
             self.assertEqual([ground_rel(self.port).split("/")[1]], names)
 
+    def test_far_sky_clouds_name_records_of_the_cloud_containers(self):
+        pieces = entry_count(read(self.tree, gd.path_of(95)))
+        far = entry_count(read(self.tree, gd.path_of(99)))
+        for f in self.files.values():
+            c = f.sky2
+            self.assertGreater(c[12], 0)                # cloud pieces
+            self.assertLess(c[24], pieces)              # their record
+            self.assertNotEqual(0, c[13])               # the cloud plane
+            self.assertGreater(c[28], 0)                # far clouds
+            self.assertLess(c[29], far)                 # their record
+            self.assertGreater(c[30], 0.0)              # their alpha
+            self.assertTrue(all(math.isfinite(v) for v in c if isinstance(v, float)))
+
     def test_environment_records(self):
         port, town = self.files[self.port], self.files[self.town]
         self.assertIsNotNone(port.fog_second)
@@ -295,6 +338,10 @@ class Profile(unittest.TestCase):
             self.assertIn(f.fog_main[0], (1, 2, 3))
             self.assertNotEqual((0.0, 0.0), (f.sky[0], f.sky[2]))   # the sky's direction
             self.assertNotEqual((0.0, 0.0), f.sky2[21:23])          # start wind, bytes 84 to 91
+            self.assertEqual(set(), dome_faults(f.sky))
+            self.assertLessEqual(f.sky[31], 7)                      # known dome flags
+            self.assertLess(f.sky[1], 0.0)                          # the sun above the horizon
+            self.assertIn(f.sky2[14], (1, 2, 3))                    # far-sky fog mode
             self.assertGreater(f.sway[0], 0.0)
             self.assertEqual(1, f.water[0] & 1)                     # open water
             self.assertLess(f.water[17], min(p[1] for p in f.floor_points))

@@ -16,6 +16,7 @@ import math
 import struct
 
 from paths import path_of
+import sky_files
 import yard
 
 NAME = "ground_data"
@@ -31,6 +32,8 @@ LAND_KINDS = (1, 6)
 
 LIGHT_SIZE = 188
 POINT_LIGHT_SIZE = 56
+SKY_SIZE = 68
+SKY2_SIZE = 112
 SKY2_TAIL = 16
 WATER_SIZE = 72
 WALK_HEADER = 12
@@ -94,19 +97,64 @@ def point_light(number, diffuse, ambient, range_, attenuation, flicker):
     return out
 
 
-def sky_record(direction_x, direction_z):
-    """First sky record (68 bytes): the sky's direction in words 0 and 2."""
-    words = [0.0] * 17
-    words[0], words[1], words[2] = direction_x, -0.5, direction_z
-    return f32s(*words)
+# The far sky's dome: direction, then the light D (colour, intensity percent,
+# mie_g, mie, rayleigh), the inscatter A, extinction B and haze C layers
+# (colour, amount percent, height), the ambient E, stacks, slices and flags
+# (1 fade below the horizon, 2 extinction by the light's height).
+SKY_DOME = {
+    "D": ((255, 240, 220), 100, 0.75, 0.02, 0.5),
+    "A": ((90, 140, 255), 60, 0.2),
+    "B": ((255, 220, 180), 50, 0.1),
+    "C": ((200, 210, 230), 30, 0.05),
+    "E": (10, 10, 20, 255),
+    "stacks": 16,
+    "slices": 32,
+    "flags": 3,
+}
 
 
-def sky2_record(wind_x, wind_z):
-    """Second sky record (112 bytes) and the 16 bytes after it; the start wind
-    is bytes 84 to 91."""
-    words = [0.0] * 28
-    words[21], words[22] = wind_x, wind_z
-    return f32s(*words) + bytes(SKY2_TAIL)
+def sky_record(direction, dome=None):
+    """First sky record (68 bytes): the far sky's dome descriptor; the scenes
+    also take their heading from the direction's x and z."""
+    d = SKY_DOME if dome is None else dome
+    out = f32s(*direction) + sky_files.light_source(*d["D"])
+    out += b"".join(sky_files.colour_layer(*d[k]) for k in ("A", "B", "C"))
+    out += bytes(d["E"]) + struct.pack("<3I", d["stacks"], d["slices"], d["flags"])
+    assert len(out) == SKY_SIZE
+    return out
+
+
+# The far sky's clouds: a disc of pieces from record 0 of the piece container
+# (95), the cloud plane, and a ring of far clouds from record 1 of the far
+# cloud container (99).
+SKY_CLOUDS = {
+    "light": (0.45, 0.45, 0.4, 1.0),
+    "base": (0.5, 0.5, 0.55, 1.0),
+    "pieces": 24,
+    "plane": 1,
+    "fog": (3, 2000.0, 60000.0, (0.7, 0.75, 0.8, 1.0)),
+    "strength": 16,
+    "pieces_record": 0,
+    "g": 0.6,
+    "shade": 0.3,
+    "far": (12, 1, 0.5, 0.2),  # count, record, alpha, shade
+}
+
+
+def sky2_record(light_direction, wind_z, wind_x, clouds=None):
+    """Second sky record (112 bytes, the far sky's cloud parameters) and the
+    16 bytes after it (its far clouds); the start wind is bytes 84 to 91
+    (z, then x)."""
+    c = SKY_CLOUDS if clouds is None else clouds
+    mode, start, end, colour = c["fog"]
+    out = f32s(*c["light"]) + f32s(*c["base"]) + f32s(*light_direction, 0.0)
+    out += struct.pack("<3I2f", c["pieces"], c["plane"], mode, start, end) + f32s(*colour)
+    out += f32s(wind_z, wind_x) + struct.pack("<3I2f", c["strength"], c["pieces_record"], 0, c["g"], c["shade"])
+    assert len(out) == SKY2_SIZE
+    count, record, alpha, shade = c["far"]
+    out += struct.pack("<2I2f", count, record, alpha, shade)
+    assert len(out) == SKY2_SIZE + SKY2_TAIL
+    return out
 
 
 def water_record(open_water, colour_a, colour_b, sun_diffuse, sun_ambient, water_height):
@@ -328,8 +376,9 @@ class GroundPlan:
         # Six definitions, numbers 0 to 5: steady, half and full flicker.
         self.point_lights = [point_light(n, (1.0, 0.8 - 0.1 * n, 0.5, 1.0), (0.2, 0.1, 0.05, 1.0), 600.0 + 100 * n,
                                          (1.0, 0.002, 0.0), (0.0, 0.5, 1.0)[n % 3]) for n in range(6)]
-        self.sky = sky_record(0.6, 0.8)
-        self.sky2 = sky2_record(0.5, -0.25)
+        sun = (0.6, -0.5, 0.8)
+        self.sky = sky_record(sun)
+        self.sky2 = sky2_record(sun, 0.5, -0.25)
         self.sway = 0.75
         self.water = water_record(True, (0.1, 0.3, 0.4, 1.0), (0.0, 0.1, 0.2, 1.0), (1.0, 1.0, 0.9, 1.0),
                                   (0.3, 0.3, 0.3, 1.0), yard.WATER_HEIGHT)
