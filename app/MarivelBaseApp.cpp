@@ -19,6 +19,7 @@
 #include "world/scene/SceneLayer.h"
 #include "world/services/FeatureServices.h"
 #include "scenes/base/MainScene.h"
+#include "scenes/base/OceanEnvironment.h"
 #include "world/services/SceneServices.h"
 #include "scenes/base/WarningMessageStore.h"
 #include "scenes/base/WorldNames.h"
@@ -130,8 +131,10 @@ CMarivelBaseApp::CMarivelBaseApp(LPCTSTR lpszAppName)
     // The character models read the part tables and reach the resources here.
     SetCharaPartTables(&m_partTables);
     SetModelResources(&m_modelResources);
-    // The sun, the moon and the stars load their textures through it.
+    // The sun, the moon, the stars, the clouds and the ocean load their
+    // textures through it.
     SetSkyTextureCreator(&m_textureCreators[0]);
+    CMvOceanEnvironment::SetOceanTextureCreator(&m_textureCreators[0]);
     m_pingTracker.SetClock(PingClock);
     m_pingTracker.Reset();
     SetSceneLayerHost(GetAppSceneLayerHost());
@@ -159,6 +162,8 @@ CMarivelBaseApp::~CMarivelBaseApp()
         SetModelResources(NULL);
     if (GetSkyTextureCreator() == &m_textureCreators[0])
         SetSkyTextureCreator(NULL);
+    if (CMvOceanEnvironment::GetOceanTextureCreator() == &m_textureCreators[0])
+        CMvOceanEnvironment::SetOceanTextureCreator(NULL);
     m_socket.SetEventSink(NULL);
     m_socket.SetOutlineStore(NULL);
     if (GetLoginAccountHost() == &m_loginHost)

@@ -20,6 +20,12 @@ class CCamera;
 class CDX3DDevice;
 class IOceanEnvironment;
 
+// A colour or factor held to 0..1, as the shaders' saturate does.
+inline float OceanSaturate(float v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
 // The operations in the order the scenes and renderers rely on.
 class COcean
 {

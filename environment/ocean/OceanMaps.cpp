@@ -36,11 +36,6 @@ void ReleaseResource(C3DResource** p)
     }
 }
 
-float Saturate(float v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
 // How a pass treats the depth-stencil surface while it draws into a map.
 enum EMapDepth
 {
@@ -260,9 +255,9 @@ D3DCOLOR CDXOcean::GetWaterBodyColor()
     const float facing = sun != NULL ? std::max(-sun->m_direction.y, 0.0f) : 0.0f;
     const D3DXCOLOR diffuse = sun != NULL ? sun->m_color : D3DXCOLOR(0, 0, 0, 0);
     const D3DXCOLOR ambient = sun != NULL ? sun->m_ambient : D3DXCOLOR(0, 0, 0, 0);
-    return PackColor(water.x * Saturate(diffuse.r * facing + ambient.r),
-                     water.y * Saturate(diffuse.g * facing + ambient.g),
-                     water.z * Saturate(diffuse.b * facing + ambient.b), 0.0f);
+    return PackColor(water.x * OceanSaturate(diffuse.r * facing + ambient.r),
+                     water.y * OceanSaturate(diffuse.g * facing + ambient.g),
+                     water.z * OceanSaturate(diffuse.b * facing + ambient.b), 0.0f);
 }
 
 BOOL CDXOcean::IsReflectionActive()

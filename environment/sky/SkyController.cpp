@@ -133,6 +133,9 @@ BOOL CSkyController::Create(CDX3DDevice* device, int farStars)
     using namespace SkyController;
     Destroy(device);
     m_dayFraction = kDefaultDayFraction;
+    // The dome, sun, moon and stars all live on the device.
+    if (device == NULL)
+        return FALSE;
     const float radius = SkyRadius(device);
 
     SSkyDomeDescriptor descriptor;

@@ -445,6 +445,8 @@ void CScatteringSkyDome::GetHorizonColor(D3DXCOLOR* out, const CCamera* camera) 
 
 BOOL CScatteringSkyDome::CreateBuffers(CDX3DDevice* device)
 {
+    if (device == NULL)
+        return FALSE;
     return CreateIndexBuffer(device) && CreateVertexBuffer(device);
 }
 

@@ -43,6 +43,11 @@ void CMvOceanEnvironment::SetOceanTextureCreator(IResourceCreator* creator)
     g_oceanTextureCreator = creator;
 }
 
+IResourceCreator* CMvOceanEnvironment::GetOceanTextureCreator()
+{
+    return g_oceanTextureCreator;
+}
+
 void CMvOceanEnvironment::SetUnusableShaderAdapterTest(BOOL (*test)(DWORD vendorId, DWORD deviceId))
 {
     g_oceanUnusableShaderAdapter = test;

@@ -81,6 +81,7 @@ public:
     // The application's texture creator that reads the ocean texture file;
     // without it there is no ocean texture.
     static void SetOceanTextureCreator(IResourceCreator* creator);
+    static IResourceCreator* GetOceanTextureCreator();
     static void SetUnusableShaderAdapterTest(BOOL (*test)(DWORD vendorId, DWORD deviceId));
 
     D3DXVECTOR4 m_waterColor;

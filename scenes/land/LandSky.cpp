@@ -96,7 +96,7 @@ D3DXCOLOR Saturate(const D3DXCOLOR& c)
                      std::min(std::max(c.b, 0.0f), 1.0f), std::min(std::max(c.a, 0.0f), 1.0f));
 }
 
-BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes, float heading,
+BOOL CreateSkyParts(C3DDevice* device, CMainScene& scene, const SSkyModes& modes, float heading,
                     CSkyEnvironmentTable*& colorManager, CSkyController*& sky, CCloudController*& clouds,
                     CWeatherController*& particles, COcean*& ocean)
 {
@@ -118,7 +118,9 @@ BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes
     particles = new CWeatherController;
     if (!particles->Create(device, GetLandSceneOptions().oceanWave == kRippleWave, modes.particles))
         return scene.TraceError("FallParticle.Create Error"), FALSE;
-    ocean = ::CreateOcean(device, NULL, modes.ocean);
+    // The scene is the ocean's environment: its texture, colours and the
+    // passes that draw into the ocean's maps.
+    ocean = ::CreateOcean(device, &scene, modes.ocean);
     return TRUE;
 }
 
@@ -140,10 +142,10 @@ void ReleaseSkyParts(C3DDevice* device, CSkyEnvironmentTable*& colorManager, CSk
     colorManager = NULL;
 }
 
-BOOL RecreateOcean(C3DDevice* device, int oceanMode, COcean*& ocean, CWeatherController* particles)
+BOOL RecreateOcean(C3DDevice* device, CMainScene& scene, int oceanMode, COcean*& ocean, CWeatherController* particles)
 {
     ReleaseOcean(ocean, device);
-    ocean = ::CreateOcean(device, NULL, oceanMode);
+    ocean = ::CreateOcean(device, &scene, oceanMode);
     if (ocean == NULL) return FALSE;
     if (particles != NULL) {
         if (GetLandSceneOptions().oceanWave == kRippleWave)

@@ -8,7 +8,7 @@
 #include "scenes/renderers/MainRenderer.h"
 
 class C3DDevice;
-class CBaseScene;
+class CMainScene;
 class CCloudController;
 class CMvMap;
 class COcean;
@@ -44,7 +44,7 @@ struct SSkyModes {
 // Builds the colour table, sky (turned to heading), clouds, rain and snow and
 // the ocean into the given pointers; a failing part is traced on the scene
 // and stops the build.
-BOOL CreateSkyParts(C3DDevice* device, CBaseScene& scene, const SSkyModes& modes, float heading,
+BOOL CreateSkyParts(C3DDevice* device, CMainScene& scene, const SSkyModes& modes, float heading,
                     CSkyEnvironmentTable*& colorManager, CSkyController*& sky, CCloudController*& clouds,
                     CWeatherController*& particles, COcean*& ocean);
 // Releases and clears the sky, clouds, rain and snow, ocean and colour table.
@@ -52,7 +52,7 @@ void ReleaseSkyParts(C3DDevice* device, CSkyEnvironmentTable*& colorManager, CSk
                      CCloudController*& clouds, CWeatherController*& particles, COcean*& ocean);
 // Rebuilds the ocean in mode and, with rain and snow, adds or drops their
 // ripple layer as the wave option asks; FALSE without an ocean.
-BOOL RecreateOcean(C3DDevice* device, int oceanMode, COcean*& ocean, CWeatherController* particles);
+BOOL RecreateOcean(C3DDevice* device, CMainScene& scene, int oceanMode, COcean*& ocean, CWeatherController* particles);
 // Starts the weather again: the zone's grid and colour record when there is
 // a zone, then the clouds, sky and rain and snow.
 void ResetWeather(DWORD zone, DWORD environmentByte, CSeaGridLocator* grid, CSkyEnvironmentTable* colorManager,

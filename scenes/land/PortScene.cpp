@@ -270,7 +270,7 @@ CModelObject* CRealTimePortScene::GetPlayerShipModel()
 
 BOOL CRealTimePortScene::CreateOcean()
 {
-    return LandSky::RecreateOcean(GetCurrent3DDevice(), PortScene::kOceanMode, m_pOcean, m_pWeatherParticles);
+    return LandSky::RecreateOcean(GetCurrent3DDevice(), *this, PortScene::kOceanMode, m_pOcean, m_pWeatherParticles);
 }
 
 void CRealTimePortScene::ResetWeather()
@@ -366,7 +366,7 @@ BOOL CPortScene::ReadEnvironment(C3DDevice* device, CSceneEnvironmentFile& file)
     m_sceneLights[3].m_ambient = water.sunAmbient;
     m_sceneLights[3].m_direction = D3DXVECTOR3(0.0f, -1.0f, 0.0f);
     m_waterHeight = water.height;
-    m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
+    m_pOcean = CreateFlatOcean(device, this, 0.0f);
     CEffectPlacementArray placements;
     if (!file.CheckSoundObjects() || !file.ReadEffectPlacements(placements)) return FALSE;
     if (!ReadSoundObjects(file.GetHeader(), file.GetPack()) || !ReadEffectPlacements(file.GetHeader(), file.GetPack()))
@@ -400,7 +400,7 @@ BOOL CPortScene::CreateOcean()
 {
     C3DDevice* device = GetCurrent3DDevice();
     ReleaseOcean(m_pOcean, device);
-    m_pOcean = CreateFlatOcean(device, NULL, 0.0f);
+    m_pOcean = CreateFlatOcean(device, this, 0.0f);
     return m_pOcean != NULL;
 }
 

@@ -435,7 +435,7 @@ BOOL CRealTimeLandScene::OnRButtonDown(UINT flags, POINT point)
 
 BOOL CRealTimeLandScene::CreateOcean()
 {
-    return LandSky::RecreateOcean(GetCurrent3DDevice(), RealTimeLandScene::kLandMode, m_pOcean, m_pWeatherParticles);
+    return LandSky::RecreateOcean(GetCurrent3DDevice(), *this, RealTimeLandScene::kLandMode, m_pOcean, m_pWeatherParticles);
 }
 
 void CRealTimeLandScene::OnWorldReady()

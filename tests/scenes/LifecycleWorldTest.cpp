@@ -132,6 +132,16 @@ protected:
         ASSERT_TRUE(m_app->GetResourceManager().Init(static_cast<IFileManager*>(m_app.get()), 8));
         m_textures.SetDevice(m_device);
         m_app->GetResourceManager().SetCreator(0, &m_textures);
+        // The sky, clouds and ocean load through the application's own
+        // texture creator, and their shaders come from the resource library,
+        // as in the program.
+        m_app->GetTextureCreator(0).SetDevice(m_device);
+        if (m_resources == NULL) {
+            m_previousResources = AfxGetResourceHandle();
+            m_resources = ::LoadLibraryA("MrvNetRs.dll");
+            ASSERT_TRUE(m_resources != NULL) << "MrvNetRs.dll is not beside the test program";
+            AfxSetResourceHandle(m_resources);
+        }
         GetWarningMessageStore().Clear();
         GetScreenFade().ResetClear();
         // The game clock in whole milliseconds of real time, so that the
@@ -158,6 +168,11 @@ protected:
         GetWarningMessageStore().Clear();
         ClearGameMessageTables();
         SetManualClock(nullptr);
+        if (m_resources != NULL) {
+            AfxSetResourceHandle(m_previousResources);
+            ::FreeLibrary(m_resources);
+            m_resources = NULL;
+        }
     }
 
     CGameCore& Core() { return *m_app->GetGameCore(); }
@@ -278,6 +293,8 @@ protected:
     CPeerControl m_peer;
     C3DDevice* m_device = NULL;
     CTextureCreator m_textures;
+    HMODULE m_resources = NULL;
+    HINSTANCE m_previousResources = NULL;
     std::unique_ptr<CFrameTestApp> m_app;
     CTestFrame* m_frame = NULL;
     volatile DWORD m_clock = 0;

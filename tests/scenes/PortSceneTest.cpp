@@ -8,7 +8,9 @@
 #include "battle/AccessoryManager.h"
 #include "battle/LandBattleTextures.h"
 #include "engine/objects/3DResource.h"
+#include "engine/texture/Texture.h"
 #include "environment/clouds/FarSky.h"
+#include "environment/sky/SkyController.h"
 #include "models/character/CharaController.h"
 #include "models/character/MvCharacter.h"
 #include "models/common/ModelResources.h"
@@ -18,6 +20,7 @@
 #include "scenes/sea/SeaGridLocator.h"
 #include "terrain/ground/GroundDeviceResource.h"
 #include "tests/scenes/LandTestFiles.h"
+#include "tests/ui/DrawTestSupport.h"
 #include "world/GameCore.h"
 
 namespace {
@@ -61,9 +64,20 @@ TEST(PortScene, TheFixedSkyPortReadsItsSkyAndWaterRecords)
     CObject* object = RUNTIME_CLASS(CPortScene)->CreateObject();
     ASSERT_TRUE(object != NULL);
     CPortScene* port = static_cast<CPortScene*>(object);
+    // The far sky is made on the device, with its textures from the sky's
+    // texture creator.
+    const char* why = NULL;
+    C3DDevice* device = GetTestDevice(&why);
+    ASSERT_TRUE(device != NULL) << why;
+    CTextureCreator textures;
+    textures.SetDevice(device);
+    IResourceCreator* previous = GetSkyTextureCreator();
+    SetSkyTextureCreator(&textures);
     CSceneEnvironmentFile file;
     ASSERT_TRUE(OpenPortFile(file));
-    ASSERT_TRUE(port->ReadEnvironment(NULL, file));
+    const BOOL read = port->ReadEnvironment(device, file);
+    SetSkyTextureCreator(previous);
+    ASSERT_TRUE(read);
     ASSERT_TRUE(port->GetSky() != NULL);
     EXPECT_EQ(100000.0f, port->GetSky()->GetFarDistance()) << "no camera: the default far clip";
     EXPECT_TRUE(port->GetSkyController() == NULL);
@@ -76,7 +90,8 @@ TEST(PortScene, TheFixedSkyPortReadsItsSkyAndWaterRecords)
     CSceneEnvironmentFile broken;
     ASSERT_TRUE(OpenPortFile(broken, "broken/port/ground_point_lights_huge.bin"));
     CPortScene other;
-    EXPECT_FALSE(other.ReadEnvironment(NULL, broken));
+    EXPECT_FALSE(other.ReadEnvironment(device, broken));
+    if (port->GetSky() != NULL) port->GetSky()->Release(device);
     delete port;
 }
 

@@ -45,20 +45,15 @@ D3DXVECTOR4 Modulate(const D3DXVECTOR4& a, const D3DXVECTOR4& b)
     return D3DXVECTOR4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w);
 }
 
-float Saturate(float v)
-{
-    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
-}
-
 // The light that falls on a level surface: diffuse x max(0, -direction y)
 // + ambient, each component held to 0..1.
 D3DXVECTOR4 LevelSurfaceLight(const CLight& light)
 {
     const float falloff = light.m_direction.y < 0.0f ? -light.m_direction.y : 0.0f;
-    return D3DXVECTOR4(Saturate(light.m_color.r * falloff + light.m_ambient.r),
-                       Saturate(light.m_color.g * falloff + light.m_ambient.g),
-                       Saturate(light.m_color.b * falloff + light.m_ambient.b),
-                       Saturate(light.m_color.a * falloff + light.m_ambient.a));
+    return D3DXVECTOR4(OceanSaturate(light.m_color.r * falloff + light.m_ambient.r),
+                       OceanSaturate(light.m_color.g * falloff + light.m_ambient.g),
+                       OceanSaturate(light.m_color.b * falloff + light.m_ambient.b),
+                       OceanSaturate(light.m_color.a * falloff + light.m_ambient.a));
 }
 
 // The light a scene without a sun of its own gives: straight down, white.
