@@ -383,17 +383,10 @@ BOOL CMainScene::ReadEffectPlacements(const SSceneEnvironmentHeader& header, CMe
 
 // ---- fog ----
 
-void CMainScene::SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float ratio, float scale)
+// The environment preset's fog range, when there is one, wins over the
+// camera's; the colour is the caller's.
+void CMainScene::ApplyFogOfScene(C3DDevice* device, SSceneFog& fog, const D3DXCOLOR& colour)
 {
-    if (device == NULL || m_pCamera == NULL)
-        return;
-    float farDistance = m_pCamera->GetFar();
-    if (scale != -1.0f)
-        farDistance *= scale;
-    SSceneFog fog;
-    fog.mode = 3;
-    fog.start = farDistance * 0.7f * (1.0f - ratio);
-    fog.end = farDistance * 0.9f * (1.0f - ratio) + farDistance * 0.7f * ratio;
     if (const SEnvironmentPreset* preset = GetEnvironmentPreset()) {
         fog.start = preset->values[4];
         fog.end = preset->values[5];
@@ -405,6 +398,20 @@ void CMainScene::SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float r
     ApplySceneFog(device, &fog);
 }
 
+void CMainScene::SetSceneFog(C3DDevice* device, const D3DXCOLOR& colour, float ratio, float scale)
+{
+    if (device == NULL || m_pCamera == NULL)
+        return;
+    float farDistance = m_pCamera->GetFar();
+    if (scale != -1.0f)
+        farDistance *= scale;
+    SSceneFog fog;
+    fog.mode = 3;
+    fog.start = farDistance * 0.7f * (1.0f - ratio);
+    fog.end = farDistance * 0.9f * (1.0f - ratio) + farDistance * 0.7f * ratio;
+    ApplyFogOfScene(device, fog, colour);
+}
+
 void CMainScene::SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour)
 {
     if (device == NULL || m_pCamera == NULL)
@@ -413,15 +420,7 @@ void CMainScene::SetSceneFogSimple(C3DDevice* device, const D3DXCOLOR& colour)
     fog.mode = 1;
     fog.start = m_pCamera->GetFar() * 0.7f;
     fog.end = m_pCamera->GetFar();
-    if (const SEnvironmentPreset* preset = GetEnvironmentPreset()) {
-        fog.start = preset->values[4];
-        fog.end = preset->values[5];
-    }
-    fog.color[0] = colour.r;
-    fog.color[1] = colour.g;
-    fog.color[2] = colour.b;
-    fog.color[3] = colour.a;
-    ApplySceneFog(device, &fog);
+    ApplyFogOfScene(device, fog, colour);
 }
 
 // The foam of the water's surface into the ocean's surface pass.

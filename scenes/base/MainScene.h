@@ -298,6 +298,8 @@ public:
     CSceneEnvironmentValues m_environment;
 
 protected:
+    // Fills in the preset's fog range and the colour, then sets the fog.
+    void ApplyFogOfScene(C3DDevice* device, struct SSceneFog& fog, const D3DXCOLOR& colour);
     // The text goes into the warning store's fatal slot.
     void PutFatalWarning(UINT textId);
     // The common block of the running and leaving states.

@@ -59,7 +59,7 @@ TEST(LandEnvironment, ReadersRefuseDamagedFiles)
         CRealTimePortScene port;
         EXPECT_EQ(r.reads, land.ReadEnvironment(NULL, landFile, 6)) << "land reader, " << r.path;
         EXPECT_EQ(r.reads, port.ReadEnvironment(NULL, portFile)) << "port reader, " << r.path;
-        if (!r.reads) EXPECT_EQ(0, land.GetPointLightDefs().GetSize()) << r.path;
+        EXPECT_EQ(0, land.GetPointLightDefs().GetSize()) << r.path;
     }
 }
 
